@@ -1,0 +1,42 @@
+#pragma once
+
+// The file system as the program needs it. Paths are Windows paths in UTF-16; the portable
+// implementation (used by the native tests) maps them to the host's file names as UTF-8, with
+// '\\' read as a separator. The Win32 implementation uses the wide Win32 file API.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/text.h"
+
+namespace glimm {
+
+// Whole file contents, or nothing when the file cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path);
+
+// Writes the file completely beside the old one and then replaces the old one, so that a failed
+// or interrupted write leaves the previous file intact. On failure returns false and puts the
+// platform's error text into *error (when given).
+bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error);
+
+bool FileExists(const String& path);       // an existing file (not a folder)
+bool DirectoryExists(const String& path);  // an existing folder (a link counts as its target)
+// Creates the folder with all missing parents; true when it exists afterwards.
+bool ForceDirectories(const String& path);
+
+// The file's last-write time in local time as a packed DOS date and time (two-second
+// resolution), or -1 when the file does not exist.
+int32_t FileAgeDos(const String& path);
+
+// One entry of a folder, in the order the file system lists them.
+struct DirEntry {
+  String name;  // long name, no path
+  bool isDirectory = false;
+};
+// Lists the entries of a folder (without "." and ".."), hidden and system entries included.
+// Returns false when the folder cannot be opened.
+bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit);
+
+}  // namespace glimm

@@ -1,0 +1,69 @@
+#pragma once
+
+// The effect engine: the timing of a picture's reveal, the choice of its effect, and one step of
+// the reveal per timer tick drawn onto the screen canvas.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/bitmap.h"
+#include "core/canvas.h"
+#include "core/geometry.h"
+#include "core/random.h"
+
+namespace glimm {
+
+struct EffectTiming {
+  int32_t TicksPerImage = 40;  // T
+  int32_t EffectFrames = 24;   // N, at least 2
+};
+
+// Limits jikan to 90 and replaces a speed of 0 by 125 (both stored back), then computes T and N.
+EffectTiming ComputeEffectTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRitu);
+
+struct EffectOptions {
+  std::array<bool, 13> enabled{};  // effect1 .. effect13
+  int32_t StartImage = 0;          // 0 black, 1 gray, 2 sepia, 3 blue, 4 green, 5 random
+  int32_t ScreenBits = 32;
+};
+
+// Makes the toned copy of the start tone (ImgContainer::ToneConvert in the program).
+using ToneConverter = std::function<bool(Bitmap& target, const Bitmap& source, int kind)>;
+
+// Receives the engine's own events for traces (effect-trace); canvas calls are seen by the canvas.
+class EffectTrace {
+ public:
+  virtual ~EffectTrace() = default;
+  virtual void Step(int step) = 0;
+  virtual void Tone(int code) = 0;
+  virtual void Palette() = 0;
+};
+
+class EffectEngine {
+ public:
+  EffectEngine(Canvas& screen, Random& random, ToneConverter tone);
+  ~EffectEngine();
+
+  void SetTiming(const EffectTiming& timing);
+  void SetOptions(const EffectOptions& options);
+  void SetTrace(EffectTrace* trace);
+
+  // Picks one enabled effect at random (0 when none is enabled) and returns it.
+  int ChooseEffect();
+  int EffectType() const;
+  void SetEffectType(int effect);  // tools and tests
+
+  // One step (0 .. EffectFrames) of the current effect for the picture placed at (x, y).
+  void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase);
+
+  // Selects and realises the picture's palette on a screen of 8 bits or fewer.
+  void RealizeSlidePalette(const Bitmap& picture);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace glimm

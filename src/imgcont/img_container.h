@@ -1,0 +1,64 @@
+#pragma once
+
+// The image container: turns picture files into bitmaps, builds in-memory DIB images, classifies
+// picture file names and converts pictures to a start tone. One per process.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/bitmap.h"
+#include "core/text.h"
+
+namespace glimm {
+
+// Width, height and bit count of the picture most recently decoded (0, 0, 0 at start). Only a
+// successful LoadPicture writes it.
+struct PictureInfo {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t BitCount = 0;
+};
+extern PictureInfo LastPicture;
+
+// Decodes a file's bytes for one loader. The Win32 build decodes through WIC; the portable build
+// (tests, headless tools on Linux) understands in-memory BMP only.
+class PictureDecoder;
+
+class ImgContainer {
+ public:
+  ImgContainer();
+  ~ImgContainer();
+  ImgContainer(const ImgContainer&) = delete;
+  ImgContainer& operator=(const ImgContainer&) = delete;
+
+  // Decodes the file into target (chosen by the file's extension). False, with no message, for
+  // any file that cannot be decoded.
+  bool LoadPicture(const String& path, Bitmap& target);
+  static int BitsPerPixel(const Bitmap& bitmap);
+  // Sizes `stream` as a complete bottom-up BMP file image for the bit-count code (0, 1, 2, 4, 8,
+  // 16, 24, 32), writes its 54 header bytes, and returns the topmost pixel row (null after
+  // reporting an allocation failure). *header points at the information header (stream + 14).
+  uint8_t* BuildDibStream(std::vector<uint8_t>& stream, int code, int width, int height, uint8_t** header,
+                          int* stride);
+  // Picture-kind code of the file name, 99 when it is not a picture file.
+  static int PictureKind(const String& path);
+  // An 8-bit toned copy (kind 0 gray, 1 sepia, 2 blue, 3 green, other gray); false for formats
+  // it does not handle.
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind);
+
+  // JPEG switches of section Parm1 (they reach the JPEG loader).
+  void SetJpegOptions(bool progressiveDisplay, bool smoothing);
+  // Shows "メモリが確保出来ません!!" / "Error!!"; the Win32 layer installs a message box.
+  void SetErrorReporter(std::function<void(const String& text, const String& caption)> reporter);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The process-wide container (created by the main form, or by a tool or test).
+ImgContainer& TheImgContainer();
+
+}  // namespace glimm
