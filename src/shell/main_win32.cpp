@@ -1,3 +1,59 @@
 #include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include <exception>
+
+#include "core/text.h"
+#include "imgcont/img_container.h"
+#include "shell/main_form_win32.h"
+#include "shell/app_title.h"
+#include "shell/run_mode.h"
+
+namespace {
+
+// The program's exception box: what the platform's application object shows for an exception
+// that escapes start-up or the message loop.
+void ShowException(const char* what) {
+  glimm::String text = glimm::Utf8ToString(what ? what : "");
+  MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), reinterpret_cast<const wchar_t*>(glimm::kAppTitle), MB_OK | MB_ICONERROR);
+}
+
+int RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+int RunProgram(HINSTANCE instance) {
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  glimm::String first;
+  if (argv && argc > 1) first = reinterpret_cast<const char16_t*>(argv[1]);
+  LocalFree(argv);
+
+  glimm::ImgContainer& images = glimm::TheImgContainer();
+  glimm::TGlimmMainForm form(instance, glimm::ParseRunMode(first), images);
+  if (form.TerminateRequested()) return 0;
+  return RunMessageLoop();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  try {
+    RunProgram(instance);
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException("");
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return 0;
+}

@@ -1,0 +1,209 @@
+#include "shell/main_form_win32.h"
+
+#include <imm.h>
+#include <mmsystem.h>
+
+#include "imgcont/img_container.h"
+#include "settings/settings_store.h"
+#include "shell/app_title.h"
+
+namespace glimm {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
+constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
+constexpr UINT_PTR kTimer1 = 1;
+
+const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+
+// The rectangle a maximised borderless window covers: the whole primary monitor.
+RECT PrimaryMonitorRect() {
+  HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info)) return info.rcMonitor;
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+}  // namespace
+
+void RequestTimerResolution() {
+  for (UINT period = 1; period <= 1000; ++period)
+    if (timeBeginPeriod(period) != TIMERR_NOCANDO) return;
+}
+
+TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images)
+    : images_(images), mode_(mode) {
+  CreateFormWindow(instance);
+  iniFile_ = GetIniFileName();
+  LoadSaverSettings(iniFile_, settings_, params_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  images_.SetJpegOptions(params_.fProgressiveDisplay, params_.fSmoothing);
+  exitRules_ = ExitRules(settings_.fMouseCheck != 0, settings_.fKeyCheck != 0);
+  RequestTimerResolution();
+
+  switch (mode_) {
+    case RunMode::Settings:
+      ShowSettingsDialog();
+      terminate_ = true;
+      break;
+    case RunMode::Preview:
+      // Nothing is drawn into the preview window whose handle follows the switch.
+      terminate_ = true;
+      break;
+    case RunMode::Screensaver:
+      PrepareShow();
+      ShowForm();
+      break;
+    case RunMode::Idle:
+      ShowForm();
+      break;
+  }
+}
+
+TGlimmMainForm::~TGlimmMainForm() {
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  wc.hCursor = nullptr;  // no pointer over the form in any mode
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kFormClass;
+  RegisterClassExW(&wc);
+  RECT r = PrimaryMonitorRect();
+  hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kFormClass, kFormCaption, WS_POPUP, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, nullptr, nullptr, instance, this);
+}
+
+LRESULT CALLBACK TGlimmMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    auto* self = static_cast<TGlimmMainForm*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TGlimmMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->HandleMessage(msg, wp, lp);
+}
+
+LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SYSCOMMAND:
+      // No other screensaver may start while this window exists.
+      if ((wp & 0xFFF0) == SC_SCREENSAVE) return 0;
+      break;
+    case WM_SETCURSOR:
+      SetCursor(nullptr);
+      return TRUE;
+    case WM_ERASEBKGND:
+      // The paint handler blanks the whole window; erasing first would only flicker.
+      return 1;
+    case WM_PAINT:
+      FormPaint();
+      return 0;
+    case WM_MOUSEMOVE:
+      FormMouseMove();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      FormMouseDown();
+      return 0;
+    case WM_CHAR:
+      FormKeyPress();
+      return 0;
+    case WM_TIMER:
+      if (wp == kTimer1) Timer1Timer();
+      return 0;
+    case WM_SHOWWINDOW:
+      if (wp) FormShow();
+      break;
+    case WM_CLOSE:
+      if (FormCloseQuery()) DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd_, kTimer1);
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void TGlimmMainForm::ShowSettingsDialog() {
+  // The settings dialog takes the main form as owner; the program ends when it closes.
+}
+
+void TGlimmMainForm::PrepareShow() {
+  ShowCursor(FALSE);
+  waitingForShow_ = true;
+  ImmAssociateContextEx(hwnd_, nullptr, 0);  // input method off for the form
+}
+
+void TGlimmMainForm::ShowForm() { ShowWindow(hwnd_, SW_SHOW); }
+
+void TGlimmMainForm::FormShow() {
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(hwnd_);
+  waitingForShow_ = false;
+}
+
+void TGlimmMainForm::FormPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EndPaint(hwnd_, &ps);
+}
+
+void TGlimmMainForm::FormMouseMove() {
+  if (exitRules_.OnMouseMove()) Close();
+}
+
+void TGlimmMainForm::FormMouseDown() {
+  if (exitRules_.OnMouseButton()) Close();
+}
+
+void TGlimmMainForm::FormKeyPress() {
+  if (exitRules_.OnCharacterKey()) Close();
+}
+
+void TGlimmMainForm::Close() {
+  if (closing_ || !hwnd_) return;
+  closing_ = true;
+  PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+bool TGlimmMainForm::FormCloseQuery() {
+  String error;
+  if (!SaveSharedParams(iniFile_, settings_, params_, &error)) {
+    // The platform's file error; the INI file is left as it was and the close goes on.
+    ShowCursor(TRUE);
+    MessageBoxW(hwnd_, W(error), W(kAppTitle), MB_OK | MB_ICONERROR);
+  }
+  return true;
+}
+
+void TGlimmMainForm::Timer1Timer() {
+  if (waitingForShow_ || inStep_) return;
+}
+
+}  // namespace glimm

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "settings/saver_settings.h"
+#include "shell/exit_rules.h"
+#include "shell/run_mode.h"
+
+namespace glimm {
+
+class ImgContainer;
+
+// The full-screen, black, top-most window without a pointer that the screensaver shows, and the
+// mode handling of the program: the constructor reads the settings and acts on the run mode.
+class TGlimmMainForm {
+ public:
+  TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images);
+  ~TGlimmMainForm();
+  TGlimmMainForm(const TGlimmMainForm&) = delete;
+  TGlimmMainForm& operator=(const TGlimmMainForm&) = delete;
+
+  // True when the constructor asked the program to end (settings and preview modes).
+  bool TerminateRequested() const { return terminate_; }
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+  void CreateFormWindow(HINSTANCE instance);
+  void ShowSettingsDialog();
+  void PrepareShow();
+  void ShowForm();
+  void FormShow();
+  void FormPaint();
+  void FormMouseMove();
+  void FormMouseDown();
+  void FormKeyPress();
+  bool FormCloseQuery();
+  void Timer1Timer();
+  void Close();
+
+  HWND hwnd_ = nullptr;
+  ImgContainer& images_;
+  RunMode mode_;
+  SaverSettings settings_;
+  SharedParams params_;
+  String iniFile_;
+  ExitRules exitRules_{false, false};
+  bool terminate_ = false;
+  bool waitingForShow_ = false;
+  bool inStep_ = false;
+  bool closing_ = false;
+};
+
+// Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.
+// The grant stays in force for the life of the process.
+void RequestTimerResolution();
+
+}  // namespace glimm

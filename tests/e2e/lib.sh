@@ -1,0 +1,89 @@
+# Helpers for the end-to-end tests: a private virtual display, the project's Wine prefix, the
+# settings folder inside it, screenshots and pixel checks. Source it; it expects BUILD_DIR and
+# SRC_DIR to be set.
+set -euo pipefail
+
+WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
+export WINEDEBUG=-all
+E2E_PIDS=()
+
+e2e_cleanup() {
+  for pid in "${E2E_PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_display WIDTH HEIGHT: a fresh Xvfb on a free display number; sets DISPLAY.
+start_display() {
+  local w=$1 h=$2 n
+  for n in $(seq 40 90); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 "${w}x${h}x24" -nolisten tcp >/dev/null 2>&1 &
+      E2E_PIDS+=($!)
+      export DISPLAY=":$n"
+      for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fi
+  done
+  fail "no virtual display could be started"
+}
+
+# The Windows %APPDATA% of the prefix as a Linux path (the prefix is created on first use).
+appdata_dir() {
+  local user=${USER:-$(id -un)}
+  "$WINE_RUN" cmd /c exit >/dev/null 2>&1 || true
+  local prefix=${GLIMM_WINEPREFIX:-$SRC_DIR/build/wineprefix}
+  echo "$prefix/drive_c/users/$user/AppData/Roaming"
+}
+
+settings_dir() { echo "$(appdata_dir)/Zelvan/Glimm${BITS:-64}S"; }
+
+# Linux path -> Windows path (Z: drive) for list files and INI values.
+winpath() { echo "Z:$(echo "$1" | sed 's#/#\\#g')"; }
+
+# start_scr ARGS...: starts the screensaver in the background; sets SCR_PID.
+start_scr() {
+  "$WINE_RUN" "$BUILD_DIR/Glimm${BITS:-64}S.scr" "$@" >/dev/null 2>&1 &
+  SCR_PID=$!
+  E2E_PIDS+=($SCR_PID)
+}
+
+# wait_window NAME [SECONDS]: waits for a visible window with that title; prints its id.
+wait_window() {
+  local name=$1 limit=${2:-30} id
+  for _ in $(seq 1 $((limit * 4))); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_exit PID SECONDS: true when the process ended within the time.
+wait_exit() {
+  local pid=$1 limit=$2
+  for _ in $(seq 1 $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+is_running() { kill -0 "$1" 2>/dev/null; }
+
+# stop_wine: ends every program of the prefix (between cases).
+stop_wine() {
+  WINEPREFIX=${GLIMM_WINEPREFIX:-$SRC_DIR/build/wineprefix} wineserver -k >/dev/null 2>&1 || true
+  sleep 0.5
+}
+
+# screenshot FILE: the whole virtual display as PNG.
+screenshot() { import -window root "$1"; }
+
+# pixel FILE X Y: prints the colour at (X, Y) as "R,G,B" (0-255).
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
