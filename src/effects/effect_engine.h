@@ -15,6 +15,8 @@
 
 namespace glimm {
 
+class SmallSquares;
+
 struct EffectTiming {
   int32_t TicksPerImage = 40;  // T
   int32_t EffectFrames = 24;   // N, at least 2
@@ -60,6 +62,9 @@ class EffectEngine {
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
   void RealizeSlidePalette(const Bitmap& picture);
+
+  // Effect 1's state (counts and cell map), for tools and tests.
+  const SmallSquares& SmallSquaresState() const;
 
  private:
   struct Impl;

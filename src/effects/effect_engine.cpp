@@ -1,0 +1,173 @@
+#include "effects/effect_engine.h"
+
+#include <utility>
+
+#include "effects/brighten_curve.h"
+#include "effects/rect_effects.h"
+#include "effects/shape_effects.h"
+#include "effects/small_squares.h"
+
+namespace glimm {
+
+namespace {
+
+constexpr int kEffectCount = 13;
+constexpr int kSmallSquares = 1;
+constexpr int kBrighten = 7;
+
+bool IsShapeEffect(int effect) { return effect >= 9 && effect <= 13; }
+
+}  // namespace
+
+struct EffectEngine::Impl {
+  Canvas& screen;
+  Random& random;
+  ToneConverter tone;
+  EffectTiming timing;
+  EffectOptions options;
+  EffectTrace* trace = nullptr;
+  int effectType = 0;
+  SmallSquares squares;
+
+  Impl(Canvas& s, Random& r, ToneConverter t) : screen(s), random(r), tone(std::move(t)) {}
+
+  void RealizePalette(const Bitmap& picture) {
+    if (trace) trace->Palette();
+    if (options.ScreenBits <= 8 && picture.HasPalette()) screen.RealizePalette(picture);
+  }
+
+  void EraseAndRealize(const Bitmap& picture, const Rect& erase) {
+    screen.FillRect(erase, kBlack);
+    RealizePalette(picture);
+  }
+
+  // The tone code for this picture, or -1 for none (black, or a palette screen).
+  int ChooseToneCode() {
+    if (options.ScreenBits < 9) return -1;
+    if (options.StartImage >= 1 && options.StartImage <= 4) return options.StartImage - 1;
+    if (options.StartImage == 5) return random.Below(5);
+    return -1;
+  }
+
+  void DrawStartTone(const Bitmap& picture, int x, int y) {
+    const int code = ChooseToneCode();
+    if (code < 0) return;
+    if (trace) trace->Tone(code);
+    // A conversion that fails leaves the bitmap empty; the copy then draws nothing and the place
+    // stays black from the erase.
+    Bitmap toned;
+    if (tone) tone(toned, picture, code);
+    screen.CopyPiece(x, y, toned, Rect{0, 0, picture.Width(), picture.Height()});
+  }
+
+  void BeginReveal(const Bitmap& picture, int x, int y, const Rect& erase) {
+    EraseAndRealize(picture, erase);
+    DrawStartTone(picture, x, y);
+  }
+
+  void DrawPlain(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    if (step != 0) return;
+    EraseAndRealize(picture, erase);
+    screen.DrawBitmap(x, y, picture);
+  }
+
+  // Effect 1. Its map outlives the picture; a step on or after T - 1 only frees it.
+  void SmallSquaresStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    if (step == 0) {
+      EraseAndRealize(picture, erase);
+      squares.Begin(picture.Width(), picture.Height(), timing.EffectFrames);
+      DrawStartTone(picture, x, y);
+      return;
+    }
+    if (step >= timing.TicksPerImage - 1) {
+      squares.Release();
+      return;
+    }
+    RealizePalette(picture);
+    screen.CopyPieces(x, y, picture, squares.NextPieces(random));
+    FinishReveal(picture, x, y, step);
+  }
+
+  void BrightenStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    if (step == 0) {
+      EraseAndRealize(picture, erase);
+      return;
+    }
+    RealizePalette(picture);
+    screen.DrawBitmapBlended(x, y, picture, BrightenAlpha(step, timing.EffectFrames));
+  }
+
+  void RectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    if (step == 0) return BeginReveal(picture, x, y, erase);
+    RealizePalette(picture);
+    screen.CopyPieces(x, y, picture,
+                      RectEffectPieces(effectType, step, timing.EffectFrames, picture.Width(), picture.Height()));
+    FinishReveal(picture, x, y, step);
+  }
+
+  void ShapeStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    if (step == 0) return BeginReveal(picture, x, y, erase);
+    RealizePalette(picture);
+    for (const MaskedCopy& copy :
+         ShapeEffectCopies(effectType, step, timing.EffectFrames, picture.Width(), picture.Height())) {
+      const ClipRegion region = OffsetRegion(copy.region, x, y);
+      screen.SetClip(&region);
+      screen.CopyPiece(x, y, picture, copy.source);
+      // Removed after every copy, so that the overlay and the next picture draw unclipped.
+      screen.SetClip(nullptr);
+    }
+    FinishReveal(picture, x, y, step);
+  }
+
+  // At some picture sizes the pieces of an effect never reach a few rows, columns or corners,
+  // which would keep the start tone for the rest of the picture's time. The last step therefore
+  // copies the whole picture once more; before it, every step draws exactly its own pieces.
+  void FinishReveal(const Bitmap& picture, int x, int y, int step) {
+    if (step != timing.EffectFrames) return;
+    screen.CopyPiece(x, y, picture, Rect{0, 0, picture.Width(), picture.Height()});
+  }
+};
+
+EffectEngine::EffectEngine(Canvas& screen, Random& random, ToneConverter tone)
+    : impl_(std::make_unique<Impl>(screen, random, std::move(tone))) {}
+
+EffectEngine::~EffectEngine() = default;
+
+void EffectEngine::SetTiming(const EffectTiming& timing) { impl_->timing = timing; }
+void EffectEngine::SetOptions(const EffectOptions& options) { impl_->options = options; }
+void EffectEngine::SetTrace(EffectTrace* trace) { impl_->trace = trace; }
+
+int EffectEngine::ChooseEffect() {
+  bool any = false;
+  for (bool on : impl_->options.enabled) any = any || on;
+  if (!any) return impl_->effectType = 0;
+  // Drawing again until an enabled effect comes up keeps the choice uniform over the enabled ones.
+  for (;;) {
+    const int effect = impl_->random.Below(kEffectCount) + 1;
+    if (impl_->options.enabled[static_cast<size_t>(effect - 1)]) return impl_->effectType = effect;
+  }
+}
+
+int EffectEngine::EffectType() const { return impl_->effectType; }
+
+void EffectEngine::SetEffectType(int effect) {
+  impl_->effectType = (effect >= 1 && effect <= kEffectCount) ? effect : 0;
+}
+
+void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+  Impl& d = *impl_;
+  if (d.trace) d.trace->Step(step);
+  if (step < 0 || step > d.timing.EffectFrames) return;
+  const int effect = d.effectType;
+  if (effect == 0) return d.DrawPlain(picture, x, y, step, erase);
+  if (effect == kSmallSquares) return d.SmallSquaresStep(picture, x, y, step, erase);
+  if (effect == kBrighten) return d.BrightenStep(picture, x, y, step, erase);
+  if (IsShapeEffect(effect)) return d.ShapeStep(picture, x, y, step, erase);
+  d.RectStep(picture, x, y, step, erase);
+}
+
+void EffectEngine::RealizeSlidePalette(const Bitmap& picture) { impl_->RealizePalette(picture); }
+
+const SmallSquares& EffectEngine::SmallSquaresState() const { return impl_->squares; }
+
+}  // namespace glimm

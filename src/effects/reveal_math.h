@@ -1,0 +1,38 @@
+#pragma once
+
+// Integer helpers shared by the reveal geometries. Intermediates are 64-bit so that picture
+// sizes up to 65535 and step counts up to 10000 never overflow; what reaches a Rect or a Point is
+// clamped to the 32-bit range.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/geometry.h"
+
+namespace glimm::reveal {
+
+// The amount per step that covers `a` in `frames` steps: up(a) = (a + N - 1) div N.
+inline int64_t Up(int64_t a, int64_t frames) { return (a + frames - 1) / frames; }
+
+// The centre column (row): the first one right of (below) the centre line.
+inline int64_t Centre(int64_t extent) { return (extent + 1) / 2; }
+
+inline int Clamp32(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max()));
+}
+
+inline Rect MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  return {Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
+}
+
+inline Point MakePoint(int64_t x, int64_t y) { return {Clamp32(x), Clamp32(y)}; }
+
+// True when the arguments describe a step the geometries can compute (sizes are never negative
+// and a division by the step count must be possible).
+inline bool ValidReveal(int step, int frames, int width, int height) {
+  return step >= 1 && frames >= 1 && width >= 0 && height >= 0;
+}
+
+}  // namespace glimm::reveal
