@@ -10,6 +10,7 @@
 
 #include "core/bitmap.h"
 #include "core/text.h"
+#include "imgcont/picture_kind.h"
 
 namespace glimm {
 
@@ -42,11 +43,16 @@ class ImgContainer {
   // reporting an allocation failure). *header points at the information header (stream + 14).
   uint8_t* BuildDibStream(std::vector<uint8_t>& stream, int code, int width, int height, uint8_t** header,
                           int* stride);
-  // Picture-kind code of the file name, 99 when it is not a picture file.
+  // Picture-kind code of the file name, 99 when it is not a picture file (also for a path with
+  // characters that may not occur in a path).
   static int PictureKind(const String& path);
   // An 8-bit toned copy (kind 0 gray, 1 sepia, 2 blue, 3 green, other gray); false for formats
   // it does not handle.
   bool ToneConvert(Bitmap& target, const Bitmap& source, int kind);
+
+  // Whether a loader's decoder slot is occupied: only after a failed load of that kind, until the
+  // next load of the same kind.
+  bool DecoderSlotHeld(LoaderKind kind) const;
 
   // JPEG switches of section Parm1 (they reach the JPEG loader).
   void SetJpegOptions(bool progressiveDisplay, bool smoothing);
@@ -54,6 +60,8 @@ class ImgContainer {
   void SetErrorReporter(std::function<void(const String& text, const String& caption)> reporter);
 
  private:
+  void ReportAllocationFailure();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

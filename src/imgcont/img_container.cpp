@@ -1,0 +1,108 @@
+#include "imgcont/img_container.h"
+
+#include <new>
+
+#include "imgcont/dib_header.h"
+#include "imgcont/picture_decoder.h"
+
+namespace glimm {
+
+PictureInfo LastPicture;
+
+struct ImgContainer::Impl {
+  std::unique_ptr<PictureDecoder> decoder = MakePictureDecoder();
+  JpegOptions jpeg;
+  std::function<void(const String&, const String&)> reporter = ShowPlatformError;
+  // The headers of the DIB built last; refreshed by every BuildDibStream call, read by nobody else.
+  DibHeaderTemplate dibHeaderTemplate;
+};
+
+ImgContainer::ImgContainer() : impl_(std::make_unique<Impl>()) {}
+ImgContainer::~ImgContainer() = default;
+
+bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
+  if (PathHasInvalidChars(path)) return false;
+  LoaderKind kind = ChooseLoader(UpperExtension(path));
+  if (kind == LoaderKind::None) return false;  // metafiles are never converted to bitmaps
+  Bitmap decoded;
+  PictureInfo info;
+  if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info)) {
+    target.Clear();
+    return false;
+  }
+  target = std::move(decoded);
+  LastPicture = info;
+  return true;
+}
+
+bool ImgContainer::DecoderSlotHeld(LoaderKind kind) const { return impl_->decoder->SlotHeld(kind); }
+
+int ImgContainer::BitsPerPixel(const Bitmap& bitmap) {
+  switch (bitmap.Format()) {
+    case PixelFormat::Bits1: return 1;
+    case PixelFormat::Bits4: return 4;
+    case PixelFormat::Bits8: return 8;
+    case PixelFormat::Bits15: return 15;
+    case PixelFormat::Bits16: return 16;
+    case PixelFormat::Bits24: return 24;
+    case PixelFormat::Bits32: return 32;
+    default:
+      // Device and custom formats: bits from the distance between two rows. Its magnitude is
+      // used (a bottom-up DIB's second row lies before its first), and an empty bitmap gives 0
+      // instead of a division by zero.
+      if (bitmap.Width() <= 0) return 0;
+      return static_cast<int>(static_cast<uint32_t>(bitmap.Stride()) / static_cast<uint32_t>(bitmap.Width()) * 8);
+  }
+}
+
+uint8_t* ImgContainer::BuildDibStream(std::vector<uint8_t>& stream, int code, int width, int height, uint8_t** header,
+                                      int* stride) {
+  DibHeaderTemplate& t = impl_->dibHeaderTemplate;
+  t = MakeDibHeader(code, width, height);
+  // A size above what one bitmap may hold counts as memory that could not be obtained, so the
+  // 32-bit build never tries to reserve gigabytes.
+  bool obtained = t.streamBytes <= MaxBitmapBytes();
+  if (obtained) {
+    try {
+      stream.resize(t.fileSize);
+    } catch (const std::bad_alloc&) {
+      obtained = false;
+    } catch (const std::length_error&) {
+      obtained = false;
+    }
+  }
+  if (!obtained || stream.size() != t.streamBytes) {
+    ReportAllocationFailure();
+    return nullptr;
+  }
+  WriteDibHeader(t, stream.data());
+  if (header) *header = stream.data() + 14;
+  if (stride) *stride = static_cast<int>(t.stride);
+  uint8_t* pixels = stream.data() + t.pixelOffset;
+  if (t.height == 0) return pixels;  // no rows: nothing to point into
+  return pixels + static_cast<size_t>(t.height - 1) * t.stride;
+}
+
+void ImgContainer::ReportAllocationFailure() {
+  if (impl_->reporter) impl_->reporter(u"メモリが確保出来ません!!", u"Error!!");
+}
+
+int ImgContainer::PictureKind(const String& path) {
+  if (PathHasInvalidChars(path)) return 99;
+  return PictureKindOfExtension(UpperExtension(path));
+}
+
+void ImgContainer::SetJpegOptions(bool progressiveDisplay, bool smoothing) {
+  impl_->jpeg = JpegOptions{progressiveDisplay, smoothing};
+}
+
+void ImgContainer::SetErrorReporter(std::function<void(const String& text, const String& caption)> reporter) {
+  impl_->reporter = std::move(reporter);
+}
+
+ImgContainer& TheImgContainer() {
+  static ImgContainer container;
+  return container;
+}
+
+}  // namespace glimm

@@ -1,0 +1,36 @@
+#pragma once
+
+// The platform half of LoadPicture: reads the file and runs the loader that the extension chose.
+// The Win32 build decodes through WIC; the portable build understands BMP files only.
+
+#include <memory>
+
+#include "core/bitmap.h"
+#include "core/text.h"
+#include "imgcont/img_container.h"
+#include "imgcont/picture_kind.h"
+
+namespace glimm {
+
+struct JpegOptions {
+  bool progressiveDisplay = false;
+  bool smoothing = false;
+};
+
+class PictureDecoder {
+ public:
+  virtual ~PictureDecoder() = default;
+  // Decodes the file with the loader `kind` (never LoaderKind::None) into target and describes
+  // the picture in info. False for anything that cannot be read or decoded.
+  virtual bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target,
+                    PictureInfo& info) = 0;
+  // Whether the slot of that loader still holds a decoder (only after a failed load of its kind).
+  virtual bool SlotHeld(LoaderKind kind) const { return false; }
+};
+
+std::unique_ptr<PictureDecoder> MakePictureDecoder();
+
+// The platform's allocation-failure report: a message box owned by the focused window on Windows.
+void ShowPlatformError(const String& text, const String& caption);
+
+}  // namespace glimm
