@@ -1,0 +1,88 @@
+#pragma once
+
+// A settings folder in the temporary directory and a scripted platform for the dialog model.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "settings/dialog_services.h"
+
+namespace glimm::testing {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  String Path() const { return Utf8ToString(root_.string()); }
+  // A path below the folder ("a/b.jpg" style relative names).
+  String Child(const std::string& relative) const { return Utf8ToString((root_ / relative).string()); }
+  String MakeFile(const std::string& relative, const std::string& content = "x") const;
+  String MakeFolder(const std::string& relative) const;
+  std::string ReadText(const std::string& relative) const;
+  bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct FakeServices : DialogServices {
+  int beeps = 0;
+  std::vector<String> messages;
+  std::vector<String> fileErrors;
+  SoundDeviceCounts devices{1, 1};
+  String settingsFolder;
+  String programFolder;
+
+  // Scripted pickers: the answer and whether the user confirmed.
+  bool folderConfirmed = false;
+  String folderAnswer;
+  std::vector<String> folderCaptions;
+  std::vector<String> folderInitials;
+  bool filesConfirmed = false;
+  std::vector<String> filesAnswer;
+  std::vector<String> filesDefaults;
+  bool musicConfirmed = false;
+  std::vector<String> musicAnswer;
+  std::vector<String> musicFilters;
+  bool fontConfirmed = false;
+  FontSpec fontAnswer;
+  std::vector<std::pair<String, int>> previews;
+  int versionDialogs = 0;
+
+  void Beep() override { ++beeps; }
+  void ShowMessage(const String& text) override { messages.push_back(text); }
+  void ShowFileError(const String& path, const String&) override { fileErrors.push_back(path); }
+  SoundDeviceCounts SoundDevices() override { return devices; }
+  String SettingsFolder() override { return settingsFolder; }
+  String ProgramFolder() override { return programFolder; }
+  bool SelectPictureFolder(const String& caption, const String& initialFolder, String& folder) override {
+    folderCaptions.push_back(caption);
+    folderInitials.push_back(initialFolder);
+    folder = folderAnswer;
+    return folderConfirmed;
+  }
+  bool SelectPictureFiles(const String& defaultFolder, std::vector<String>& chosen) override {
+    filesDefaults.push_back(defaultFolder);
+    chosen = filesAnswer;
+    return filesConfirmed;
+  }
+  bool SelectMusicFiles(const String& filter, std::vector<String>& chosen) override {
+    musicFilters.push_back(filter);
+    chosen = musicAnswer;
+    return musicConfirmed;
+  }
+  bool ChooseFont(FontSpec& font) override {
+    if (fontConfirmed) font = fontAnswer;
+    return fontConfirmed;
+  }
+  void ShowPreview(const String& path, int dispImgSize) override { previews.emplace_back(path, dispImgSize); }
+  void ShowVersionDialog() override { ++versionDialogs; }
+};
+
+}  // namespace glimm::testing
