@@ -1,0 +1,68 @@
+#include "shell/info_text.h"
+
+#include <cstdlib>
+
+namespace glimm {
+
+namespace {
+
+String TwoDigits(int value) {
+  String text = IntToString(value);
+  return text.size() < 2 ? u"0" + text : text;
+}
+
+String FourDigits(int value) {
+  String text = IntToString(value);
+  while (text.size() < 4) text.insert(text.begin(), u'0');
+  return text;
+}
+
+}  // namespace
+
+String FormatDateTime(const LocalTime& now) {
+  return FourDigits(now.year) + u"/" + TwoDigits(now.month) + u"/" + TwoDigits(now.day) + u" " +
+         TwoDigits(now.hour) + u":" + TwoDigits(now.minute) + u":" + TwoDigits(now.second) + u" ";
+}
+
+String BuildInfoText(const String& path, const InfoTextOptions& options, const LocalTime& now,
+                     const DecodedSize& decoded) {
+  String text = options.fDispFullPath != 0 ? path : ExtractFileName(path);
+  if (options.fNowTime != 0) text = FormatDateTime(now) + text;
+  if (options.fDispSize != 0)
+    text += u"(" + IntToString(decoded.width) + u"*" + IntToString(decoded.height) + u"*" +
+            IntToString(decoded.bitCount) + u")";
+  return text;
+}
+
+FontSpec InfoFont(const String& name, int32_t size, int32_t color, int32_t fontStyle, bool withStyle) {
+  FontSpec font;
+  font.name = name;
+  font.sizePoints = size;
+  font.color = static_cast<ColorRef>(color);
+  if (withStyle) {
+    font.italic = fontStyle == 1 || fontStyle == 3;
+    font.bold = fontStyle == 2 || fontStyle == 3;
+  }
+  return font;
+}
+
+int BelowPictureTextY(const Rect& imageRect, int pictureHeight, int areaHeight, int fontHeight) {
+  const int lastLine = areaHeight - std::abs(fontHeight);
+  const int y = imageRect.top + pictureHeight;
+  return y >= lastLine ? lastLine : y;
+}
+
+Point CornerTextPosition(int32_t DispPosistion, Size picture, Size text) {
+  switch (DispPosistion) {
+    case 1:
+      return Point{0, 0};
+    case 2:
+      return Point{picture.width - text.width, 0};
+    case 3:
+      return Point{picture.width - text.width, picture.height - text.height};
+    default:
+      return Point{0, picture.height - text.height};
+  }
+}
+
+}  // namespace glimm

@@ -1,0 +1,58 @@
+#include "shell/music.h"
+
+namespace glimm {
+
+void PrepareMusicList(MusicState& music, const MusicOptions& options, const std::vector<String>& lines) {
+  music.TrackIndex = 0;
+  music.TrackCount = 0;
+  music.BgmList.clear();
+  if (!options.fUseBGM) return;
+  music.BgmList = lines;
+  music.TrackCount = static_cast<int32_t>(music.BgmList.size());
+}
+
+namespace {
+
+void StartNextTrack(MusicState& music, MediaPlayer& player, int32_t fBGMRandam, Random& random,
+                    const std::function<bool(const String&)>& fileExists) {
+  if (music.MusicOpen != 0 && player.Position() < player.Length()) return;  // still playing
+  if (music.TrackCount <= 0) return;
+
+  int32_t t = 0;
+  if (fBGMRandam == 1) {
+    t = random.Below(music.TrackCount);
+    music.TrackIndex = t;
+  } else {
+    t = music.TrackIndex;
+    if (t >= music.TrackCount || t < 0) t = music.TrackIndex = 0;
+  }
+
+  // The previous file has ended; the flag stays set, and a closed player reads as not playing.
+  if (music.MusicOpen != 0) player.Close();
+  const String& path = music.BgmList[static_cast<size_t>(t)];
+  if (!fileExists(path)) return;
+
+  player.SetFileName(path);
+  ++music.TrackIndex;
+  player.Open();
+  if (player.Error() != 0) {
+    music.MusicOpen = 0;
+    player.Close();
+  } else {
+    music.MusicOpen = 1;
+    player.Play();
+  }
+}
+
+}  // namespace
+
+void AdvanceMusic(MusicState& music, MediaPlayer& player, int32_t fBGMRandam, Random& random,
+                  const std::function<bool(const String&)>& fileExists) {
+  try {
+    StartNextTrack(music, player, fBGMRandam, random, fileExists);
+  } catch (...) {
+    music.MusicOpen = 0;
+  }
+}
+
+}  // namespace glimm

@@ -1,0 +1,49 @@
+#pragma once
+
+// Where a picture goes on the screen, and its scaling in the fit placements.
+
+#include <cstdint>
+
+#include "core/bitmap.h"
+#include "core/geometry.h"
+#include "core/random.h"
+
+namespace glimm {
+
+enum class PlacementKind { Centre, Random, Fit };
+
+// The placement that `postion` gives for a picture of w x h in an area of W x H: 0 centre,
+// 2 fit, 3 fit when larger than the area (else random), anything else random.
+PlacementKind ChoosePlacement(int32_t postion, int W, int H, int w, int h);
+
+// The fit scale in whole percent: min(W / w, H / h) in single precision (a factor of 1 for a
+// side of 0 and when the minimum is 0), times 100, rounded to the nearest whole percent.
+int32_t FitPercent(int W, int H, int w, int h);
+
+// The size of a w x h picture scaled to `percent`: each side times percent / 100 in single
+// precision, truncated.
+Size ScaledSize(int w, int h, int32_t percent);
+
+// Top-left corner of a centred picture (negative when it is larger than the area, so that it is
+// cut equally on both sides).
+Point CentrePosition(int W, int H, int w, int h);
+
+// A random top-left corner that keeps the picture inside the area where it fits (x drawn
+// before y; 0 on a side where it does not fit).
+Point RandomPosition(int W, int H, int w, int h, Random& random);
+
+// Resizes the picture to newSize with a filtering stretch. Keeps 24- and 32-bit pictures in their
+// format and gives a 24-bit picture for the others. False (and the picture unchanged) when the
+// new bitmap cannot be made.
+bool ScaleBitmap(Bitmap& picture, Size newSize);
+
+// A stretch that the platform does better (GDI's halftone stretch on Windows); it returns false
+// when it cannot handle the pair, and the portable area-averaging stretch is used instead.
+using BitmapStretcher = bool (*)(const Bitmap& source, Bitmap& target);
+void SetBitmapStretcher(BitmapStretcher stretcher);
+
+// The portable stretch: area averaging when reducing, linear interpolation when enlarging.
+// `target` must already have its size and a 24- or 32-bit format.
+void StretchBitmapPortable(const Bitmap& source, Bitmap& target);
+
+}  // namespace glimm

@@ -1,0 +1,31 @@
+#include "shell/show_adapters.h"
+
+namespace glimm {
+
+EngineEffects::EngineEffects(Canvas& screen, Random& random, ImgContainer& images)
+    : engine_(screen, random, [&images](Bitmap& target, const Bitmap& source, int kind) {
+        return images.ToneConvert(target, source, kind);
+      }) {}
+
+EffectTiming EngineEffects::ComputeTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRitu) {
+  return ComputeEffectTiming(jikan, speed, KoukaRitu);
+}
+
+void EngineEffects::Configure(const EffectTiming& timing, const EffectOptions& options) {
+  engine_.SetTiming(timing);
+  engine_.SetOptions(options);
+}
+
+int EngineEffects::ChooseEffect() { return engine_.ChooseEffect(); }
+
+void EngineEffects::RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+  engine_.RunEffectStep(picture, x, y, step, erase);
+}
+
+void EngineEffects::RealizeSlidePalette(const Bitmap& picture) { engine_.RealizeSlidePalette(picture); }
+
+DecodedSize ContainerLoader::LastPicture() {
+  return DecodedSize{glimm::LastPicture.Width, glimm::LastPicture.Height, glimm::LastPicture.BitCount};
+}
+
+}  // namespace glimm

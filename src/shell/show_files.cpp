@@ -1,0 +1,18 @@
+#include "shell/show_files.h"
+
+#include "settings/list_files.h"
+
+namespace glimm {
+
+ShowFiles RealShowFiles() {
+  ShowFiles files;
+  files.readLines = [](const String& path) { return ReadListFile(path); };
+  files.fileExists = [](const String& path) { return FileExists(path); };
+  files.fileAge = [](const String& path) { return FileAgeDos(path); };
+  files.listDirectory = [](const String& folder, const std::function<void(const DirEntry&)>& visit) {
+    return ListDirectory(folder, visit);
+  };
+  return files;
+}
+
+}  // namespace glimm

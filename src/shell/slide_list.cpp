@@ -1,0 +1,174 @@
+#include "shell/slide_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "shell/wildcard.h"
+
+namespace glimm {
+
+const std::vector<String>& PictureMasks() {
+  static const std::vector<String> masks{u"*.jp*", u"*.bmp", u"*.dib",  u"*.gif", u"*.png",
+                                         u"*.webp", u"*.tif*", u"*.ico", u"*.heic"};
+  return masks;
+}
+
+namespace {
+
+struct FileSortItem {
+  String path;
+  int32_t age = -1;
+};
+
+void SortItems(std::vector<FileSortItem>& items, int32_t sortKey, bool descending) {
+  auto byName = [](const FileSortItem& a, const FileSortItem& b) { return a.path < b.path; };
+  auto byAge = [](const FileSortItem& a, const FileSortItem& b) { return a.age < b.age; };
+  if (sortKey == 1) {
+    if (descending)
+      std::sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return byName(b, a); });
+    else
+      std::sort(items.begin(), items.end(), byName);
+  } else {
+    if (descending)
+      std::sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return byAge(b, a); });
+    else
+      std::sort(items.begin(), items.end(), byAge);
+  }
+}
+
+// One file of a folder walk with the masks (bit i for mask i) that its name matches.
+struct FoundFile {
+  String path;
+  uint32_t maskBits = 0;
+};
+
+uint32_t MatchingMasks(const String& name) {
+  const auto& masks = PictureMasks();
+  uint32_t bits = 0;
+  for (size_t i = 0; i < masks.size(); ++i)
+    if (WildcardMatch(masks[i], name)) bits |= 1u << i;
+  return bits;
+}
+
+// Depth-first: a subfolder's files are inserted where the subfolder's own entry is met, so one
+// walk gives every mask's order at once (a per-mask walk would visit the tree nine times).
+void WalkTree(const String& folder, const ShowFiles& files, std::vector<FoundFile>& found) {
+  const String prefix = IncludeTrailingBackslash(folder);
+  files.listDirectory(folder, [&](const DirEntry& entry) {
+    String path = prefix + entry.name;
+    if (entry.isDirectory) {
+      WalkTree(path, files, found);
+      return;
+    }
+    uint32_t bits = MatchingMasks(entry.name);
+    if (bits != 0) found.push_back(FoundFile{std::move(path), bits});
+  });
+}
+
+// Order-statistics tree over the positions still remaining: finds the a-th remaining entry and
+// removes it in O(log n), so a shuffle of 100,000 entries does not move the list n^2/2 times.
+class RemainingPositions {
+ public:
+  explicit RemainingPositions(size_t n) : tree_(n + 1, 0) {
+    for (size_t i = 1; i <= n; ++i) {
+      tree_[i] += 1;
+      size_t parent = i + (i & (~i + 1));
+      if (parent <= n) tree_[parent] += tree_[i];
+    }
+    step_ = 1;
+    while (step_ * 2 <= n) step_ *= 2;
+  }
+
+  // Removes and returns the position of the a-th (from 0) remaining entry.
+  size_t TakeNth(size_t a) {
+    size_t pos = 0;
+    size_t rest = a + 1;
+    for (size_t step = step_; step > 0; step /= 2) {
+      if (pos + step < tree_.size() && tree_[pos + step] < rest) {
+        pos += step;
+        rest -= tree_[pos];
+      }
+    }
+    for (size_t i = pos + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] -= 1;
+    return pos;  // pos + 1 in the tree's 1-based numbering
+  }
+
+ private:
+  std::vector<size_t> tree_;
+  size_t step_ = 1;
+};
+
+}  // namespace
+
+StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t descending, const ShowFiles& files) {
+  StringList list;
+  if (files.fileExists(listFile)) list = files.readLines(listFile);
+  if (list.empty() || sortKey == 0) return list;
+
+  std::vector<FileSortItem> items;
+  items.reserve(list.size());
+  for (const String& path : list) {
+    int32_t age = files.fileAge(path);
+    if (age != -1) items.push_back(FileSortItem{path, age});
+  }
+  if (items.empty()) return list;
+
+  SortItems(items, sortKey, descending != 0);
+  StringList sorted;
+  sorted.reserve(items.size());
+  for (auto& item : items) sorted.push_back(std::move(item.path));
+  return sorted;
+}
+
+void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files) {
+  const size_t maskCount = PictureMasks().size();
+  std::vector<FoundFile> found;
+  for (const String& folder : folders) {
+    // A blank line would name the root of the current drive; it names no picture folder.
+    if (Trim(folder).empty()) continue;
+    found.clear();
+    WalkTree(folder, files, found);
+    for (size_t mask = 0; mask < maskCount; ++mask)
+      for (const FoundFile& file : found)
+        if (file.maskBits & (1u << mask)) target.push_back(file.path);
+  }
+}
+
+void ShuffleList(StringList& list, Random& random) {
+  const size_t n = list.size();
+  if (n == 0) return;
+  RemainingPositions remaining(n);
+  StringList shuffled;
+  shuffled.reserve(n);
+  for (size_t m = n; m > 0; --m) {
+    size_t a = static_cast<size_t>(random.Below(static_cast<int32_t>(m)));
+    shuffled.push_back(std::move(list[remaining.TakeNth(a)]));
+  }
+  list = std::move(shuffled);
+}
+
+int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random, String* path) {
+  int32_t r = 0;
+  if (cursor.order == 0) {
+    r = cursor.SlideIndex;
+    cursor.SlideIndex = r + 1 < count ? r + 1 : 0;
+    *path = list[static_cast<size_t>(r)];
+  } else if (cursor.fUseRandTbl != 0) {
+    r = cursor.SlideIndex;
+    *path = list[static_cast<size_t>(r)];
+    cursor.SlideIndex = r + 1;
+    if (r + 1 >= count) {
+      ShuffleList(list, random);
+      cursor.SlideIndex = 0;
+    }
+  } else {
+    // With one entry the rule "never the same twice in a row" cannot hold; it is shown again.
+    r = random.Below(count);
+    while (count > 1 && r == cursor.SlideIndex) r = random.Below(count);
+    cursor.SlideIndex = r;
+    *path = list[static_cast<size_t>(r)];
+  }
+  return r;
+}
+
+}  // namespace glimm

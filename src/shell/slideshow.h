@@ -1,0 +1,142 @@
+#pragma once
+
+// The slideshow: the slide list built once per show, and one step per timer tick that starts,
+// reveals and labels the pictures. It reaches the window, the decoder, the effect engine and the
+// media player only through the small interfaces below.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/bitmap.h"
+#include "core/canvas.h"
+#include "core/geometry.h"
+#include "core/random.h"
+#include "effects/effect_engine.h"
+#include "settings/saver_settings.h"
+#include "shell/info_text.h"
+#include "shell/music.h"
+#include "shell/show_files.h"
+#include "shell/slide_list.h"
+
+namespace glimm {
+
+// The empty-list warning box.
+inline constexpr char16_t kEmptyListText[] = u"画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!";
+inline constexpr char16_t kEmptyListCaption[] = u"警告";
+
+// What the main form does for the slideshow.
+class SlideshowHost {
+ public:
+  virtual ~SlideshowHost() = default;
+  // The work area of the monitor under the pointer (or the whole screen); only its size is used.
+  virtual Rect LayoutArea() = 0;
+  virtual int ScreenBits() = 0;
+  virtual void ShowPointer(bool show) = 0;
+  // A warning box with OK, owned by the window that has the keyboard focus.
+  virtual void ShowWarning(const String& text, const String& caption) = 0;
+  // Starts the slideshow timer with this period.
+  virtual void StartTimer(int32_t periodMs) = 0;
+  virtual Canvas& Screen() = 0;
+  virtual LocalTime Now() = 0;
+  virtual int64_t SecondsSinceEpoch() = 0;
+};
+
+// The image container's decoding.
+class SlideLoader {
+ public:
+  virtual ~SlideLoader() = default;
+  virtual bool LoadPicture(const String& path, Bitmap& target) = 0;
+  // Size and bit count of the file last decoded.
+  virtual DecodedSize LastPicture() = 0;
+};
+
+// The effect engine as the slideshow drives it.
+class ShowEffects {
+ public:
+  virtual ~ShowEffects() = default;
+  // Corrects jikan and speed (stored back) and gives TicksPerImage and EffectFrames.
+  virtual EffectTiming ComputeTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRitu) = 0;
+  virtual void Configure(const EffectTiming& timing, const EffectOptions& options) = 0;
+  virtual int ChooseEffect() = 0;
+  virtual void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) = 0;
+  virtual void RealizeSlidePalette(const Bitmap& picture) = 0;
+};
+
+struct SlideshowParts {
+  SlideshowHost* host = nullptr;
+  SlideLoader* loader = nullptr;
+  ShowEffects* effects = nullptr;
+  MediaPlayer* player = nullptr;  // may be null: no music
+  Random* random = nullptr;
+  ShowFiles files;
+  // Used when WorkFolder is empty, as the settings store does when the key is missing.
+  String settingsFolder;
+};
+
+class Slideshow {
+ public:
+  Slideshow(const SaverSettings& settings, SlideshowParts parts);
+
+  // Builds the lists, measures the screen, computes the timing and starts the timer.
+  void PrepareShow();
+  // One timer tick.
+  void SlideStep();
+  bool StepReady() const { return stepReady_; }
+
+  // The picture that `NextSlideIndex` has just loaded, or -1 when the chosen entry failed.
+  int32_t NextSlideIndex();
+  bool LoadSlide(const String& path);
+  void PlaceSlide();
+  void ScaleSlide(int32_t percent);
+  void BuildInfoText(int32_t position);
+  void DrawInfoText();
+  void RealizeSlidePalette();
+
+  const SaverSettings& Settings() const { return settings_; }
+  const StringList& SlideList() const { return slideList_; }
+  int32_t SlideCount() const { return slideCount_; }
+  int32_t SlideIndex() const { return cursor_.SlideIndex; }
+  int32_t TickIndex() const { return tickIndex_; }
+  const EffectTiming& Timing() const { return timing_; }
+  const Rect& ImageRect() const { return imageRect_; }
+  const Rect& EraseRect() const { return eraseRect_; }
+  const String& InfoText() const { return infoText_; }
+  const Bitmap& Picture() const { return picture_; }
+  int LayoutWidth() const { return layoutWidth_; }
+  int LayoutHeight() const { return layoutHeight_; }
+  int ScreenBits() const { return screenBits_; }
+  int EffectType() const { return effectType_; }
+  const MusicState& Music() const { return music_; }
+  // The folder that holds the list files, with its trailing backslash.
+  const String& WorkFolder() const { return workFolder_; }
+
+ private:
+  void ComputeTiming();
+  void BuildSlideList();
+  void PrepareMusic();
+  void PlaceAt(Point position, bool fitted);
+
+  SaverSettings settings_;
+  SlideshowParts parts_;
+
+  StringList slideList_;
+  StringList folderList_;
+  int32_t slideCount_ = 0;
+  SlideCursor cursor_;
+  MusicState music_;
+  String workFolder_;
+
+  EffectTiming timing_;
+  int32_t tickIndex_ = 0;
+  int effectType_ = 0;
+  int layoutWidth_ = 0;
+  int layoutHeight_ = 0;
+  int screenBits_ = 32;
+  Rect imageRect_;
+  Rect eraseRect_;
+  String infoText_;
+  Bitmap picture_;  // Image1's bitmap: the current picture at display size
+  bool stepReady_ = false;
+};
+
+}  // namespace glimm
