@@ -13,8 +13,9 @@
 
 namespace glimm {
 
-// Whole file contents, or nothing when the file cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path);
+// Whole file contents, or nothing when the file cannot be opened or read; then *error (when
+// given) receives the platform's error text.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error = nullptr);
 
 // Writes the file completely beside the old one and then replaces the old one, so that a failed
 // or interrupted write leaves the previous file intact. On failure returns false and puts the

@@ -34,7 +34,8 @@ class IniFile {
   // The file's bytes as UpdateFile writes them (encoding rule of text_encoding.h).
   std::vector<uint8_t> ToBytes() const;
   // Writes the whole file (beside the old one, then replacing it). False with the platform's
-  // error text on failure; the old file is then left as it was.
+  // error text on failure; the old file is then left as it was. A file that exists but could not
+  // be read (locked, no access) is never overwritten: its settings would be lost.
   bool UpdateFile(String* error) const;
 
   const String& Path() const { return path_; }
@@ -48,7 +49,10 @@ class IniFile {
   Section* FindSection(StringView name);
   const Section* FindSection(StringView name) const;
 
+  void Parse(const String& text);
+
   String path_;
+  String readError_;  // set when an existing file could not be read
   TextEncoding encoding_ = TextEncoding::Ansi;
   std::vector<Section> sections_;
 };

@@ -20,6 +20,8 @@ struct DecodedText {
   TextEncoding encoding = TextEncoding::Ansi;
 };
 
+// Never fails: bytes that do not decode become replacement characters, an odd trailing byte of
+// UTF-16 is dropped, and a byte-order mark alone gives an empty text in that encoding.
 DecodedText DecodeText(const std::vector<uint8_t>& bytes);
 // Encodes in `preferred`; Ansi falls back to Utf8Bom when the text does not fit the code page.
 std::vector<uint8_t> EncodeText(const String& text, TextEncoding preferred);
@@ -29,5 +31,10 @@ std::vector<uint8_t> EncodeText(const String& text, TextEncoding preferred);
 bool AnsiFits(const String& text);
 String AnsiToString(const std::vector<uint8_t>& bytes, size_t offset);
 std::vector<uint8_t> StringToAnsi(const String& text);
+
+// Replaces the ANSI code page for tests; 0 restores the system's. On Windows any installed code
+// page number works; the portable build knows 65001 (UTF-8, its default) and 28591 (ISO 8859-1),
+// which is enough to exercise the fallback to UTF-8.
+void SetAnsiCodePageForTesting(unsigned codePage);
 
 }  // namespace glimm

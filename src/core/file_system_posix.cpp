@@ -1,0 +1,148 @@
+// The portable file system used by the native tests and tools: Windows paths in UTF-16 become
+// the host's UTF-8 names, with '\\' read as a separator.
+#ifndef _WIN32
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "core/file_system.h"
+
+namespace glimm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path HostPath(const String& path) {
+  std::string utf8 = StringToUtf8(path);
+  for (char& c : utf8)
+    if (c == '\\') c = '/';
+  return fs::path(utf8);
+}
+
+String ErrorText(const String& path, int errorNumber) {
+  return u"Cannot write file \"" + path + u"\". " + Utf8ToString(std::strerror(errorNumber));
+}
+
+String ReadErrorText(const String& path, int errorNumber) {
+  return u"Cannot open file \"" + path + u"\". " + Utf8ToString(std::strerror(errorNumber));
+}
+
+bool WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes, int* errorNumber) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) {
+    *errorNumber = errno;
+    return false;
+  }
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = ok && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+  if (!ok) *errorNumber = errno != 0 ? errno : EIO;
+  if (std::fclose(out) != 0 && ok) {
+    *errorNumber = errno;
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error) {
+  const fs::path file = HostPath(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    if (error) *error = ReadErrorText(path, ENOENT);
+    return std::nullopt;
+  }
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) {
+    if (error) *error = ReadErrorText(path, errno);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
+  const bool failed = std::ferror(in) != 0;
+  const int errorNumber = errno;
+  std::fclose(in);
+  if (failed) {
+    if (error) *error = ReadErrorText(path, errorNumber);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {
+  const fs::path target = HostPath(path);
+  // Renaming over a file needs only a writable folder here; refuse a read-only file as Windows
+  // does, so that both builds keep such a file as it is.
+  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {
+    if (error) *error = ErrorText(path, errno);
+    return false;
+  }
+  fs::path temp = target;
+  temp += ".tmp" + std::to_string(static_cast<long>(getpid()));
+  int errorNumber = 0;
+  if (!WriteAll(temp, bytes, &errorNumber) || std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (errorNumber == 0) errorNumber = errno;
+    std::remove(temp.c_str());
+    if (error) *error = ErrorText(path, errorNumber);
+    return false;
+  }
+  return true;
+}
+
+bool FileExists(const String& path) {
+  std::error_code ec;
+  return fs::is_regular_file(HostPath(path), ec);
+}
+
+bool DirectoryExists(const String& path) {
+  std::error_code ec;
+  return fs::is_directory(HostPath(path), ec);
+}
+
+bool ForceDirectories(const String& path) {
+  const fs::path folder = HostPath(path);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec);
+}
+
+int32_t FileAgeDos(const String& path) {
+  const fs::path file = HostPath(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return -1;
+  const auto written = fs::last_write_time(file, ec);
+  if (ec) return -1;
+  const auto system = std::chrono::file_clock::to_sys(written);
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local) || local.tm_year < 80) return -1;
+  const uint32_t date = static_cast<uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  const uint32_t time = static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  return static_cast<int32_t>((date << 16) | time);
+}
+
+bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
+  std::error_code ec;
+  fs::directory_iterator it(HostPath(folder), ec);
+  if (ec) return false;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    DirEntry item;
+    item.name = Utf8ToString(it->path().filename().string());
+    item.isDirectory = it->is_directory(ec);
+    visit(item);
+  }
+  return true;
+}
+
+}  // namespace glimm
+
+#endif  // _WIN32

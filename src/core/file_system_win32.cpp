@@ -1,0 +1,211 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "core/file_system.h"
+
+namespace glimm {
+
+namespace {
+
+const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE get() const { return handle_; }
+  // Closes now and reports whether closing succeeded (it can flush the last data).
+  bool Close() {
+    HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+    return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != FALSE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  ~FindHandle() {
+    if (valid()) FindClose(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+String SystemMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  String text;
+  if (length != 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  if (buffer) LocalFree(buffer);
+  text = TrimRight(text);
+  if (text.empty()) text = u"Error " + IntToString(code) + u".";
+  return text;
+}
+
+String WriteErrorText(const String& path, DWORD code) {
+  return u"Cannot write file \"" + path + u"\". " + SystemMessage(code);
+}
+
+String ReadErrorText(const String& path, DWORD code) {
+  return u"Cannot open file \"" + path + u"\". " + SystemMessage(code);
+}
+
+bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+// The temporary file lies beside the target so that the final step is a rename within one volume.
+String TempNameBeside(const String& path) { return path + u".tmp" + IntToString(GetCurrentProcessId()); }
+
+bool WriteTempFile(const String& temp, const std::vector<uint8_t>& bytes) {
+  FileHandle file(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return false;
+  if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) return false;
+  return file.Close();
+}
+
+bool ReplaceWithTemp(const String& target, const String& temp) {
+  const DWORD attributes = GetFileAttributesW(Wide(target));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  }
+  // A read-only file stays as it is, as when it is opened for writing.
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (ReplaceFileW(Wide(target), Wide(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return true;
+  const DWORD replaceError = GetLastError();
+  // ReplaceFileW refuses some file systems (network shares without the needed support); a plain
+  // move is the fallback. A sharing or access failure is final.
+  if (replaceError == ERROR_SHARING_VIOLATION || replaceError == ERROR_ACCESS_DENIED ||
+      replaceError == ERROR_LOCK_VIOLATION) {
+    SetLastError(replaceError);
+    return false;
+  }
+  return MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool IsDirectoryAttribute(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error) {
+  auto fail = [&](DWORD code) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = ReadErrorText(path, code);
+    return std::nullopt;
+  };
+  FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return fail(GetLastError());
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return fail(GetLastError());
+  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX / 2)
+    return fail(ERROR_NOT_ENOUGH_MEMORY);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size.QuadPart));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) return fail(GetLastError());
+    if (read == 0) break;  // the file shrank while it was read
+    done += read;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {
+  const String temp = TempNameBeside(path);
+  if (WriteTempFile(temp, bytes) && ReplaceWithTemp(path, temp)) return true;
+  const DWORD code = GetLastError();
+  DeleteFileW(Wide(temp));
+  if (error) *error = WriteErrorText(path, code);
+  return false;
+}
+
+bool FileExists(const String& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const String& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return IsDirectoryAttribute(attributes);
+  // A link's own attributes say nothing about its target: open it to follow the link.
+  FileHandle handle(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.valid()) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileInformationByHandle(handle.get(), &info) && IsDirectoryAttribute(info.dwFileAttributes);
+}
+
+bool ForceDirectories(const String& path) {
+  String folder = path;
+  while (folder.size() > 1 && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+  if (folder.empty() || DirectoryExists(folder)) return !folder.empty();
+  const String parent = ExtractFileDir(folder);
+  if (!parent.empty() && parent != folder && !ForceDirectories(parent)) return false;
+  if (CreateDirectoryW(Wide(folder), nullptr)) return true;
+  return DirectoryExists(folder);  // created meanwhile by another process
+}
+
+int32_t FileAgeDos(const String& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return -1;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
+  FILETIME local{};
+  WORD date = 0;
+  WORD time = 0;
+  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    return -1;
+  return static_cast<int32_t>((static_cast<uint32_t>(date) << 16) | time);
+}
+
+bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
+  const String pattern = IncludeTrailingBackslash(folder) + u"*";
+  WIN32_FIND_DATAW data{};
+  FindHandle find(FindFirstFileExW(Wide(pattern), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH));
+  if (!find.valid()) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    const String name(reinterpret_cast<const char16_t*>(data.cFileName));
+    if (name == u"." || name == u"..") continue;
+    DirEntry entry;
+    entry.name = name;
+    entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    visit(entry);
+  } while (FindNextFileW(find.get(), &data));
+  return true;
+}
+
+}  // namespace glimm
