@@ -112,8 +112,10 @@ std::vector<MaskedCopy> ShapeEffectCopies(int effect, int step, int frames, int 
 namespace {
 
 Shape OffsetShape(Shape shape, int dx, int dy) {
-  const Rect& b = shape.box;
-  shape.box = MakeRect(int64_t{b.left} + dx, int64_t{b.top} + dy, int64_t{b.right} + dx, int64_t{b.bottom} + dy);
+  if (shape.kind == Shape::Kind::Ellipse) {
+    const Rect& b = shape.box;
+    shape.box = MakeRect(int64_t{b.left} + dx, int64_t{b.top} + dy, int64_t{b.right} + dx, int64_t{b.bottom} + dy);
+  }
   for (Point& p : shape.points) p = MakePoint(int64_t{p.x} + dx, int64_t{p.y} + dy);
   return shape;
 }
