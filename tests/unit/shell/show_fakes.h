@@ -1,0 +1,154 @@
+#pragma once
+
+// In-memory stand-ins for the file system, the window, the decoder, the effect engine and the
+// media player, for the slideshow tests.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/canvas.h"
+#include "shell/slideshow.h"
+
+namespace glimm::test {
+
+// A tree of folders and files; paths use '\\'. Folders list their entries in insertion order.
+class FakeFiles {
+ public:
+  void AddFile(const String& path, int32_t age = 1000) {
+    files_[path] = age;
+    AddEntry(path, false);
+  }
+  void AddFolder(const String& path) {
+    if (folders_.count(path)) return;
+    folders_[path] = {};
+    if (path.find(u'\\') != String::npos) AddEntry(path, true);
+  }
+  void SetLines(const String& path, std::vector<String> lines) {
+    lines_[path] = std::move(lines);
+    files_[path] = 1;
+  }
+  int listCalls = 0;
+
+  ShowFiles Files() {
+    ShowFiles files;
+    files.readLines = [this](const String& p) { return lines_.count(p) ? lines_[p] : std::vector<String>{}; };
+    files.fileExists = [this](const String& p) { return files_.count(p) != 0; };
+    files.fileAge = [this](const String& p) { return files_.count(p) ? files_[p] : -1; };
+    files.listDirectory = [this](const String& folder, const std::function<void(const DirEntry&)>& visit) {
+      ++listCalls;
+      String key = folder;
+      if (!key.empty() && key.back() == u'\\') key.pop_back();
+      auto it = folders_.find(key);
+      if (it == folders_.end()) return false;
+      for (const DirEntry& e : it->second) visit(e);
+      return true;
+    };
+    return files;
+  }
+
+ private:
+  void AddEntry(const String& path, bool dir) {
+    size_t cut = path.rfind(u'\\');
+    String parent = path.substr(0, cut);
+    AddFolder(parent);
+    folders_[parent].push_back(DirEntry{path.substr(cut + 1), dir});
+  }
+  std::map<String, int32_t> files_;
+  std::map<String, std::vector<DirEntry>> folders_;
+  std::map<String, std::vector<String>> lines_;
+};
+
+// Logs the calls that matter to the slideshow: text, fonts and fills.
+class LogCanvas : public Canvas {
+ public:
+  std::vector<std::string> log;
+  FontSpec font;
+  int fontHeight = 16;
+  int charWidth = 8;
+
+  void FillRect(const Rect& r, ColorRef) override { log.push_back("fill"); }
+  void CopyPiece(int, int, const Bitmap&, const Rect&) override { log.push_back("copy"); }
+  void DrawBitmap(int x, int y, const Bitmap&) override {
+    log.push_back("draw " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void DrawBitmapBlended(int, int, const Bitmap&, int) override { log.push_back("blend"); }
+  void SetClip(const ClipRegion*) override {}
+  void SetFont(const FontSpec& f) override { font = f; }
+  void TextOut(int x, int y, const String& text, bool opaque) override {
+    log.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " + StringToUtf8(text) +
+                  (opaque ? " opaque" : " clear") + (font.bold ? " bold" : "") + (font.italic ? " italic" : ""));
+  }
+  Size TextExtent(const String& text) override { return Size{charWidth * static_cast<int>(text.size()), fontHeight}; }
+  int FontHeight() override { return fontHeight; }
+  void RealizePalette(const Bitmap&) override { log.push_back("palette"); }
+};
+
+class FakeHost : public SlideshowHost {
+ public:
+  Rect area{0, 0, 1366, 728};
+  int bits = 32;
+  std::vector<std::string> events;
+  int pointerShown = 1;
+  LogCanvas screen;
+  LocalTime now{2024, 5, 1, 13, 45, 7};
+  int64_t seconds = 1700000000;
+
+  Rect LayoutArea() override { return area; }
+  int ScreenBits() override { return bits; }
+  void ShowPointer(bool show) override {
+    pointerShown += show ? 1 : -1;
+    events.push_back(show ? "pointer on" : "pointer off");
+  }
+  void ShowWarning(const String& text, const String& caption) override {
+    events.push_back("warning " + StringToUtf8(caption) + " " + StringToUtf8(text));
+  }
+  void StartTimer(int32_t ms) override { events.push_back("timer " + std::to_string(ms)); }
+  Canvas& Screen() override { return screen; }
+  LocalTime Now() override { return now; }
+  int64_t SecondsSinceEpoch() override { return seconds; }
+};
+
+// Pictures by path: a 24-bit bitmap of the given size; paths not registered fail to load.
+class FakeLoader : public SlideLoader {
+ public:
+  std::map<String, Size> sizes;
+  std::vector<String> loads;
+  DecodedSize last;
+  bool LoadPicture(const String& path, Bitmap& target) override {
+    loads.push_back(path);
+    auto it = sizes.find(path);
+    if (it == sizes.end()) return false;
+    if (!target.Create(it->second.width, it->second.height, PixelFormat::Bits24)) return false;
+    last = DecodedSize{it->second.width, it->second.height, 24};
+    return true;
+  }
+  DecodedSize LastPicture() override { return last; }
+};
+
+// Records the engine calls; timing follows the fields set by the test.
+class FakeEffects : public ShowEffects {
+ public:
+  EffectTiming timing{40, 24};
+  int effect = 3;
+  std::vector<std::string> log;
+  EffectTiming ComputeTiming(int32_t& jikan, int32_t& speed, int32_t) override {
+    if (speed == 0) speed = 125;
+    if (jikan > 90) jikan = 90;
+    return timing;
+  }
+  void Configure(const EffectTiming&, const EffectOptions&) override {}
+  int ChooseEffect() override {
+    log.push_back("choose");
+    return effect;
+  }
+  void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) override {
+    log.push_back("step " + std::to_string(step) + " at " + std::to_string(x) + " " + std::to_string(y) + " erase " +
+                  std::to_string(erase.left) + " " + std::to_string(erase.top) + " " + std::to_string(erase.right) +
+                  " " + std::to_string(erase.bottom));
+  }
+  void RealizeSlidePalette(const Bitmap&) override { log.push_back("palette"); }
+};
+
+}  // namespace glimm::test
