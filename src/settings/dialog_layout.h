@@ -1,0 +1,125 @@
+#pragma once
+
+// The settings dialog's controls as designed: kind, container, place and size in pixels at
+// 96 DPI, caption and hint. The Win32 view builds and lays out the window from this table and
+// scales every rectangle to the window's DPI.
+
+#include <span>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/text.h"
+
+namespace glimm {
+
+enum class ControlKind {
+  Group,          // group box with a caption
+  RadioGroup,     // group box with radio buttons, items separated by '\n'
+  Check,
+  Button,
+  DefaultButton,
+  IconButton,     // owner-drawn button with a small drawn icon
+  ListBox,
+  SpinEdit,       // edit box with an up-down control at its right
+  Edit,
+  Label,
+  FontSample,
+  TrackBar,
+  Tabs,           // tab control; items separated by '\n'
+};
+
+// The window a control lives in. Pages sit over their tab control's display area.
+enum class Container { Dialog, BottomPanel, PageImgSet, PageSelImg, PageBGM, PageDisplay, PageEffects };
+
+enum ControlId : int {
+  kIdOk = 1,  // IDOK
+  kIdCancel = 2,  // IDCANCEL
+  kIdAbout = 100,
+  kIdPageControl1,
+  kIdPageControl2,
+  // 表示詳細設定
+  kIdGroupBox1,
+  kIdEdTime1,
+  kIdRGPostion,        // radio items follow at +1 .. +4
+  kIdSTFont = kIdRGPostion + 5,
+  kIdSBSetFont,
+  kIdCBDispFname,
+  kIdGroupBox5,
+  kIdCBDispSize,
+  kIdCBFullPath,
+  kIdCBNowTime,
+  kIdCBMouseCheck,
+  kIdCBKeyCheck,
+  kIdGroupBox4,
+  kIdRGOrder,          // +1 .. +2
+  kIdRBSort = kIdRGOrder + 3,  // +1 .. +3
+  kIdCBKoujyun = kIdRBSort + 4,
+  // 効果の設定
+  kIdRGStartImage,     // +1 .. +6
+  kIdGroupBox2 = kIdRGStartImage + 7,
+  kIdEffect1,          // .. kIdEffect1 + 12
+  kIdBTAllSelect = kIdEffect1 + 13,
+  kIdBtAllErase,
+  kIdLabel2,
+  kIdLbKouka1,
+  kIdTBKoukaRitu,
+  kIdLabel4,
+  kIdLabel3,
+  // 画像の選択
+  kIdRGhHowtosel,      // +1 .. +2
+  kIdLBImageList = kIdRGhHowtosel + 3,
+  kIdLBFolderList,
+  kIdBTRef,
+  kIdBTDelete,
+  kIdBtAllDel,
+  kIdBtUp,
+  kIdBtDoun,
+  kIdCBImgSort,
+  kIdLabel5,
+  kIdEdFolder,
+  kIdSBSelFolder,
+  // ＢＧＭ
+  kIdGroupBox3,
+  kIdCBUseBGM,
+  kIdCBBgmRandam,
+  kIdLBBGM,
+  kIdBtBGMRef,
+  kIdBtBGMDel,
+  kIdBtBGMAllDel,
+  kIdBtBGMUp,
+  kIdBtBGMDoun,
+  kIdCheckBox12,
+  kIdLast,
+};
+
+struct ControlSpec {
+  int id;
+  ControlKind kind;
+  Container container;
+  int parent;        // id of the group whose place this one is relative to, or 0
+  Rect design;       // left, top, right, bottom within the parent at 96 DPI
+  const char16_t* caption;
+  const char16_t* hint;
+  bool gothicFont;   // "ＭＳ ゴシック" instead of the dialog font
+  int columns;       // radio groups
+};
+
+// Client area of the dialog and the bottom panel's height at 96 DPI.
+inline constexpr Size kDialogClient{414, 302};
+inline constexpr int kBottomPanelHeight = 35;
+
+std::span<const ControlSpec> SettingsDialogControls();
+const ControlSpec* FindControl(int id);
+// The control's rectangle within its container at 96 DPI (group offsets added).
+Rect DesignRectInContainer(const ControlSpec& control);
+// A 96-DPI length or rectangle at another DPI, rounded as the platform's MulDiv does.
+int ScaleForDpi(int value, int dpi);
+Rect ScaleForDpi(const Rect& rect, int dpi);
+
+// Places of the radio buttons of a radio group (relative to the group), arranged column by
+// column below the caption line, as the designed radio groups lay them out.
+std::vector<Rect> RadioItemRects(Size group, int itemCount, int columns, int fontHeight);
+// The items of a '\n'-separated caption.
+std::vector<String> SplitItems(StringView items);
+
+}  // namespace glimm
