@@ -80,7 +80,7 @@ class Canvas {
 
 // Makes a canvas that draws into a bitmap (text written into the picture). The platform layer
 // installs its own maker (a GDI DC on the DIB section on Windows); the default is the software
-// canvas, which needs 24- or 32-bit bitmaps.
+// canvas, which draws into 24- and 32-bit bitmaps only: for other formats it returns null.
 using BitmapCanvasMaker = std::unique_ptr<Canvas> (*)(Bitmap& target);
 void SetBitmapCanvasMaker(BitmapCanvasMaker maker);
 std::unique_ptr<Canvas> MakeBitmapCanvas(Bitmap& target);
