@@ -25,7 +25,7 @@ TEST(EntryListTest, SortedListsOrderWithoutRegardToCaseAndKeepInsertingInOrder) 
   EXPECT_EQ(list.Items(), Strings({u"a.jpg", u"B.jpg", u"c.jpg"}));
   list.Add(u"b2.jpg");
   list.Add(u"A0.jpg");
-  EXPECT_EQ(list.Items(), Strings({u"A0.jpg", u"a.jpg", u"B.jpg", u"b2.jpg", u"c.jpg"}));
+  EXPECT_EQ(list.Items(), Strings({u"a.jpg", u"A0.jpg", u"B.jpg", u"b2.jpg", u"c.jpg"}));
   // Switching sorting off keeps the order; new entries go to the end again.
   list.SetSorted(false);
   list.Add(u"0.jpg");
