@@ -46,12 +46,6 @@ void Slideshow::PrepareShow() {
 }
 
 void Slideshow::ComputeTiming() {
-  // A hand-edited INI can hold any 32-bit value. These bounds change no result of the timing
-  // rules (a negative period already makes every tick a new picture) but keep the products and
-  // sums of that arithmetic inside 32 bits.
-  settings_.jikan = std::max(settings_.jikan, -20000);
-  settings_.speed = std::clamp(settings_.speed, -100000000, 1000000000);
-  settings_.KoukaRitu = std::clamp(settings_.KoukaRitu, 10, 90);
   timing_ = parts_.effects->ComputeTiming(settings_.jikan, settings_.speed, settings_.KoukaRitu);
 
   EffectOptions options;

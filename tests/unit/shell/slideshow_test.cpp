@@ -1,0 +1,282 @@
+#include "shell/slideshow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "effects/recording_canvas.h"
+#include "imgcont/img_container.h"
+#include "show_fakes.h"
+#include "shell/show_adapters.h"
+
+namespace glimm {
+namespace {
+
+using test::FakeEffects;
+using test::FakeFiles;
+using test::FakeHost;
+using test::FakeLoader;
+
+const String kWork = u"C:\\work\\";
+
+// One show over fakes: pictures listed in ImgSlst1.lst, all of them loadable unless told.
+struct Show {
+  FakeHost host;
+  FakeLoader loader;
+  FakeEffects effects;
+  FakeFiles files;
+  Random random;
+  SaverSettings settings;
+
+  Show() {
+    settings.WorkFolder = u"C:\\work";
+    settings.order = 0;
+    settings.postion = 0;
+    settings.fNowTime = 0;
+  }
+  void AddPicture(const String& path, Size size) {
+    files.AddFile(path);
+    loader.sizes[path] = size;
+  }
+  void ListFiles(std::vector<String> lines) { files.SetLines(kWork + u"ImgSlst1.lst", std::move(lines)); }
+  Slideshow Make() {
+    SlideshowParts parts;
+    parts.host = &host;
+    parts.loader = &loader;
+    parts.effects = &effects;
+    parts.random = &random;
+    parts.files = files.Files();
+    parts.settingsFolder = u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\";
+    return Slideshow(settings, std::move(parts));
+  }
+};
+
+TEST(PrepareShow, EmptyListWarnsWithThePointerShownAndTheShowStaysBlack) {
+  Show s;
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  EXPECT_EQ(s.host.events,
+            (std::vector<std::string>{"pointer off", "pointer on",
+                                      "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!",
+                                      "pointer off", "timer 125"}));
+  EXPECT_EQ(s.host.pointerShown, 0);
+  EXPECT_TRUE(show.StepReady());
+  for (int i = 0; i < 5; ++i) show.SlideStep();
+  EXPECT_TRUE(s.loader.loads.empty());
+  EXPECT_TRUE(s.effects.log.empty());
+}
+
+TEST(PrepareShow, EmptyWorkFolderReadsTheListsFromTheSettingsFolder) {
+  Show s;
+  s.settings.WorkFolder = u"";
+  s.AddPicture(u"C:\\p\\a.jpg", {10, 10});
+  s.files.SetLines(u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\ImgSlst1.lst", {u"C:\\p\\a.jpg"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  EXPECT_EQ(show.WorkFolder(), u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\");
+  EXPECT_EQ(show.SlideCount(), 1);
+}
+
+TEST(PrepareShow, FoldersThatDoNotExistAreSkipped) {
+  Show s;
+  s.settings.howtosel = 1;
+  s.AddPicture(u"E:\\pics\\a.png", {10, 10});
+  s.AddPicture(u"E:\\pics\\b.jpg", {10, 10});
+  s.files.SetLines(kWork + u"ImgSlst2.lst", {u"\\\\server\\offline", u"E:\\pics", u"Z:\\unplugged"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  EXPECT_EQ(show.SlideList(), (StringList{u"E:\\pics\\b.jpg", u"E:\\pics\\a.png"}));
+  EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(), "pointer on"), 0);
+}
+
+TEST(PrepareShow, OnlyMissingFoldersGiveTheEmptyListWarning) {
+  Show s;
+  s.settings.howtosel = 1;
+  s.files.SetLines(kWork + u"ImgSlst2.lst", {u"Z:\\unplugged"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  EXPECT_EQ(show.SlideCount(), 0);
+  EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(),
+                       "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!"),
+            1);
+}
+
+TEST(PrepareShow, RandomTableShufflesTheListOnce) {
+  Show s;
+  s.settings.order = 1;
+  s.settings.fUseRandTbl = 1;
+  std::vector<String> lines;
+  for (int i = 0; i < 20; ++i) lines.push_back(u"C:\\p\\" + IntToString(i) + u".jpg");
+  s.ListFiles(lines);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  EXPECT_NE(show.SlideList(), lines);
+  StringList sorted = show.SlideList();
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(sorted, lines);
+}
+
+TEST(SlideStep, UnloadablePicturesAreSkippedOneTickEach) {
+  Show s;
+  s.files.AddFile(u"C:\\p\\broken.jpg");  // exists but does not decode
+  s.AddPicture(u"C:\\p\\good.jpg", {10, 10});
+  s.ListFiles({u"C:\\p\\missing.jpg", u"C:\\p\\broken.jpg", u"", u"C:\\p\\good.jpg"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  for (int tick = 0; tick < 3; ++tick) {
+    show.SlideStep();
+    EXPECT_EQ(show.TickIndex(), 0);
+    EXPECT_TRUE(show.StepReady());
+    EXPECT_TRUE(s.effects.log.empty());
+  }
+  show.SlideStep();
+  EXPECT_EQ(s.loader.loads, (std::vector<String>{u"C:\\p\\broken.jpg", u"C:\\p\\good.jpg"}));
+  EXPECT_EQ(show.TickIndex(), 1);
+  EXPECT_EQ(s.effects.log.front(), "choose");
+}
+
+TEST(SlideStep, FitPlacementScalesAndCentres) {
+  Show s;
+  s.settings.postion = 2;
+  s.host.area = Rect{0, 0, 1366, 768};
+  s.AddPicture(u"C:\\p\\wide.jpg", {1000, 500});
+  s.ListFiles({u"C:\\p\\wide.jpg"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  show.SlideStep();
+  EXPECT_EQ(show.Picture().Width(), 1370);
+  EXPECT_EQ(show.Picture().Height(), 685);
+  EXPECT_EQ(show.ImageRect(), (Rect{-2, 41, 1368, 726}));
+  EXPECT_EQ(show.EraseRect(), (Rect{0, 0, 1366, 768}));
+  EXPECT_EQ(s.effects.log.back(), "step 0 at -2 41 erase 0 0 1366 768");
+}
+
+TEST(SlideStep, EraseRectIsThePreviousPictureUnlessTheOverlayIsOn) {
+  for (int32_t overlay : {0, 1}) {
+    SCOPED_TRACE(overlay);
+    Show s;
+    s.settings.fDispFname = overlay;
+    s.effects.timing = EffectTiming{3, 2};
+    s.host.area = Rect{0, 0, 800, 600};
+    s.AddPicture(u"C:\\p\\a.jpg", {200, 100});
+    s.AddPicture(u"C:\\p\\b.jpg", {100, 300});
+    s.ListFiles({u"C:\\p\\a.jpg", u"C:\\p\\b.jpg"});
+    Slideshow show = s.Make();
+    show.PrepareShow();
+    show.SlideStep();
+    EXPECT_EQ(show.ImageRect(), (Rect{300, 250, 500, 350}));
+    EXPECT_EQ(show.EraseRect(), overlay ? (Rect{0, 0, 800, 600}) : Rect{});
+    show.SlideStep();
+    show.SlideStep();
+    show.SlideStep();  // the next picture
+    EXPECT_EQ(show.ImageRect(), (Rect{350, 150, 450, 450}));
+    EXPECT_EQ(show.EraseRect(), overlay ? (Rect{0, 0, 800, 600}) : (Rect{300, 250, 500, 350}));
+  }
+}
+
+TEST(SlideStep, OverlayBelowThePictureOnTheScreenEveryTick) {
+  Show s;
+  s.settings.fDispFname = 1;
+  s.settings.fNowTime = 1;
+  s.settings.fDispSize = 1;
+  s.settings.FontStyle = 3;
+  s.effects.timing = EffectTiming{4, 2};
+  s.host.area = Rect{0, 0, 400, 300};
+  s.AddPicture(u"C:\\p\\cat.jpg", {100, 290});
+  s.ListFiles({u"C:\\p\\cat.jpg"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  for (int i = 0; i < 4; ++i) show.SlideStep();
+  const std::string line = "text 150 284 2024/05/01 13:45:07 cat.jpg(100*290*24) opaque bold italic";
+  EXPECT_EQ(s.host.screen.log, std::vector<std::string>(4, line));
+  EXPECT_EQ(s.effects.log, (std::vector<std::string>{"choose", "step 0 at 150 5 erase 0 0 400 300",
+                                                     "step 1 at 150 5 erase 0 0 400 300",
+                                                     "step 2 at 150 5 erase 0 0 400 300"}));
+}
+
+TEST(SlideStep, OverlayInACornerIsWrittenIntoThePicture) {
+  Show s;
+  s.settings.fDispFname = 1;
+  s.settings.DispPosistion = 3;
+  s.settings.FontColor = 0x0000FF;  // red
+  s.AddPicture(u"C:\\p\\a.jpg", {200, 100});
+  s.ListFiles({u"C:\\p\\a.jpg"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  show.SlideStep();
+  EXPECT_EQ(show.InfoText(), u"a.jpg");
+  EXPECT_TRUE(s.host.screen.log.empty());  // measured on the screen, written into the picture
+  const Bitmap& picture = show.Picture();
+  int red = 0, redOutside = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      bool isRed = (picture.PixelArgb(x, y) & 0xFFFFFF) == 0xFF0000;
+      bool inCorner = x >= 200 - 5 * 8 && y >= 100 - 16;
+      (inCorner ? red : redOutside) += isRed;
+    }
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(redOutside, 0);
+}
+
+TEST(SlideStep, PictureStartsFollowTheTickCount) {
+  Show s;
+  s.effects.timing = EffectTiming{3, 2};
+  s.AddPicture(u"C:\\p\\a.jpg", {10, 10});
+  s.AddPicture(u"C:\\p\\b.jpg", {10, 10});
+  s.AddPicture(u"C:\\p\\c.jpg", {10, 10});
+  s.ListFiles({u"C:\\p\\a.jpg", u"C:\\p\\b.jpg", u"C:\\p\\c.jpg"});
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  for (int i = 0; i < 12; ++i) show.SlideStep();
+  EXPECT_EQ(s.loader.loads, (std::vector<String>{u"C:\\p\\a.jpg", u"C:\\p\\b.jpg", u"C:\\p\\c.jpg", u"C:\\p\\a.jpg"}));
+}
+
+// The timing through the real engine: timer period, picture starts and the steps drawn.
+TEST(SlideStep, TimingThroughTheEngine) {
+  struct Case {
+    int32_t jikan, speed, KoukaRitu;
+    int32_t period, T, N;
+  } cases[] = {
+      {5, 125, 66, 125, 40, 24},   {5, 0, 66, 125, 40, 24},    {99, 125, 66, 125, 720, 473},
+      {1, 125, 66, 125, 8, 3},     {5, 125, 10, 125, 40, 2},   {5, 125, 90, 125, 40, 34},
+      {5, 10000, 66, 10000, 1, 2}, {0, 125, 66, 125, 0, 2},    {-7, 125, 66, 125, 0, 2},
+      {5, -40, 66, 125, 40, 24},   {5, 2147483647, 66, 2147483647, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.jikan << " s, " << c.speed << " ms, " << c.KoukaRitu << " %");
+    FakeHost host;
+    RecordingCanvas recorder;
+    Random random;
+    ImgContainer images;
+    EngineEffects effects(host.screen, random, images);
+    effects.Engine().SetTrace(&recorder);
+    FakeLoader loader;
+    FakeFiles files;
+    files.AddFile(u"C:\\p\\a.bmp");
+    loader.sizes[u"C:\\p\\a.bmp"] = Size{8, 8};
+    files.SetLines(kWork + u"ImgSlst1.lst", {u"C:\\p\\a.bmp"});
+    SaverSettings settings;
+    settings.WorkFolder = kWork;
+    settings.jikan = c.jikan;
+    settings.speed = c.speed;
+    settings.KoukaRitu = c.KoukaRitu;
+    SlideshowParts parts{&host, &loader, &effects, nullptr, &random, files.Files(), u""};
+    Slideshow show(settings, parts);
+    show.PrepareShow();
+    EXPECT_EQ(host.events.back(), "timer " + std::to_string(c.period));
+    EXPECT_EQ(show.Timing().TicksPerImage, c.T);
+    EXPECT_EQ(show.Timing().EffectFrames, c.N);
+
+    const int ticks = 2 * std::max(c.T, 1);
+    for (int i = 0; i < ticks; ++i) show.SlideStep();
+    EXPECT_EQ(static_cast<int>(loader.loads.size()), ticks / std::max(c.T, 1));
+    const int stepsPerPicture = std::min(std::max(c.T, 1), c.N + 1);
+    const auto& lines = recorder.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("step", 0) == 0; }),
+              2 * stepsPerPicture);
+  }
+}
+
+}  // namespace
+}  // namespace glimm
