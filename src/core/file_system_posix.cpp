@@ -2,6 +2,7 @@
 // the host's UTF-8 names, with '\\' read as a separator.
 #ifndef _WIN32
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,10 +81,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
 
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {
   const fs::path target = HostPath(path);
-  // Renaming over a file needs only a writable folder here; refuse a read-only file as Windows
-  // does, so that both builds keep such a file as it is.
-  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {
-    if (error) *error = ErrorText(path, errno);
+  // Renaming over a file needs only a writable folder here; refuse a file without write
+  // permission as Windows refuses a read-only one, so that both builds keep such a file as it is.
+  struct stat status {};
+  if (stat(target.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0) {
+    if (error) *error = ErrorText(path, EACCES);
     return false;
   }
   fs::path temp = target;
