@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "imgcont/grey_rows.h"
 #include "imgcont/img_container.h"
 #include "imgcont/tone.h"
 
@@ -10,15 +11,9 @@ namespace {
 // One pass over the source: each row read once, one grey byte per pixel written straight into
 // the 8-bit rows. Both bitmaps are bottom-up with the same height, so memory row i of the source
 // becomes memory row i of the target.
-template <int BytesPerPixel>
 void GreyRows(const Bitmap& source, Bitmap& target) {
-  const int width = source.Width();
-  for (int r = 0; r < source.Height(); ++r) {
-    const uint8_t* s = source.ScanLine(r);
-    uint8_t* d = target.ScanLine(r);
-    for (int x = 0; x < width; ++x, s += BytesPerPixel)
-      d[x] = static_cast<uint8_t>((unsigned{s[0]} + unsigned{s[1]} + unsigned{s[2]}) / 3u);
-  }
+  auto greyRow = source.Format() == PixelFormat::Bits24 ? GreyRow24 : GreyRow32;
+  for (int r = 0; r < source.Height(); ++r) greyRow(source.ScanLine(r), target.ScanLine(r), source.Width());
 }
 
 template <typename ReportFailure>
@@ -28,10 +23,7 @@ bool ToneTrueColor(Bitmap& target, const Bitmap& source, int kind, ReportFailure
     reportFailure();
     return false;
   }
-  if (source.Format() == PixelFormat::Bits24)
-    GreyRows<3>(source, toned);
-  else
-    GreyRows<4>(source, toned);  // the fourth byte (alpha or padding) is ignored
+  GreyRows(source, toned);
   TonePaletteTable palette = TonePalette(kind);
   toned.SetPalette(std::vector<PaletteEntry>(palette.begin(), palette.end()));
   target = std::move(toned);

@@ -96,6 +96,32 @@ TEST(ToneConvertTest, TrueColourBecomesEightBitGreyIndicesWithTonePalette) {
   }
 }
 
+TEST(ToneConvertTest, WideRowsOfEveryLengthMatchThePerPixelAverage) {
+  // Widths around the sixteen-pixel blocks, so that whole blocks and the tail both count.
+  uint32_t state = 7;
+  for (PixelFormat format : {PixelFormat::Bits24, PixelFormat::Bits32}) {
+    for (int width : {1, 15, 16, 17, 31, 32, 33, 64, 101}) {
+      SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(format) << " width " << width);
+      Bitmap source;
+      ASSERT_TRUE(source.Create(width, 3, format));
+      for (size_t i = 0; i < source.ByteSize(); ++i) {
+        state = state * 1103515245u + 12345u;
+        source.Bits()[i] = static_cast<uint8_t>(state >> 16);
+      }
+      Bitmap target;
+      ImgContainer container;
+      ASSERT_TRUE(container.ToneConvert(target, source, 0));
+      const int bytes = FormatBitCount(format) / 8;
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint8_t* p = source.ScanLine(y) + x * bytes;
+          ASSERT_EQ(target.ScanLine(y)[x], (p[0] + p[1] + p[2]) / 3) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(ToneConvertTest, WhiteInSepiaAndBlackInEveryTone) {
   ImgContainer container;
   Bitmap white = TrueColor(PixelFormat::Bits24, {{0xFFFFFF, 0xFFFFFF}});

@@ -1,0 +1,12 @@
+#ifndef _WIN32
+
+#include "imgcont/com_session.h"
+
+namespace glimm {
+
+ComSession::ComSession() = default;
+ComSession::~ComSession() = default;
+
+}  // namespace glimm
+
+#endif

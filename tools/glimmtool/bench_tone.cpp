@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_registry.h"
+#include "imgcont/img_container.h"
+
+namespace glimm::tool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+template <typename Work>
+std::vector<double> TimeRuns(int runs, Work work) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    work();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return ms;
+}
+
+// A picture with varied content, so the compiler cannot predict the bytes.
+bool MakeSource(Bitmap& source, int width, int height) {
+  if (!source.Create(width, height, PixelFormat::Bits24)) return false;
+  uint32_t state = 12345;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = source.ScanLine(y);
+    for (int i = 0; i < width * 3; ++i) {
+      state = state * 1103515245u + 12345u;
+      row[i] = static_cast<uint8_t>(state >> 16);
+    }
+  }
+  return true;
+}
+
+int RunBenchTone(const Args& args) {
+  Args pos = Positional(args);
+  if (pos.size() != 2) {
+    Print("usage: glimmtool bench tone WIDTH HEIGHT\n");
+    return 2;
+  }
+  int width = std::atoi(pos[0].c_str()), height = std::atoi(pos[1].c_str());
+  Bitmap source;
+  if (width <= 0 || height <= 0 || !MakeSource(source, width, height)) {
+    Print("cannot create a " + pos[0] + " x " + pos[1] + " picture\n");
+    return 1;
+  }
+  ImgContainer& container = TheImgContainer();
+  const int runs = 21;
+  std::vector<uint8_t> copy(source.ByteSize());
+  uint64_t sink = 0;
+  Bitmap toned;
+  container.ToneConvert(toned, source, 1);  // warm-up: page in both sides once
+  std::memcpy(copy.data(), source.Bits(), source.ByteSize());
+  std::vector<double> toneMs = TimeRuns(runs, [&] {
+    Bitmap target;
+    container.ToneConvert(target, source, 1);
+    sink += target.Bits()[0];
+  });
+  std::vector<double> copyMs = TimeRuns(runs, [&] {
+    std::memcpy(copy.data(), source.Bits(), source.ByteSize());
+    sink += copy[copy.size() / 2];
+  });
+  double tone = Median(toneMs), plain = Median(copyMs);
+  char line[160];
+  std::snprintf(line, sizeof line, "tone %d x %d (24-bit): median %.3f ms over %d runs\n", width, height, tone, runs);
+  Print(line);
+  std::snprintf(line, sizeof line, "plain copy of %zu source bytes: median %.3f ms\n", source.ByteSize(), plain);
+  Print(line);
+  std::snprintf(line, sizeof line, "ratio: %.2f\n", plain > 0 ? tone / plain : 0.0);
+  Print(line);
+  return sink == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
+}
+
+const Registration reg{"bench-tone", "WIDTH HEIGHT", RunBenchTone};
+const BenchRegistration benchReg{"tone", "WIDTH HEIGHT", RunBenchTone};
+
+}  // namespace
+
+}  // namespace glimm::tool
