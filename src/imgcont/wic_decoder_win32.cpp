@@ -1,0 +1,232 @@
+// The Win32 build's decoder: every loader decodes through WIC (Windows Imaging Component). The
+// loaders that name a format (bitmap, GIF, PNG, JPEG) create that format's decoder, so content of
+// another format fails there; the WIC loader lets WIC recognise the content.
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/com_ptr_win32.h"
+#include "imgcont/picture_decoder.h"
+#include "imgcont/picture_header.h"
+#include "imgcont/wic_pixels_win32.h"
+
+namespace glimm {
+
+namespace {
+
+struct FileHandle {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  explicit FileHandle(HANDLE h) : handle(h) {}
+  ~FileHandle() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+};
+
+// The whole file, read with others allowed to read it too; a file another program holds locked,
+// a folder and a file larger than any picture we could hold all give nothing.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const String& path) {
+  FileHandle file(CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.handle, &size) || size.QuadPart < 0 ||
+      static_cast<unsigned long long>(size.QuadPart) > MaxBitmapBytes())
+    return std::nullopt;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file.handle, bytes.data() + done, chunk, &got, nullptr) || got == 0) return std::nullopt;
+    done += got;
+  }
+  return bytes;
+}
+
+// What one load holds: the file's bytes, the WIC objects over them. A failed load leaves this
+// in its loader's slot until the next load of the same kind frees it.
+struct DecoderSlot {
+  std::vector<uint8_t> bytes;
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+};
+
+const GUID* ContainerFor(LoaderKind kind) {
+  switch (kind) {
+    case LoaderKind::Bitmap: return &GUID_ContainerFormatBmp;
+    case LoaderKind::Gif: return &GUID_ContainerFormatGif;
+    case LoaderKind::Png: return &GUID_ContainerFormatPng;
+    case LoaderKind::Jpeg: return &GUID_ContainerFormatJpeg;
+    default: return nullptr;  // WIC recognises the content
+  }
+}
+
+// Reads the file, refuses a header that claims more than the process can hold, and opens the
+// first frame with the loader's decoder.
+bool OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
+  auto bytes = ReadWholeFile(path);
+  if (!bytes || bytes->empty()) return false;
+  slot.bytes = std::move(*bytes);
+  if (auto claimed = ReadClaimedSize(slot.bytes); claimed && !ClaimedSizeFits(*claimed)) return false;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              slot.factory.Put())))
+    return false;
+  if (FAILED(slot.factory->CreateStream(slot.stream.Put())) ||
+      FAILED(slot.stream->InitializeFromMemory(slot.bytes.data(), static_cast<DWORD>(slot.bytes.size()))))
+    return false;
+  if (const GUID* container = ContainerFor(kind)) {
+    if (FAILED(slot.factory->CreateDecoder(*container, nullptr, slot.decoder.Put())) ||
+        FAILED(slot.decoder->Initialize(slot.stream.Get(), WICDecodeMetadataCacheOnDemand)))
+      return false;
+  } else if (FAILED(slot.factory->CreateDecoderFromStream(slot.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                          slot.decoder.Put()))) {
+    return false;
+  }
+  return SUCCEEDED(slot.decoder->GetFrame(0, slot.frame.Put()));
+}
+
+// Bitmap loader: the file's own bit depth and palette.
+bool LoadBitmapFile(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
+  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), target) &&
+      !CopyAs32BitsAlpha(slot.factory.Get(), slot.frame.Get(), target))
+    return false;
+  if (target.Format() == PixelFormat::Bits32) target.SetAlphaMeaningful(false);  // BMP alpha is not drawn
+  info = PictureInfo{target.Width(), target.Height(), ImgContainer::BitsPerPixel(target)};
+  return true;
+}
+
+// PNG loader: partial transparency gives 32 bits with straight alpha; otherwise 1 bit for 1-bit,
+// 4 bits for 2- and 4-bit, 8 bits for 8-bit palette pictures and 24 bits for the rest.
+bool LoadPng(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
+  auto facts = ReadPngFacts(slot.bytes);
+  if (!facts) return false;
+  IWICImagingFactory* factory = slot.factory.Get();
+  IWICBitmapSource* frame = slot.frame.Get();
+  bool copied = false;
+  if (facts->transparency == PngTransparency::Partial) {
+    copied = CopyAs32BitsAlpha(factory, frame, target);
+  } else if (facts->bitDepth == 1 || (facts->colorType == 3 && facts->bitDepth == 8)) {
+    copied = CopyNativeFormat(factory, frame, target) && ImgContainer::BitsPerPixel(target) == facts->bitDepth;
+  } else if (facts->bitDepth == 2 || facts->bitDepth == 4) {
+    copied = CopyAs4BitsIndexed(factory, frame, target);
+  }
+  // Grey and RGB pictures, and any indexed one the decoder hands out in another format.
+  if (!copied) copied = CopyAs24Bits(factory, frame, target);
+  if (!copied) return false;
+  if (facts->transparency == PngTransparency::Bit) target.SetTransparent(true, facts->transparentColor);
+  info = PictureInfo{static_cast<int32_t>(facts->width), static_cast<int32_t>(facts->height),
+                     PngBitCount(facts->colorType, facts->bitDepth)};
+  return true;
+}
+
+// JPEG loader: always 24 bits, grey pictures too.
+bool LoadJpeg(DecoderSlot& slot, const JpegOptions& options, Bitmap& target, PictureInfo& info) {
+  // Progressive display and smoothing are switches of the old JPEG decoder; WIC decodes the
+  // whole picture at once with its own upsampling, so both settings arrive here and change
+  // nothing that can be seen.
+  (void)options;
+  if (!CopyAs24Bits(slot.factory.Get(), slot.frame.Get(), target)) return false;
+  info = PictureInfo{target.Width(), target.Height(), 24};
+  return true;
+}
+
+// GIF loader: the first frame on the logical screen as an 8-bit picture with the frame's palette;
+// pixels outside the frame take its transparent index (or index 0).
+bool LoadGif(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
+  auto facts = ReadGifFacts(slot.bytes);
+  if (!facts || facts->width == 0 || facts->height == 0) return false;
+  Bitmap frame;
+  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), frame) || frame.Format() != PixelFormat::Bits8) return false;
+  std::vector<PaletteEntry> palette;
+  int clear = -1;
+  if (!ReadPalette(slot.factory.Get(), slot.frame.Get(), palette, &clear)) return false;
+  Bitmap screen;
+  if (!screen.Create(facts->width, facts->height, PixelFormat::Bits8)) return false;
+  const uint8_t fill = static_cast<uint8_t>(clear >= 0 ? clear : 0);
+  GifFrameBox box = facts->firstFrame.value_or(GifFrameBox{0, 0, frame.Width(), frame.Height()});
+  for (int y = 0; y < screen.Height(); ++y) {
+    uint8_t* row = screen.ScanLine(y);
+    std::memset(row, fill, static_cast<size_t>(screen.Width()));
+    int fy = y - box.top;
+    if (fy < 0 || fy >= frame.Height()) continue;
+    int from = std::max(0, box.left), to = std::min(screen.Width(), box.left + frame.Width());
+    if (from < to) std::memcpy(row + from, frame.ScanLine(fy) + (from - box.left), static_cast<size_t>(to - from));
+  }
+  if (clear >= 0) {
+    const PaletteEntry& c = palette[static_cast<size_t>(clear)];
+    screen.SetTransparent(true, uint32_t{c.red} | (uint32_t{c.green} << 8) | (uint32_t{c.blue} << 16));
+  }
+  screen.SetPalette(std::move(palette));
+  target = std::move(screen);
+  info = PictureInfo{facts->width, facts->height, facts->deepestTableBits};
+  return true;
+}
+
+// WIC loader: the frame as the decoder renders it, uncompressed; formats a bitmap cannot hold
+// become 32 bits with straight alpha.
+bool LoadAnyWic(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
+  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), target) &&
+      !CopyAs32BitsAlpha(slot.factory.Get(), slot.frame.Get(), target))
+    return false;
+  info = PictureInfo{target.Width(), target.Height(), ImgContainer::BitsPerPixel(target)};
+  return true;
+}
+
+class WicDecoder : public PictureDecoder {
+ public:
+  bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target, PictureInfo& info) override {
+    // Plain BMP files need no slot: their decoder lives for this call only.
+    DecoderSlot bitmapSlot;
+    std::optional<DecoderSlot>& slot = SlotOf(kind);
+    DecoderSlot* work = &bitmapSlot;
+    if (kind != LoaderKind::Bitmap) {
+      slot.reset();  // a leftover of a failed load of this kind goes first
+      work = &slot.emplace();
+    }
+    bool ok = OpenFirstFrame(kind, path, *work) && Decode(kind, *work, jpeg, target, info);
+    if (ok) slot.reset();
+    return ok;
+  }
+
+  bool SlotHeld(LoaderKind kind) const override {
+    return kind != LoaderKind::Bitmap && kind != LoaderKind::None && slots_[Index(kind)].has_value();
+  }
+
+ private:
+  static size_t Index(LoaderKind kind) { return static_cast<size_t>(kind); }
+  std::optional<DecoderSlot>& SlotOf(LoaderKind kind) { return slots_[Index(kind)]; }
+
+  static bool Decode(LoaderKind kind, DecoderSlot& slot, const JpegOptions& jpeg, Bitmap& target, PictureInfo& info) {
+    switch (kind) {
+      case LoaderKind::Bitmap: return LoadBitmapFile(slot, target, info);
+      case LoaderKind::Gif: return LoadGif(slot, target, info);
+      case LoaderKind::Png: return LoadPng(slot, target, info);
+      case LoaderKind::Jpeg: return LoadJpeg(slot, jpeg, target, info);
+      case LoaderKind::Wic: return LoadAnyWic(slot, target, info);
+      default: return false;
+    }
+  }
+
+  std::array<std::optional<DecoderSlot>, 6> slots_;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureDecoder> MakePictureDecoder() { return std::make_unique<WicDecoder>(); }
+
+}  // namespace glimm
