@@ -1,0 +1,65 @@
+#pragma once
+
+// The slideshow on the main form's window: the host services on Win32, and the whole show
+// (host, generator, effect engine, decoder, MCI player) built from the window handle.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "core/gdi_canvas_win32.h"
+#include "core/gdi_handles_win32.h"
+#include "imgcont/img_container.h"
+#include "shell/music_player_win32.h"
+#include "shell/show_adapters.h"
+#include "shell/slideshow.h"
+
+namespace glimm {
+
+// The id of the slideshow timer on the window (its WM_TIMER runs Timer1Timer).
+inline constexpr UINT_PTR kSlideTimerId = 1;
+
+class WindowSlideshowHost : public SlideshowHost {
+ public:
+  // Keeps the window's DC for the life of the show: the effects draw on it every tick.
+  explicit WindowSlideshowHost(HWND window);
+  WindowSlideshowHost(const WindowSlideshowHost&) = delete;
+  WindowSlideshowHost& operator=(const WindowSlideshowHost&) = delete;
+
+  Rect LayoutArea() override;
+  int ScreenBits() override;
+  void ShowPointer(bool show) override;
+  void ShowWarning(const String& text, const String& caption) override;
+  void StartTimer(int32_t periodMs) override;
+  Canvas& Screen() override { return *canvas_; }
+  LocalTime Now() override;
+  int64_t SecondsSinceEpoch() override;
+
+ private:
+  HWND window_;
+  DcHandle dc_;
+  std::unique_ptr<GdiCanvas> canvas_;
+};
+
+// Everything the screensaver mode needs; the main form makes one with its window in "/s" mode,
+// calls PrepareShow before showing the window and SlideStep from Timer1Timer when StepReady.
+class ScreenShow {
+ public:
+  // settingsFolder: where the list files are when WorkFolder is empty.
+  ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder);
+
+  void PrepareShow() { show_.PrepareShow(); }
+  void SlideStep() { show_.SlideStep(); }
+  bool StepReady() const { return show_.StepReady(); }
+  Slideshow& Show() { return show_; }
+
+ private:
+  WindowSlideshowHost host_;
+  Random random_;
+  EngineEffects effects_;
+  ContainerLoader loader_;
+  MciPlayer player_;
+  Slideshow show_;
+};
+
+}  // namespace glimm
