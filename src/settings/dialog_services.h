@@ -32,7 +32,7 @@ class DialogServices {
   virtual bool SelectMusicFiles(const String& filter, std::vector<String>& chosen) = 0;
   // Starts with `font`; on confirm returns true with the choice (colour, underline and
   // strike-out included).
-  virtual bool ChooseFont(FontSpec& font) = 0;
+  virtual bool ChooseOverlayFont(FontSpec& font) = 0;
 
   virtual void ShowPreview(const String& path, int dispImgSize) = 0;
   virtual void ShowVersionDialog() = 0;

@@ -229,7 +229,7 @@ void SettingsDialogModel::BTAllSelectClick(bool select) { effects.fill(select); 
 
 void SettingsDialogModel::SB_SetFontClick() {
   FontSpec chosen = sampleFont;
-  if (services_.ChooseFont(chosen)) sampleFont = chosen;
+  if (services_.ChooseOverlayFont(chosen)) sampleFont = chosen;
 }
 
 String SettingsDialogModel::FontSampleText() const {

@@ -77,7 +77,7 @@ struct FakeServices : DialogServices {
     chosen = musicAnswer;
     return musicConfirmed;
   }
-  bool ChooseFont(FontSpec& font) override {
+  bool ChooseOverlayFont(FontSpec& font) override {
     if (fontConfirmed) font = fontAnswer;
     return fontConfirmed;
   }

@@ -1,0 +1,40 @@
+#pragma once
+
+// The modeless preview window of the settings dialog: one picture of the picture file list at
+// its own size, or halved DispImgSize times and stretched to the window.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/geometry.h"
+#include "settings/dialog_window_win32.h"
+
+namespace glimm {
+
+class ImgContainer;
+
+class PreviewWindow : public WindowBase {
+ public:
+  explicit PreviewWindow(ImgContainer& images) : images_(images) {}
+  // Creates the window hidden, owned by `owner`.
+  bool Create(HWND owner);
+  // Loads and shows the picture; a file that cannot be loaded leaves the window as it is.
+  void ShowPreview(const String& path, int dispImgSize);
+  // Closes (hides) the window if it is visible.
+  void Close();
+
+  Size PictureSize() const { return picture_; }
+  bool Stretched() const { return stretch_; }
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnPaint();
+  void SetClientSize(Size client);
+
+  ImgContainer& images_;
+  std::vector<uint32_t> pixels_;  // the picture as 32-bit BGRA rows, top-down
+  Size picture_{};
+  bool stretch_ = false;
+};
+
+}  // namespace glimm
