@@ -89,6 +89,7 @@ void Slideshow::SlideStep() {
     if (settings_.fUseBGM && parts_.player)
       AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
     const int32_t r = NextSlideIndex();
+    currentPosition_ = r;
     if (r < 0) return;
     BuildInfoText(r);
     PlaceSlide();
@@ -102,9 +103,8 @@ void Slideshow::SlideStep() {
 }
 
 int32_t Slideshow::NextSlideIndex() {
-  String path;
-  const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &path);
-  if (parts_.files.fileExists(path) && LoadSlide(path)) return r;
+  const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
+  if (parts_.files.fileExists(chosenPath_) && LoadSlide(chosenPath_)) return r;
   tickIndex_ = 0;
   stepReady_ = true;
   return -1;

@@ -101,6 +101,10 @@ class Slideshow {
   const Rect& ImageRect() const { return imageRect_; }
   const Rect& EraseRect() const { return eraseRect_; }
   const String& InfoText() const { return infoText_; }
+  // The list position of the picture shown, -1 after a tick whose chosen entry did not load.
+  int32_t CurrentPosition() const { return currentPosition_; }
+  // The path NextSlideIndex chose last, whether it loaded or not.
+  const String& ChosenPath() const { return chosenPath_; }
   const Bitmap& Picture() const { return picture_; }
   int LayoutWidth() const { return layoutWidth_; }
   int LayoutHeight() const { return layoutHeight_; }
@@ -128,6 +132,7 @@ class Slideshow {
 
   EffectTiming timing_;
   int32_t tickIndex_ = 0;
+  int32_t currentPosition_ = -1;
   int effectType_ = 0;
   int layoutWidth_ = 0;
   int layoutHeight_ = 0;
@@ -135,6 +140,7 @@ class Slideshow {
   Rect imageRect_;
   Rect eraseRect_;
   String infoText_;
+  String chosenPath_;
   Bitmap picture_;  // Image1's bitmap: the current picture at display size
   bool stepReady_ = false;
 };

@@ -1,0 +1,69 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "command_registry.h"
+#include "core/bmp_writer.h"
+#include "core/file_system.h"
+#include "imgcont/img_container.h"
+#include "render_surface.h"
+#include "shell/headless_host.h"
+#include "shell/show_adapters.h"
+
+namespace glimm::tool {
+
+namespace {
+
+String FramePath(const String& folder, int tick) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "frame_%05d.bmp", tick);
+  return IncludeTrailingBackslash(folder) + Utf8ToString(name);
+}
+
+// Runs the slideshow of an INI file's settings for N ticks onto an off-screen surface and
+// writes every frame.
+int RunRender(const Args& args) {
+  const Args positional = Positional(args);
+  int width = 0, height = 0;
+  if (positional.size() < 2 || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
+    Print("usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH\n");
+    return 2;
+  }
+  const int ticks = std::atoi(Option(args, "--ticks", "40").c_str());
+  const long long seed = std::atoll(Option(args, "--seed", "1").c_str());
+  const String outDir = Utf8ToString(positional[1]);
+  if (!ForceDirectories(outDir)) {
+    std::fprintf(stderr, "cannot create %s\n", positional[1].c_str());
+    return 1;
+  }
+
+  String settingsFolder;
+  const SaverSettings settings = ReadShowSettings(Utf8ToString(positional[0]), &settingsFolder);
+  std::unique_ptr<RenderSurface> surface = MakeRenderSurface(width, height);
+  HeadlessHost host(surface->Screen(), Size{width, height}, seed);
+  Random random;
+  ImgContainer& images = TheImgContainer();
+  EngineEffects effects(surface->Screen(), random, images);
+  ContainerLoader loader(images);
+  SlideshowParts parts{&host, &loader, &effects, nullptr, &random, RealShowFiles(), settingsFolder};
+  Slideshow show(settings, parts);
+  show.PrepareShow();
+  surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);
+
+  for (int tick = 0; tick < ticks; ++tick) {
+    show.SlideStep();
+    Print("tick " + std::to_string(tick) + " picture " + std::to_string(show.CurrentPosition()) + " effect " +
+          std::to_string(show.EffectType()) + "\n");
+    if (!WriteFileReplacing(FramePath(outDir, tick), EncodeBmp(surface->Frame()), nullptr)) {
+      std::fprintf(stderr, "cannot write frame %d\n", tick);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+const Registration reg{"render", "INIFILE OUTDIR --ticks N --seed S --size WxH", RunRender};
+
+}  // namespace
+
+}  // namespace glimm::tool
