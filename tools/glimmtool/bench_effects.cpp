@@ -1,0 +1,183 @@
+// glimmtool bench effects [--size WxH] [--frames N] [--target NAME]
+// Every effect's full reveal on each drawing target, timed step by step: the median and worst of
+// steps 1 to N, step 0 (erase and start tone) on its own, and one copy of the whole picture for
+// comparison. The last line sums up the last target (the window in the Windows build).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_effects_targets.h"
+#include "bench_registry.h"
+#include "core/bitmap.h"
+#include "core/random.h"
+#include "core/software_canvas.h"
+#include "effects/effect_engine.h"
+#include "imgcont/img_container.h"
+
+namespace glimm::tool {
+
+namespace {
+
+struct TargetEntry {
+  std::string name;
+  EffectBenchTargetMaker maker;
+};
+
+std::multimap<int, TargetEntry>& Targets() {
+  static std::multimap<int, TargetEntry> targets;
+  return targets;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A photograph-like picture: smooth gradients with some detail.
+Bitmap MakePicture(int width, int height) {
+  Bitmap picture;
+  if (!picture.Create(width, height, PixelFormat::Bits24)) return picture;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = picture.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<uint8_t>(x * 255 / std::max(1, width));
+      row[3 * x + 1] = static_cast<uint8_t>(y * 255 / std::max(1, height));
+      row[3 * x + 2] = static_cast<uint8_t>((x ^ y) & 0xFF);
+    }
+  }
+  return picture;
+}
+
+struct EffectTimes {
+  double stepZero = 0, median = 0, worst = 0;
+};
+
+EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int effect, int frames) {
+  Random random(12345);
+  EffectEngine engine(target.Screen(), random, [](Bitmap& toned, const Bitmap& source, int kind) {
+    return TheImgContainer().ToneConvert(toned, source, kind);
+  });
+  engine.SetTiming({frames + 16, frames});
+  EffectOptions options;
+  options.StartImage = 1;
+  engine.SetOptions(options);
+  engine.SetEffectType(effect);
+  const Rect place{0, 0, picture.Width(), picture.Height()};
+  EffectTimes times;
+  std::vector<double> steps;
+  for (int step = 0; step <= frames; ++step) {
+    const auto start = Clock::now();
+    engine.RunEffectStep(picture, 0, 0, step, place);
+    target.Flush();
+    const double ms = MillisecondsSince(start);
+    if (step == 0) times.stepZero = ms;
+    else steps.push_back(ms);
+  }
+  times.median = Median(steps);
+  times.worst = *std::max_element(steps.begin(), steps.end());
+  return times;
+}
+
+double TimeFullCopy(EffectBenchTarget& target, const Bitmap& picture) {
+  std::vector<double> runs;
+  for (int i = 0; i < 7; ++i) {
+    const auto start = Clock::now();
+    target.Screen().CopyPiece(0, 0, picture, {0, 0, picture.Width(), picture.Height()});
+    target.Flush();
+    runs.push_back(MillisecondsSince(start));
+  }
+  return Median(runs);
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+}
+
+int RunBenchEffects(const Args& args) {
+  int width = 0, height = 0;
+  if (!ParseSize(Option(args, "--size", "1920x1080"), width, height)) {
+    std::fprintf(stderr, "bench effects: --size WIDTHxHEIGHT\n");
+    return 2;
+  }
+  const int frames = std::max(2, std::atoi(Option(args, "--frames", "24").c_str()));
+  const std::string only = Option(args, "--target", "");
+  char line[256];
+  std::snprintf(line, sizeof line, "effects at %dx%d, N = %d, times in ms\n", width, height, frames);
+  Print(line);
+
+  double summaryWorst = 0, summaryCopy = 0;
+  bool any = false;
+  for (const auto& [order, entry] : Targets()) {
+    if (!only.empty() && entry.name != only) continue;
+    std::unique_ptr<EffectBenchTarget> target = entry.maker(width, height);
+    if (!target) {
+      Print("target " + entry.name + ": not available\n");
+      continue;
+    }
+    // Made after the target, so that a Windows target's bitmap store (a DIB section) is in place.
+    const Bitmap picture = MakePicture(width, height);
+    if (picture.Empty()) {
+      std::fprintf(stderr, "bench effects: cannot hold a %dx%d picture\n", width, height);
+      return 1;
+    }
+    const double copy = TimeFullCopy(*target, picture);
+    std::snprintf(line, sizeof line, "target %s: full copy %.2f\n%-8s %10s %10s %10s\n", entry.name.c_str(), copy,
+                  "effect", "step 0", "median", "worst");
+    Print(line);
+    double worst = 0;
+    for (int effect = 1; effect <= 13; ++effect) {
+      const EffectTimes t = TimeReveal(*target, picture, effect, frames);
+      std::snprintf(line, sizeof line, "%-8d %10.2f %10.2f %10.2f\n", effect, t.stepZero, t.median, t.worst);
+      Print(line);
+      worst = std::max(worst, t.worst);
+    }
+    summaryWorst = worst;
+    summaryCopy = copy;
+    any = true;
+  }
+  if (!any) return 1;
+  std::snprintf(line, sizeof line, "worst step ms: %.2f full copy ms: %.2f ratio: %.2f\n", summaryWorst, summaryCopy,
+                summaryCopy > 0 ? summaryWorst / summaryCopy : 0.0);
+  Print(line);
+  return 0;
+}
+
+// The portable frame buffer, for comparison with the platform's drawing.
+class SoftwareTarget : public EffectBenchTarget {
+ public:
+  explicit SoftwareTarget(Bitmap frame) : frame_(std::move(frame)), canvas_(frame_) {}
+  Canvas& Screen() override { return canvas_; }
+
+ private:
+  Bitmap frame_;
+  SoftwareCanvas canvas_;
+};
+
+std::unique_ptr<EffectBenchTarget> MakeSoftwareTarget(int width, int height) {
+  Bitmap frame;
+  if (!frame.Create(width, height, PixelFormat::Bits32)) return nullptr;
+  return std::make_unique<SoftwareTarget>(std::move(frame));
+}
+
+const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--target NAME]", RunBenchEffects};
+const EffectBenchTargetRegistration software{0, "software", MakeSoftwareTarget};
+
+}  // namespace
+
+EffectBenchTargetRegistration::EffectBenchTargetRegistration(int order, const char* name,
+                                                             EffectBenchTargetMaker maker) {
+  Targets().emplace(order, TargetEntry{name, maker});
+}
+
+}  // namespace glimm::tool
