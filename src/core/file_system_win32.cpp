@@ -89,16 +89,23 @@ bool WriteTempFile(const String& temp, const std::vector<uint8_t>& bytes) {
   return file.Close();
 }
 
-bool ReplaceWithTemp(const String& target, const String& temp) {
+// Opens an existing target the way the replacement will need it, so that a read-only file or one
+// that another program holds without sharing fails before anything is written or moved.
+bool TargetCanBeReplaced(const String& target) {
   const DWORD attributes = GetFileAttributesW(Wide(target));
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-  }
-  // A read-only file stays as it is, as when it is opened for writing.
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // a new file
   if (attributes & FILE_ATTRIBUTE_READONLY) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  FileHandle probe(CreateFileW(Wide(target), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return probe.valid();
+}
+
+bool ReplaceWithTemp(const String& target, const String& temp) {
+  if (GetFileAttributesW(Wide(target)) == INVALID_FILE_ATTRIBUTES)
+    return MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   if (ReplaceFileW(Wide(target), Wide(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
     return true;
   const DWORD replaceError = GetLastError();
@@ -144,6 +151,10 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
 }
 
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {
+  if (!TargetCanBeReplaced(path)) {
+    if (error) *error = WriteErrorText(path, GetLastError());
+    return false;
+  }
   const String temp = TempNameBeside(path);
   if (WriteTempFile(temp, bytes) && ReplaceWithTemp(path, temp)) return true;
   const DWORD code = GetLastError();
