@@ -1,0 +1,200 @@
+#include "shell/about_box_win32.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "settings/dialog_layout.h"
+#include "settings/dialog_window_win32.h"
+#include "shell/version_fields.h"
+
+namespace glimm {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"GlimmAboutBox";
+constexpr Size kClient{292, 168};
+constexpr Rect kPanel{0, 0, 292, 120};
+constexpr Rect kIcon{8, 8, 73, 65};
+
+enum AboutId : int { kIdFileDescription = 200, kIdProductName, kIdVersion, kIdCopyright, kIdComments };
+
+struct LabelSpec {
+  int id;
+  Rect design;
+  bool centred;
+};
+constexpr LabelSpec kLabels[] = {
+    {kIdFileDescription, {87, 10, 255, 22}, false},
+    {kIdProductName, {88, 28, 288, 40}, false},
+    {kIdVersion, {120, 52, 288, 64}, false},
+    {kIdCopyright, {69, 78, 288, 90}, false},
+    {kIdComments, {69, 96, 223, 108}, true},
+};
+constexpr Rect kOkButton{113, 127, 178, 160};
+
+}  // namespace
+
+String GetVersionString(int field) {
+  String result;
+  std::vector<wchar_t> name(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+  if (length == 0 || length >= name.size()) return result;
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeW(name.data(), &handle);
+  if (size == 0) return result;
+  std::vector<unsigned char> buffer(size);
+  if (!GetFileVersionInfoW(name.data(), 0, size, buffer.data())) return result;
+  const String query = VersionQueryPath(field);
+  void* value = nullptr;
+  UINT valueLength = 0;
+  if (VerQueryValueW(buffer.data(), WidePtr(query), &value, &valueLength) && value && valueLength > 0)
+    result = FromWide(static_cast<const wchar_t*>(value));
+  return result;
+}
+
+class AboutBox2 : public WindowBase {
+ public:
+  bool Create(HWND owner) {
+    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), nullptr);
+    if (!CreateWindowOf(kClassName, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"バージョン情報", owner, 0, 0, 100, 100))
+      return false;
+    for (const LabelSpec& label : kLabels) {
+      const DWORD style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX | (label.centred ? SS_CENTER : SS_LEFT) |
+                          (label.id == kIdComments ? SS_NOTIFY : 0);
+      CreateWindowExW(0, L"STATIC", L"", style, 0, 0, 1, 1, hwnd_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(label.id)), nullptr, nullptr);
+    }
+    CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 1, 1, hwnd_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
+    FillLabels();
+    Layout(DpiOfWindow(hwnd_));
+    CentreOnScreen();
+    return true;
+  }
+
+  int ShowModal(HWND owner) {
+    SetFocus(GetDlgItem(hwnd_, IDOK));
+    return RunModal(owner);
+  }
+
+ private:
+  void FillLabels() {
+    comments_ = GetVersionString(kFieldComments);
+    SetDlgItemTextW(hwnd_, kIdFileDescription, WidePtr(GetVersionString(kFieldFileDescription)));
+    SetDlgItemTextW(hwnd_, kIdVersion, WidePtr(VersionLine(GetVersionString(kFieldFileVersion))));
+    SetDlgItemTextW(hwnd_, kIdProductName, WidePtr(GetVersionString(kFieldProductName)));
+    SetDlgItemTextW(hwnd_, kIdCopyright, WidePtr(GetVersionString(kFieldLegalCopyright)));
+    SetDlgItemTextW(hwnd_, kIdComments, WidePtr(comments_));
+  }
+
+  void Layout(int dpi) {
+    dpi_ = dpi;
+    labelFont_ = CreateUiFont(L"ＭＳ ゴシック", 12, dpi, SHIFTJIS_CHARSET);
+    buttonFont_ = CreateUiFont(L"ＭＳ Ｐゴシック", 12, dpi, SHIFTJIS_CHARSET);
+    for (const LabelSpec& label : kLabels) Place(label.id, label.design, labelFont_.get());
+    Place(IDOK, kOkButton, buttonFont_.get());
+    const int iconSize = ScaleForDpi(32, dpi);
+    icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize,
+                                              iconSize, LR_DEFAULTCOLOR)));
+    RECT frame{0, 0, ScaleForDpi(kClient.width, dpi), ScaleForDpi(kClient.height, dpi)};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+
+  void Place(int id, const Rect& design, HFONT font) {
+    HWND control = GetDlgItem(hwnd_, id);
+    const Rect r = ScaleForDpi(design, dpi_);
+    SetWindowPos(control, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+
+  void CentreOnScreen() {
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    SetWindowPos(hwnd_, nullptr, screen.left + ((screen.right - screen.left) - (frame.right - frame.left)) / 2,
+                 screen.top + ((screen.bottom - screen.top) - (frame.bottom - frame.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  void OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd_, &paint);
+    RECT panel{0, 0, ScaleForDpi(kPanel.right, dpi_), ScaleForDpi(kPanel.bottom, dpi_)};
+    DrawEdge(dc, &panel, BDR_SUNKENOUTER, BF_RECT);
+    if (icon_) DrawIconEx(dc, ScaleForDpi(kIcon.left, dpi_), ScaleForDpi(kIcon.top, dpi_), icon_.get(), 0, 0, 0, nullptr, DI_NORMAL);
+    EndPaint(hwnd_, &paint);
+  }
+
+  // Only a double click on the comment line opens the home page; the result is not checked.
+  void OnCommand(int id, int code) {
+    if (id == IDOK || id == IDCANCEL) EndModal(id);
+    else if (id == kIdComments && code == STN_DBLCLK && !comments_.empty())
+      ShellExecuteW(nullptr, L"open", WidePtr(comments_), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+      case WM_CTLCOLORSTATIC: {
+        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, id == kIdComments ? RGB(0, 0, 128) : RGB(0, 0, 255));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      case WM_PAINT:
+        OnPaint();
+        return 0;
+      case WM_DPICHANGED: {
+        Layout(HIWORD(wParam));
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case DM_GETDEFID:
+        return MAKELRESULT(IDOK, DC_HASDEFID);
+      case WM_CLOSE:
+        EndModal(IDCANCEL);
+        return 0;
+    }
+    return WindowBase::HandleMessage(message, wParam, lParam);
+  }
+
+  struct IconDeleter {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+  };
+  int dpi_ = 96;
+  String comments_;
+  FontHandle labelFont_;
+  FontHandle buttonFont_;
+  std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter> icon_;
+};
+
+void ShowAboutBox(HWND owner) {
+  AboutBox2 box;
+  if (box.Create(owner)) box.ShowModal(owner);
+}
+
+AboutBox2* CreateAboutBox(HWND owner) {
+  auto box = std::make_unique<AboutBox2>();
+  if (!box->Create(owner)) return nullptr;
+  return box.release();
+}
+
+HWND AboutBoxWindow(AboutBox2* box) { return box ? box->Hwnd() : nullptr; }
+
+void DestroyAboutBox(AboutBox2* box) { delete box; }
+
+}  // namespace glimm
