@@ -1,0 +1,260 @@
+#include "core/gdi_canvas_win32.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/dib_store_win32.h"
+
+namespace glimm {
+
+namespace {
+
+std::vector<GdiCanvas*>& LiveCanvases() {
+  static std::vector<GdiCanvas*> canvases;
+  return canvases;
+}
+
+RECT ToRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+GdiObject<HRGN> MakeRegion(const Shape& shape) {
+  if (shape.kind == Shape::Kind::Ellipse) {
+    RECT box = ToRect(shape.box);
+    return GdiObject<HRGN>(CreateEllipticRgnIndirect(&box));
+  }
+  std::vector<POINT> points;
+  points.reserve(shape.points.size());
+  for (const Point& p : shape.points) points.push_back({p.x, p.y});
+  if (points.size() < 3) return GdiObject<HRGN>(CreateRectRgn(0, 0, 0, 0));
+  return GdiObject<HRGN>(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE));
+}
+
+// A 32-bit premultiplied copy of the bitmap for AlphaBlend: straight alpha is multiplied in,
+// the transparent colour becomes fully transparent, everything else is opaque.
+GdiObject<HBITMAP> PremultipliedCopy(const Bitmap& bitmap) {
+  DibInfo info;
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = bitmap.Width();
+  info.header.biHeight = bitmap.Height();
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 32;
+  info.header.biCompression = BI_RGB;
+  void* bits = nullptr;
+  GdiObject<HBITMAP> copy(CreateDIBSection(nullptr, info.Info(), DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!copy) return copy;
+  const bool transparent = bitmap.Transparent();
+  const uint32_t key = bitmap.TransparentColor() & 0xFFFFFF;
+  const size_t stride = static_cast<size_t>(bitmap.Width()) * 4;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const uint8_t* src = bitmap.ScanLine(y);
+    uint8_t* dst = static_cast<uint8_t*>(bits) + stride * static_cast<size_t>(bitmap.Height() - 1 - y);
+    for (int x = 0; x < bitmap.Width(); ++x, dst += 4) {
+      uint32_t argb = ReadPixelArgb(bitmap, src, x);
+      uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+      uint32_t a = argb >> 24;
+      if (transparent && (r | (g << 8) | (b << 16)) == key) a = 0;
+      dst[0] = static_cast<uint8_t>((b * a + 127) / 255);
+      dst[1] = static_cast<uint8_t>((g * a + 127) / 255);
+      dst[2] = static_cast<uint8_t>((r * a + 127) / 255);
+      dst[3] = static_cast<uint8_t>(a);
+    }
+  }
+  return copy;
+}
+
+}  // namespace
+
+bool IsJapaneseFontName(const String& name) {
+  for (char16_t c : name) {
+    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xFF00 && c <= 0xFFEF))
+      return true;
+  }
+  return false;
+}
+
+void ForgetSourceBitmap(HBITMAP bitmap) {
+  for (GdiCanvas* canvas : LiveCanvases()) canvas->ForgetSource(bitmap);
+}
+
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) { LiveCanvases().push_back(this); }
+
+GdiCanvas::~GdiCanvas() {
+  auto& canvases = LiveCanvases();
+  canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+  if (paletteSelected_) SelectPalette(dc_, originalPalette_, FALSE);
+}
+
+void GdiCanvas::ForgetSource(HBITMAP bitmap) {
+  if (bitmap != sourceBitmap_) return;
+  sourceSelection_.Restore();
+  sourceBitmap_ = nullptr;
+}
+
+void GdiCanvas::FillRect(const Rect& rect, ColorRef color) {
+  if (rect.IsEmpty()) return;
+  GdiObject<HBRUSH> brush(CreateSolidBrush(color));
+  RECT r = ToRect(rect);
+  if (brush) ::FillRect(dc_, &r, brush.Get());
+}
+
+HDC GdiCanvas::SourceDc(const Bitmap& bitmap) {
+  HBITMAP handle = static_cast<HBITMAP>(bitmap.NativeHandle());
+  if (!handle) return nullptr;
+  if (handle == sourceBitmap_ && sourceSelection_.Selected()) return sourceDc_.Get();
+  sourceSelection_.Restore();
+  sourceBitmap_ = nullptr;
+  if (!sourceDc_) sourceDc_ = MemoryDc(dc_);
+  if (!sourceDc_) return nullptr;
+  sourceSelection_ = SelectionGuard(sourceDc_.Get(), handle);
+  if (!sourceSelection_.Selected()) return nullptr;
+  sourceBitmap_ = handle;
+  return sourceDc_.Get();
+}
+
+void GdiCanvas::CopyRect(int x, int y, const Bitmap& bitmap, const Rect& source) {
+  if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
+  const Rect src = Intersect(source, {0, 0, bitmap.Width(), bitmap.Height()});
+  if (src.IsEmpty()) return;
+  if (HDC from = SourceDc(bitmap)) {
+    BitBlt(dc_, x + src.left, y + src.top, src.Width(), src.Height(), from, src.left, src.top, SRCCOPY);
+    return;
+  }
+  DibInfo info;
+  if (!DescribeBitmap(bitmap, info)) return;
+  // Bottom-up rows: the source's y counts from the bottom row.
+  SetDIBitsToDevice(dc_, x + src.left, y + src.top, static_cast<DWORD>(src.Width()), static_cast<DWORD>(src.Height()),
+                    src.left, bitmap.Height() - src.bottom, 0, static_cast<UINT>(bitmap.Height()), bitmap.Bits(),
+                    info.Info(), DIB_RGB_COLORS);
+}
+
+void GdiCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) { CopyRect(x, y, bitmap, source); }
+
+// One BitBlt per piece: a region built from thousands of rectangles costs far more (over
+// 100 ms under Wine) than the blits themselves.
+void GdiCanvas::CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
+  for (const Rect& piece : pieces) CopyRect(x, y, bitmap, piece);
+}
+
+void GdiCanvas::BlendOver(int x, int y, const Bitmap& bitmap, int alpha) {
+  GdiObject<HBITMAP> copy = PremultipliedCopy(bitmap);
+  if (!copy) return;
+  MemoryDc from(dc_);
+  if (!from) return;
+  SelectionGuard selected(from.Get(), copy.Get());
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
+  AlphaBlend(dc_, x, y, bitmap.Width(), bitmap.Height(), from.Get(), 0, 0, bitmap.Width(), bitmap.Height(), blend);
+}
+
+void GdiCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
+  if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
+  // Transparency goes through the same premultiplied copy as alpha rather than TransparentBlt,
+  // which compares colours after conversion to the screen's format (on a 16-bit screen
+  // neighbouring colours would vanish too).
+  bool alpha = bitmap.AlphaMeaningful() && bitmap.Format() == PixelFormat::Bits32;
+  if (alpha || bitmap.Transparent())
+    BlendOver(x, y, bitmap, 255);
+  else
+    CopyRect(x, y, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void GdiCanvas::DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha) {
+  if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
+  alpha = std::clamp(alpha, 0, 255);
+  if (alpha == 0) return;
+  bool perPixel = (bitmap.AlphaMeaningful() && bitmap.Format() == PixelFormat::Bits32) || bitmap.Transparent();
+  HDC from = perPixel ? nullptr : SourceDc(bitmap);
+  if (!from) {
+    BlendOver(x, y, bitmap, alpha);
+    return;
+  }
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), 0};
+  AlphaBlend(dc_, x, y, bitmap.Width(), bitmap.Height(), from, 0, 0, bitmap.Width(), bitmap.Height(), blend);
+}
+
+// GDI copies the region into the DC, so ours are deleted as soon as they are selected.
+void GdiCanvas::SetClip(const ClipRegion* region) {
+  if (!region) {
+    SelectClipRgn(dc_, nullptr);
+    return;
+  }
+  GdiObject<HRGN> first = MakeRegion(region->shape);
+  if (!first) return;
+  if (region->xorWith) {
+    GdiObject<HRGN> second = MakeRegion(*region->xorWith);
+    if (second) CombineRgn(first.Get(), first.Get(), second.Get(), RGN_XOR);
+  }
+  SelectClipRgn(dc_, first.Get());
+}
+
+void GdiCanvas::SetFont(const FontSpec& spec) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(spec.sizePoints, GetDeviceCaps(dc_, LOGPIXELSY), 72);
+  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = spec.italic;
+  lf.lfUnderline = spec.underline;
+  lf.lfStrikeOut = spec.strikeOut;
+  lf.lfCharSet = IsJapaneseFontName(spec.name) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH;
+  size_t length = std::min<size_t>(spec.name.size(), LF_FACESIZE - 1);
+  std::copy_n(spec.name.data(), length, reinterpret_cast<char16_t*>(lf.lfFaceName));
+  GdiObject<HFONT> font(CreateFontIndirectW(&lf));
+  if (!font) return;
+  if (fontSelection_.Selected())
+    SelectObject(dc_, font.Get());  // the guard keeps the DC's original font for the end
+  else
+    fontSelection_ = SelectionGuard(dc_, font.Get());
+  font_ = std::move(font);
+  fontHeight_ = std::abs(static_cast<int>(lf.lfHeight));
+  SetTextColor(dc_, spec.color);
+}
+
+void GdiCanvas::EnsureFont() {
+  if (!font_) SetFont(FontSpec{});
+}
+
+void GdiCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground) {
+  EnsureFont();
+  SetBkMode(dc_, opaqueBackground ? OPAQUE : TRANSPARENT);
+  SetBkColor(dc_, RGB(0, 0, 0));
+  TextOutW(dc_, x, y, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()));
+}
+
+Size GdiCanvas::TextExtent(const String& text) {
+  EnsureFont();
+  SIZE size{};
+  GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &size);
+  return {size.cx, size.cy};
+}
+
+int GdiCanvas::FontHeight() {
+  EnsureFont();
+  return fontHeight_;
+}
+
+void GdiCanvas::RealizePalette(const Bitmap& bitmap) {
+  if (!bitmap.HasPalette()) return;
+  const auto& entries = bitmap.Palette();
+  const size_t count = std::min<size_t>(entries.size(), 256);
+  std::vector<uint8_t> storage(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+  auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
+  logical->palVersion = 0x300;
+  logical->palNumEntries = static_cast<WORD>(count);
+  for (size_t i = 0; i < count; ++i)
+    logical->palPalEntry[i] = {entries[i].red, entries[i].green, entries[i].blue, 0};
+  GdiObject<HPALETTE> palette(CreatePalette(logical));
+  if (!palette) return;
+  HPALETTE previous = SelectPalette(dc_, palette.Get(), FALSE);
+  if (!previous) return;
+  if (!paletteSelected_) {
+    originalPalette_ = previous;
+    paletteSelected_ = true;
+  }
+  ::RealizePalette(dc_);
+  palette_ = std::move(palette);  // the one selected before is no longer in the DC: delete it
+}
+
+}  // namespace glimm

@@ -1,0 +1,68 @@
+#pragma once
+
+// The canvas on a GDI device context: the form's window DC, a memory DC on a DIB section, or
+// an off-screen surface.
+
+#include <optional>
+
+#include "core/canvas.h"
+#include "core/gdi_handles_win32.h"
+
+namespace glimm {
+
+class GdiCanvas : public Canvas {
+ public:
+  // The DC stays the caller's; the canvas restores the font and palette it selected into it
+  // when it is destroyed.
+  explicit GdiCanvas(HDC dc);
+  ~GdiCanvas() override;
+  GdiCanvas(const GdiCanvas&) = delete;
+  GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+  HDC Dc() const { return dc_; }
+
+  void FillRect(const Rect& rect, ColorRef color) override;
+  void CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) override;
+  void CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) override;
+  void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
+  void DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha) override;
+  void SetClip(const ClipRegion* region) override;
+  void SetFont(const FontSpec& font) override;
+  void TextOut(int x, int y, const String& text, bool opaqueBackground) override;
+  Size TextExtent(const String& text) override;
+  int FontHeight() override;
+  void RealizePalette(const Bitmap& bitmap) override;
+
+  // Drops the cached copy source if it is this bitmap (called before the bitmap is deleted or
+  // selected elsewhere).
+  void ForgetSource(HBITMAP bitmap);
+
+ private:
+  HDC dc_;
+  // The bitmap last copied from stays selected in sourceDc_ between calls, so a step of
+  // many pieces selects it once.
+  MemoryDc sourceDc_;
+  HBITMAP sourceBitmap_ = nullptr;
+  SelectionGuard sourceSelection_;
+  GdiObject<HFONT> font_;
+  SelectionGuard fontSelection_;
+  int fontHeight_ = 0;
+  GdiObject<HPALETTE> palette_;
+  HPALETTE originalPalette_ = nullptr;
+  bool paletteSelected_ = false;
+
+  // The DC holding the bitmap for copying, or null when it has no DIB section (or it is
+  // selected elsewhere): those are drawn from their pixel memory instead.
+  HDC SourceDc(const Bitmap& bitmap);
+  void CopyRect(int x, int y, const Bitmap& bitmap, const Rect& source);
+  void BlendOver(int x, int y, const Bitmap& bitmap, int alpha);
+  void EnsureFont();
+};
+
+// Tells every live GdiCanvas that the bitmap is about to be deleted or selected into another DC.
+void ForgetSourceBitmap(HBITMAP bitmap);
+
+// True when the font name needs the Japanese character set (kana, kanji or full-width forms).
+bool IsJapaneseFontName(const String& name);
+
+}  // namespace glimm
