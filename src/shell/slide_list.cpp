@@ -42,26 +42,80 @@ struct FoundFile {
   uint32_t maskBits = 0;
 };
 
-uint32_t MatchingMasks(const String& name) {
-  const auto& masks = PictureMasks();
+// A mask of the form "*LITERAL" or "*LITERAL*" (all the picture masks) tested on a case-folded
+// name without the general matcher; any other mask takes WildcardMatch.
+struct CompiledMask {
+  String mask;
+  String literal;  // case-folded, without the stars
+  enum class Kind { EndsWith, Contains, General } kind = Kind::General;
+};
+
+String FoldAscii(StringView text) { return AsciiLower(text); }
+
+std::vector<CompiledMask> CompileMasks() {
+  std::vector<CompiledMask> compiled;
+  for (const String& mask : PictureMasks()) {
+    CompiledMask c;
+    c.mask = mask;
+    const bool simple = mask.size() >= 2 && mask.front() == u'*' &&
+                        mask.find_first_of(u"*?", 1) >= mask.size() - 1 &&
+                        mask.find_first_not_of(u"abcdefghijklmnopqrstuvwxyz.*", 0) == String::npos;
+    if (simple) {
+      const bool trailingStar = mask.back() == u'*';
+      c.literal = FoldAscii(mask.substr(1, mask.size() - (trailingStar ? 2 : 1)));
+      c.kind = trailingStar ? CompiledMask::Kind::Contains : CompiledMask::Kind::EndsWith;
+    }
+    compiled.push_back(std::move(c));
+  }
+  return compiled;
+}
+
+char16_t FoldUnit(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+// Whether `folded` (already lower case) occurs in `name` at `at`, ignoring the case of the
+// name's ASCII letters.
+bool FoldedAt(const String& name, size_t at, const String& folded) {
+  for (size_t i = 0; i < folded.size(); ++i)
+    if (FoldUnit(name[at + i]) != folded[i]) return false;
+  return true;
+}
+
+uint32_t MatchingMasks(const std::vector<CompiledMask>& masks, const String& name) {
+  // The picture masks hold only ASCII letters, so folding the name's ASCII letters is enough
+  // for them; other letters of the name can only meet a '*'.
   uint32_t bits = 0;
-  for (size_t i = 0; i < masks.size(); ++i)
-    if (WildcardMatch(masks[i], name)) bits |= 1u << i;
+  for (size_t i = 0; i < masks.size(); ++i) {
+    const CompiledMask& m = masks[i];
+    const size_t n = m.literal.size();
+    bool match = false;
+    switch (m.kind) {
+      case CompiledMask::Kind::EndsWith:
+        match = name.size() >= n && FoldedAt(name, name.size() - n, m.literal);
+        break;
+      case CompiledMask::Kind::Contains:
+        for (size_t at = 0; !match && at + n <= name.size(); ++at) match = FoldedAt(name, at, m.literal);
+        break;
+      case CompiledMask::Kind::General:
+        match = WildcardMatch(m.mask, name);
+        break;
+    }
+    if (match) bits |= 1u << i;
+  }
   return bits;
 }
 
 // Depth-first: a subfolder's files are inserted where the subfolder's own entry is met, so one
 // walk gives every mask's order at once (a per-mask walk would visit the tree nine times).
-void WalkTree(const String& folder, const ShowFiles& files, std::vector<FoundFile>& found) {
+void WalkTree(const String& folder, const ShowFiles& files, const std::vector<CompiledMask>& masks,
+              std::vector<FoundFile>& found) {
   const String prefix = IncludeTrailingBackslash(folder);
   files.listDirectory(folder, [&](const DirEntry& entry) {
-    String path = prefix + entry.name;
     if (entry.isDirectory) {
-      WalkTree(path, files, found);
+      WalkTree(prefix + entry.name, files, masks, found);
       return;
     }
-    uint32_t bits = MatchingMasks(entry.name);
-    if (bits != 0) found.push_back(FoundFile{std::move(path), bits});
+    const uint32_t bits = MatchingMasks(masks, entry.name);
+    if (bits != 0) found.push_back(FoundFile{prefix + entry.name, bits});
   });
 }
 
@@ -122,15 +176,25 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
 
 void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files) {
   const size_t maskCount = PictureMasks().size();
+  const std::vector<CompiledMask> masks = CompileMasks();
   std::vector<FoundFile> found;
   for (const String& folder : folders) {
     // A blank line would name the root of the current drive; it names no picture folder.
     if (Trim(folder).empty()) continue;
     found.clear();
-    WalkTree(folder, files, found);
-    for (size_t mask = 0; mask < maskCount; ++mask)
-      for (const FoundFile& file : found)
-        if (file.maskBits & (1u << mask)) target.push_back(file.path);
+    WalkTree(folder, files, masks, found);
+    target.reserve(target.size() + found.size());
+    for (size_t mask = 0; mask < maskCount; ++mask) {
+      const uint32_t bit = 1u << mask;
+      for (FoundFile& file : found) {
+        if (!(file.maskBits & bit)) continue;
+        // The last mask a file matches takes its path; earlier ones copy it.
+        if (file.maskBits < (bit << 1))
+          target.push_back(std::move(file.path));
+        else
+          target.push_back(file.path);
+      }
+    }
   }
 }
 
