@@ -22,6 +22,27 @@ void BgraToBgrRow(const uint8_t* s, uint8_t* d, int width) {
   }
 }
 
+void Rgb48ToBgrRow(const uint8_t* s, uint8_t* d, int width) {
+  for (int x = 0; x < width; ++x, s += 6, d += 3) {
+    d[0] = s[5];
+    d[1] = s[3];
+    d[2] = s[1];
+  }
+}
+
+void Rgba64ToBgraRow(const uint8_t* s, uint8_t* d, int width) {
+  for (int x = 0; x < width; ++x, s += 8, d += 4) {
+    d[0] = s[5];
+    d[1] = s[3];
+    d[2] = s[1];
+    d[3] = s[7];
+  }
+}
+
+void Grey16ToBgrRow(const uint8_t* s, uint8_t* d, int width) {
+  for (int x = 0; x < width; ++x, s += 2, d += 3) d[0] = d[1] = d[2] = s[1];
+}
+
 std::vector<PaletteEntry> GreyRamp(int bits) {
   int levels = 1 << bits;
   std::vector<PaletteEntry> ramp(static_cast<size_t>(levels));

@@ -127,6 +127,10 @@ bool CopyAs24Bits(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap&
   const WICPixelFormatGUID f = FormatOf(source);
   if (f == GUID_WICPixelFormat24bppBGR) return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsStraight(source, target);
   if (f == GUID_WICPixelFormat8bppGray) return CopyGreyAs24(source, target);
+  if (f == GUID_WICPixelFormat48bppRGB)  // Wine's converter refuses 16-bit samples
+    return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsConverted(source, 48, Rgb48ToBgrRow, target);
+  if (f == GUID_WICPixelFormat16bppGray)
+    return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsConverted(source, 16, Grey16ToBgrRow, target);
   if (ComPtr<IWICBitmapSource> bgr = Converted(factory, source, GUID_WICPixelFormat24bppBGR))
     return CreateLike(bgr.Get(), PixelFormat::Bits24, target) && CopyRowsStraight(bgr.Get(), target);
   ComPtr<IWICBitmapSource> bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
@@ -137,7 +141,14 @@ bool CopyAs24Bits(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap&
 bool CopyAs32BitsAlpha(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap& target) {
   ComPtr<IWICBitmapSource> bgra;
   IWICBitmapSource* from = source;
-  if (FormatOf(source) != GUID_WICPixelFormat32bppBGRA) {
+  const WICPixelFormatGUID f = FormatOf(source);
+  if (f == GUID_WICPixelFormat64bppRGBA) {
+    if (!CreateLike(source, PixelFormat::Bits32, target) || !CopyRowsConverted(source, 64, Rgba64ToBgraRow, target))
+      return false;
+    target.SetAlphaMeaningful(true);
+    return true;
+  }
+  if (f != GUID_WICPixelFormat32bppBGRA) {
     bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
     if (!bgra) return false;
     from = bgra.Get();
