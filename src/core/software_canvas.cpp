@@ -41,6 +41,20 @@ uint32_t Blend(uint32_t src, uint32_t dst, uint32_t alpha) {
   return out;
 }
 
+// ReadPixelArgb with the common 24- and 32-bit cases inlined: copies of whole pictures spend
+// most of their time here.
+inline uint32_t SourcePixel(const Bitmap& bmp, PixelFormat format, const uint8_t* row, int x) {
+  if (format == PixelFormat::Bits24) {
+    const uint8_t* p = row + 3 * x;
+    return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  }
+  if (format == PixelFormat::Bits32 && !bmp.AlphaMeaningful()) {
+    const uint8_t* p = row + 4 * x;
+    return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  }
+  return ReadPixelArgb(bmp, row, x);
+}
+
 bool IsBlankCharacter(char16_t c) { return c == u' ' || c == u'\u3000'; }
 bool IsTrailingSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -98,10 +112,11 @@ void SoftwareCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& s
   Rect inside = Intersect(source, {0, 0, bitmap.Width(), bitmap.Height()});
   if (inside.IsEmpty()) return;
   const int bpp = BytesPerPixel(target_);
+  const PixelFormat format = bitmap.Format();
   ForEachVisibleSpan(inside.Offset(x, y), [&](int ty, int from, int to) {
     const uint8_t* src = bitmap.ScanLine(ty - y);
     uint8_t* dst = target_.ScanLine(ty);
-    for (int tx = from; tx < to; ++tx) WriteTarget(dst + tx * bpp, bpp, ReadPixelArgb(bitmap, src, tx - x));
+    for (int tx = from; tx < to; ++tx) WriteTarget(dst + tx * bpp, bpp, SourcePixel(bitmap, format, src, tx - x));
   });
 }
 
@@ -111,12 +126,13 @@ void SoftwareCanvas::DrawPixels(int x, int y, const Bitmap& bitmap, int constant
   const bool transparent = honourTransparency && bitmap.Transparent();
   const uint32_t key = bitmap.TransparentColor() & 0xFFFFFF;
   const int bpp = BytesPerPixel(target_);
+  const PixelFormat format = bitmap.Format();
   const Rect picture{x, y, x + bitmap.Width(), y + bitmap.Height()};
   ForEachVisibleSpan(picture, [&](int ty, int from, int to) {
     const uint8_t* src = bitmap.ScanLine(ty - y);
     uint8_t* dst = target_.ScanLine(ty);
     for (int tx = from; tx < to; ++tx) {
-      uint32_t s = ReadPixelArgb(bitmap, src, tx - x);
+      uint32_t s = SourcePixel(bitmap, format, src, tx - x);
       if (transparent && ArgbToColorRef(s) == key) continue;
       uint32_t a = ((s >> 24) * constant + 127) / 255;
       if (a == 0) continue;
