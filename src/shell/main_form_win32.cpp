@@ -1,10 +1,17 @@
+// First: brings <windows.h> in without the TextOut macro that would rename Canvas::TextOut.
+#include "shell/slideshow_host_win32.h"
+
 #include "shell/main_form_win32.h"
 
 #include <imm.h>
 #include <mmsystem.h>
 
+#include <exception>
+
 #include "imgcont/img_container.h"
+#include "settings/settings_dialog_win32.h"
 #include "settings/settings_store.h"
+#include "shell/about_box_win32.h"
 #include "shell/app_title.h"
 
 namespace glimm {
@@ -13,7 +20,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
 constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
-constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT_PTR kTimer1 = kSlideTimerId;
 
 const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
@@ -63,6 +70,7 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 }
 
 TGlimmMainForm::~TGlimmMainForm() {
+  show_.reset();
   if (hwnd_) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -135,6 +143,7 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd_, kTimer1);
+      show_.reset();  // releases the window's DC and closes the music
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -148,13 +157,16 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TGlimmMainForm::ShowSettingsDialog() {
-  // The settings dialog takes the main form as owner; the program ends when it closes.
+  // The dialog takes the (hidden) main form as owner; the program ends when it closes.
+  glimm::ShowSettingsDialog(hwnd_, images_, [](HWND owner) { ShowAboutBox(owner); });
 }
 
 void TGlimmMainForm::PrepareShow() {
-  ShowCursor(FALSE);
   waitingForShow_ = true;
   ImmAssociateContextEx(hwnd_, nullptr, 0);  // input method off for the form
+  // The list files lie in the settings folder when WorkFolder is empty.
+  show_ = std::make_unique<ScreenShow>(hwnd_, settings_, images_, ExtractFileDir(iniFile_));
+  show_->PrepareShow();
 }
 
 void TGlimmMainForm::ShowForm() { ShowWindow(hwnd_, SW_SHOW); }
@@ -203,7 +215,20 @@ bool TGlimmMainForm::FormCloseQuery() {
 }
 
 void TGlimmMainForm::Timer1Timer() {
-  if (waitingForShow_ || inStep_) return;
+  if (waitingForShow_ || inStep_ || !show_) return;
+  if (!show_->StepReady()) return;
+  inStep_ = true;
+  try {
+    show_->SlideStep();
+  } catch (const std::exception& e) {
+    // Like an exception that reaches the message loop: reported, and no further step runs
+    // (InStep stays set); the show waits for the input that ends it.
+    ShowCursor(TRUE);
+    String text = Utf8ToString(e.what());
+    MessageBoxW(hwnd_, W(text), W(kAppTitle), MB_OK | MB_ICONERROR);
+    return;
+  }
+  inStep_ = false;
 }
 
 }  // namespace glimm

@@ -11,6 +11,7 @@
 namespace glimm {
 
 class ImgContainer;
+class ScreenShow;
 
 // The full-screen, black, top-most window without a pointer that the screensaver shows, and the
 // mode handling of the program: the constructor reads the settings and acts on the run mode.
@@ -53,6 +54,7 @@ class TGlimmMainForm {
   bool waitingForShow_ = false;
   bool inStep_ = false;
   bool closing_ = false;
+  std::unique_ptr<ScreenShow> show_;
 };
 
 // Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.
