@@ -235,11 +235,7 @@ void SettingsDialogWindow::Layout() {
     SendMessageW(Control(id), LB_SETITEMHEIGHT, 0, ScaleForDpi(kFontHeight, dpi_));
   SendMessageW(Control(kIdTBKoukaRitu), TBM_SETTHUMBLENGTH, ScaleForDpi(20, dpi_), 0);
 
-  RECT frame{0, 0, ScaleForDpi(kDialogClient.width, dpi_), ScaleForDpi(kDialogClient.height, dpi_)};
-  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi_));
-  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetClientSize(hwnd_, ScaleForDpi(kDialogClient.width, dpi_), ScaleForDpi(kDialogClient.height, dpi_), dpi_);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

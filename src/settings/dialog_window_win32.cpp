@@ -27,6 +27,21 @@ int DpiOfWindow(HWND window) {
   return dpi ? static_cast<int>(dpi) : 96;
 }
 
+void SetClientSize(HWND window, int width, int height, int dpi) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+  int outerWidth = frame.right - frame.left, outerHeight = frame.bottom - frame.top;
+  SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client;
+  GetClientRect(window, &client);
+  if (client.right != width || client.bottom != height) {
+    outerWidth += width - client.right;
+    outerHeight += height - client.bottom;
+    SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 WindowBase::~WindowBase() {
   if (hwnd_) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);

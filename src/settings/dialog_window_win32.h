@@ -30,6 +30,11 @@ FontHandle CreateUiFont(const wchar_t* face, int pixelHeight, int dpi, BYTE char
 // The window DPI, 96 when the platform cannot tell.
 int DpiOfWindow(HWND window);
 
+// Sizes the window so that its client area is exactly width x height, without moving it. The
+// frame is computed for the window's DPI and then corrected by what the client area really got
+// (the frame may follow another DPI than the layout while a window changes monitors).
+void SetClientSize(HWND window, int width, int height, int dpi);
+
 // Base of the program's own windows. The static procedure finds the object at WM_NCCREATE
 // (passed as the creation parameter) and forwards every message to HandleMessage.
 class WindowBase {

@@ -31,12 +31,7 @@ bool PreviewWindow::Create(HWND owner) {
 }
 
 void PreviewWindow::SetClientSize(Size client) {
-  RECT rect{0, 0, client.width, client.height};
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
-  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
-  AdjustWindowRectExForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(DpiOfWindow(hwnd_)));
-  SetWindowPos(hwnd_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  glimm::SetClientSize(hwnd_, client.width, client.height, DpiOfWindow(hwnd_));
 }
 
 void PreviewWindow::ShowPreview(const String& path, int dispImgSize) {

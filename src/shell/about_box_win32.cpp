@@ -98,11 +98,7 @@ class AboutBox2 : public WindowBase {
     const int iconSize = ScaleForDpi(32, dpi);
     icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize,
                                               iconSize, LR_DEFAULTCOLOR)));
-    RECT frame{0, 0, ScaleForDpi(kClient.width, dpi), ScaleForDpi(kClient.height, dpi)};
-    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi));
-    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(hwnd_, ScaleForDpi(kClient.width, dpi), ScaleForDpi(kClient.height, dpi), dpi);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
 

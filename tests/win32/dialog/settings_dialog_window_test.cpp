@@ -29,6 +29,8 @@ void WriteText(const String& path, const std::string& text) {
 class SettingsDialogWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Windows need a display: under Wine an X server (the test scripts start Xvfb).
+    if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "no display for windows";
     folder = TempFolderPath();
     ASSERT_TRUE(ForceDirectories(folder));
     ini = folder + u"\\Glimm64S.ini";
