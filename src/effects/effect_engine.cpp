@@ -1,5 +1,6 @@
 #include "effects/effect_engine.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "effects/brighten_curve.h"
@@ -79,7 +80,7 @@ struct EffectEngine::Impl {
       DrawStartTone(picture, x, y);
       return;
     }
-    if (step >= timing.TicksPerImage - 1) {
+    if (int64_t{step} >= int64_t{timing.TicksPerImage} - 1) {
       squares.Release();
       return;
     }

@@ -1,4 +1,4 @@
-// glimmtool bench effects [--size WxH] [--frames N] [--target NAME]
+// glimmtool bench effects [--size WxH] [--frames N] [--bits 24|32] [--target NAME]
 // Every effect's full reveal on each drawing target, timed step by step: the median and worst of
 // steps 1 to N, step 0 (erase and start tone) on its own, and one copy of the whole picture for
 // comparison. The last line sums up the last target (the window in the Windows build).
@@ -44,16 +44,18 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// A photograph-like picture: smooth gradients with some detail.
-Bitmap MakePicture(int width, int height) {
+// A photograph-like picture: smooth gradients with some detail. A picture whose format differs
+// from the screen's is converted by every copy, so the format matters to the figures.
+Bitmap MakePicture(int width, int height, int bits) {
   Bitmap picture;
-  if (!picture.Create(width, height, PixelFormat::Bits24)) return picture;
+  if (!picture.Create(width, height, bits == 32 ? PixelFormat::Bits32 : PixelFormat::Bits24)) return picture;
+  const int bytes = bits == 32 ? 4 : 3;
   for (int y = 0; y < height; ++y) {
     uint8_t* row = picture.ScanLine(y);
     for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<uint8_t>(x * 255 / std::max(1, width));
-      row[3 * x + 1] = static_cast<uint8_t>(y * 255 / std::max(1, height));
-      row[3 * x + 2] = static_cast<uint8_t>((x ^ y) & 0xFF);
+      row[bytes * x] = static_cast<uint8_t>(x * 255 / std::max(1, width));
+      row[bytes * x + 1] = static_cast<uint8_t>(y * 255 / std::max(1, height));
+      row[bytes * x + 2] = static_cast<uint8_t>((x ^ y) & 0xFF);
     }
   }
   return picture;
@@ -111,9 +113,11 @@ int RunBenchEffects(const Args& args) {
     return 2;
   }
   const int frames = std::max(2, std::atoi(Option(args, "--frames", "24").c_str()));
+  const int bits = Option(args, "--bits", "24") == "32" ? 32 : 24;
   const std::string only = Option(args, "--target", "");
   char line[256];
-  std::snprintf(line, sizeof line, "effects at %dx%d, N = %d, times in ms\n", width, height, frames);
+  std::snprintf(line, sizeof line, "effects at %dx%d, %d-bit picture, N = %d, times in ms\n", width, height, bits,
+                frames);
   Print(line);
 
   double summaryWorst = 0, summaryCopy = 0;
@@ -126,7 +130,7 @@ int RunBenchEffects(const Args& args) {
       continue;
     }
     // Made after the target, so that a Windows target's bitmap store (a DIB section) is in place.
-    const Bitmap picture = MakePicture(width, height);
+    const Bitmap picture = MakePicture(width, height, bits);
     if (picture.Empty()) {
       std::fprintf(stderr, "bench effects: cannot hold a %dx%d picture\n", width, height);
       return 1;
@@ -170,7 +174,7 @@ std::unique_ptr<EffectBenchTarget> MakeSoftwareTarget(int width, int height) {
   return std::make_unique<SoftwareTarget>(std::move(frame));
 }
 
-const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--target NAME]", RunBenchEffects};
+const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--bits 24|32] [--target NAME]", RunBenchEffects};
 const EffectBenchTargetRegistration software{0, "software", MakeSoftwareTarget};
 
 }  // namespace

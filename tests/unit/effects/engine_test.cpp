@@ -307,3 +307,39 @@ TEST(SmallSquaresTest, SameSeedSameCells) {
 
 }  // namespace
 }  // namespace glimm
+
+namespace glimm {
+namespace {
+
+TEST(EffectEngineTest, StepsOutsideTheRevealAndOddTimingsDrawNothing) {
+  const struct {
+    const char* what;
+    int ticks, frames, effect, step;
+    Lines lines;
+  } cases[] = {
+      {"step beyond N", 40, 4, 2, 5, {"step 5"}},
+      {"negative step", 40, 4, 9, -1, {"step -1"}},
+      {"lowest tick count releases effect 1", INT32_MIN, 4, 1, 1, {"step 1"}},
+      {"no drawing steps at all", 40, 0, 3, 1, {"step 1"}},
+      {"no effect after step 0", 40, 4, 0, 2, {"step 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(20, 10, c.frames, c.ticks);
+    rig.engine.SetEffectType(c.effect);
+    rig.Step(0);
+    EXPECT_EQ(rig.Step(c.step), c.lines);
+  }
+}
+
+TEST(EffectEngineTest, EffectNumbersOutsideTheRangeMeanNoEffect) {
+  for (int effect : {-1, 14, 1000}) {
+    Rig rig(20, 10, 4);
+    rig.engine.SetEffectType(effect);
+    EXPECT_EQ(rig.engine.EffectType(), 0);
+    EXPECT_EQ(rig.Step(0, {0, 0, 20, 10}), (Lines{"step 0", "fill 0 0 20 10", "palette", "draw"}));
+  }
+}
+
+}  // namespace
+}  // namespace glimm
