@@ -3,11 +3,12 @@
 // The slideshow on the main form's window: the host services on Win32, and the whole show
 // (host, generator, effect engine, decoder, MCI player) built from the window handle.
 
-#include <windows.h>
+// First: it brings <windows.h> without its TextOut macro, which would otherwise rename
+// Canvas::TextOut in the headers below.
+#include "core/gdi_canvas_win32.h"
 
 #include <memory>
 
-#include "core/gdi_canvas_win32.h"
 #include "core/gdi_handles_win32.h"
 #include "imgcont/img_container.h"
 #include "shell/music_player_win32.h"

@@ -27,8 +27,25 @@ bool HalftoneStretch(const Bitmap& source, Bitmap& target) {
   return lines != 0 && lines != GDI_ERROR;
 }
 
+// Whether this GDI's halftone mode really averages: a 2 x 2 black and white checkerboard
+// reduced to one pixel must come out grey. Some GDI implementations take every n-th pixel
+// instead, which would make fitted photographs ragged; the portable stretch is used there.
+bool HalftoneAverages() {
+  Bitmap source, target;
+  if (!source.Create(2, 2, PixelFormat::Bits24) || !target.Create(1, 1, PixelFormat::Bits24)) return false;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      for (int c = 0; c < 3; ++c) source.ScanLine(y)[x * 3 + c] = ((x + y) % 2) ? 255 : 0;
+  if (!HalftoneStretch(source, target)) return false;
+  const int grey = target.ScanLine(0)[1];
+  return grey > 64 && grey < 192;
+}
+
 }  // namespace
 
-void InstallHalftoneStretch() { SetBitmapStretcher(HalftoneStretch); }
+void InstallHalftoneStretch() {
+  static const bool averages = HalftoneAverages();
+  SetBitmapStretcher(averages ? HalftoneStretch : nullptr);
+}
 
 }  // namespace glimm

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
@@ -72,6 +73,7 @@ int RunBenchStart(const Args& args) {
     return 2;
   }
   const int runs = std::max(1, std::atoi(Option(args, "--runs", "5").c_str()));
+  ComSession com;  // WIC needs COM on this thread
   const String picture = Utf8ToString(positional[0]);
   std::unique_ptr<RenderSurface> surface = MakeRenderSurface(width, height);
 

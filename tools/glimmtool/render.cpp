@@ -5,6 +5,7 @@
 #include "command_registry.h"
 #include "core/bmp_writer.h"
 #include "core/file_system.h"
+#include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
@@ -37,6 +38,7 @@ int RunRender(const Args& args) {
     return 1;
   }
 
+  ComSession com;  // WIC needs COM on this thread
   String settingsFolder;
   const SaverSettings settings = ReadShowSettings(Utf8ToString(positional[0]), &settingsFolder);
   std::unique_ptr<RenderSurface> surface = MakeRenderSurface(width, height);

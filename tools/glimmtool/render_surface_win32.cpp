@@ -36,7 +36,7 @@ long long ReadPeakPrivateBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
-  return static_cast<long long>(counters.PeakPagefileUsage);
+  return static_cast<long long>(counters.PeakWorkingSetSize);
 }
 
 struct Install {

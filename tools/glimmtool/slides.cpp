@@ -4,6 +4,7 @@
 #include "command_registry.h"
 #include "core/canvas.h"
 #include "core/software_canvas.h"
+#include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/headless_host.h"
 #include "shell/show_adapters.h"
@@ -23,6 +24,7 @@ int RunSlides(const Args& args) {
   const int count = std::atoi(Option(args, "--count", "10").c_str());
   const long long seed = std::atoll(Option(args, "--seed", "1").c_str());
 
+  ComSession com;  // WIC needs COM on this thread
   String settingsFolder;
   const SaverSettings settings = ReadShowSettings(Utf8ToString(positional[0]), &settingsFolder);
   Bitmap screenPixels;
