@@ -68,7 +68,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
   size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
+  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + count);
   const bool failed = std::ferror(in) != 0;
   const int errorNumber = errno;
   std::fclose(in);
@@ -127,8 +128,10 @@ int32_t FileAgeDos(const String& path) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
   std::tm local{};
   if (!localtime_r(&seconds, &local) || local.tm_year < 80) return -1;
-  const uint32_t date = static_cast<uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-  const uint32_t time = static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  const uint32_t date =
+      static_cast<uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  const uint32_t time =
+      static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
   return static_cast<int32_t>((date << 16) | time);
 }
 

@@ -49,9 +49,9 @@ class FindHandle {
 
 String SystemMessage(DWORD code) {
   wchar_t* buffer = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   String text;
   if (length != 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
   if (buffer) LocalFree(buffer);
@@ -83,7 +83,8 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
 String TempNameBeside(const String& path) { return path + u".tmp" + IntToString(GetCurrentProcessId()); }
 
 bool WriteTempFile(const String& temp, const std::vector<uint8_t>& bytes) {
-  FileHandle file(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(
+      CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return false;
   if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) return false;
   return file.Close();
@@ -98,8 +99,9 @@ bool TargetCanBeReplaced(const String& target) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  FileHandle probe(CreateFileW(Wide(target), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle probe(CreateFileW(Wide(target), GENERIC_WRITE | DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
   return probe.valid();
 }
 
@@ -130,8 +132,9 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
     if (error) *error = ReadErrorText(path, code);
     return std::nullopt;
   };
-  FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(Wide(path), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return fail(GetLastError());
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return fail(GetLastError());
@@ -173,8 +176,8 @@ bool DirectoryExists(const String& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return IsDirectoryAttribute(attributes);
   // A link's own attributes say nothing about its target: open it to follow the link.
-  FileHandle handle(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  FileHandle handle(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.valid()) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   return GetFileInformationByHandle(handle.get(), &info) && IsDirectoryAttribute(info.dwFileAttributes);

@@ -87,14 +87,19 @@ String OneLine(StringView value) {
 String FoldedName(StringView name) {
   String out(name);
   for (char16_t& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    else if (c >= 0xFF41 && c <= 0xFF5A) c = static_cast<char16_t>(c - 0x20);
-    else if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) c = static_cast<char16_t>(c - 0x20);
+    if (c >= u'a' && c <= u'z')
+      c = static_cast<char16_t>(c - 32);
+    else if (c >= 0xFF41 && c <= 0xFF5A)
+      c = static_cast<char16_t>(c - 0x20);
+    else if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7)
+      c = static_cast<char16_t>(c - 0x20);
   }
   return out;
 }
 
-bool IsSectionLine(StringView line) { return line.size() >= 2 && line.front() == u'[' && line.back() == u']'; }
+bool IsSectionLine(StringView line) {
+  return line.size() >= 2 && line.front() == u'[' && line.back() == u']';
+}
 
 }  // namespace
 

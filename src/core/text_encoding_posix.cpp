@@ -28,8 +28,10 @@ bool AnsiFits(const String& text) {
 
 String AnsiToString(const std::vector<uint8_t>& bytes, size_t offset) {
   if (offset >= bytes.size()) return String();
-  if (g_codePage == kLatin1CodePage) return String(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
-  return Utf8ToString(std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, bytes.size() - offset));
+  if (g_codePage == kLatin1CodePage)
+    return String(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
+  return Utf8ToString(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, bytes.size() - offset));
 }
 
 std::vector<uint8_t> StringToAnsi(const String& text) {

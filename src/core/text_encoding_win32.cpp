@@ -29,7 +29,8 @@ std::vector<uint8_t> ToCodePage(const String& text, UINT codePage, bool* lossy) 
   const DWORD flags = IsUtfCodePage(codePage) ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL usedDefault = FALSE;
   BOOL* usedDefaultArg = IsUtfCodePage(codePage) ? nullptr : &usedDefault;
-  const int size = WideCharToMultiByte(codePage, flags, Wide(text), length, nullptr, 0, nullptr, usedDefaultArg);
+  const int size =
+      WideCharToMultiByte(codePage, flags, Wide(text), length, nullptr, 0, nullptr, usedDefaultArg);
   if (size <= 0) {
     *lossy = true;
     return {};

@@ -36,6 +36,13 @@ std::vector<String> ReadListFile(const String& path) {
   return SplitLines(DecodeText(*bytes).text);
 }
 
+std::optional<std::vector<String>> TryReadListFile(const String& path, String* error) {
+  const auto bytes = ReadFileBytes(path, error);
+  if (bytes) return SplitLines(DecodeText(*bytes).text);
+  if (FileExists(path)) return std::nullopt;
+  return std::vector<String>{};
+}
+
 bool WriteListFile(const String& path, const std::vector<String>& lines, String* error) {
   String text;
   for (const String& line : lines) {

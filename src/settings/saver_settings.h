@@ -18,7 +18,8 @@ struct SaverSettings {
   int32_t howtosel = 0;
   int32_t StartImage = 0;
   int32_t jikan = 5;
-  std::array<bool, 13> effect{true, true, true, true, true, true, true, true, true, true, true, true, true};  // effect1..effect13
+  std::array<bool, 13> effect{true, true, true, true, true, true, true,
+                              true, true, true, true, true, true};  // effect1..effect13
   int32_t sorted = 0;
   int32_t fDispFname = 0;
   int32_t FontSize = 10;

@@ -31,15 +31,20 @@ void SetSettingsPlatformOverride(const String& appDataFolder, const String& prog
 
 void ClearSettingsPlatformOverride() { CurrentOverride().reset(); }
 
-String AppDataFolder() { return CurrentOverride() ? CurrentOverride()->appDataFolder : SystemAppDataFolder(); }
+String AppDataFolder() {
+  return CurrentOverride() ? CurrentOverride()->appDataFolder : SystemAppDataFolder();
+}
 
-String ProgramFileName() { return CurrentOverride() ? CurrentOverride()->programFile : SystemProgramFileName(); }
+String ProgramFileName() {
+  return CurrentOverride() ? CurrentOverride()->programFile : SystemProgramFileName();
+}
 
 #ifndef _WIN32
 // Stand-ins for the native tools: the user's configuration folder and /proc's link to the program.
 String SystemAppDataFolder() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return Utf8ToString(config);
-  if (const char* home = std::getenv("HOME"); home && *home) return Utf8ToString(std::string(home) + "/.config");
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return Utf8ToString(std::string(home) + "/.config");
   return String();
 }
 

@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 
@@ -28,7 +27,8 @@ class CoTaskString {
 
 String SystemAppDataFolder() {
   CoTaskString path;
-  if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, path.put())) || !path.get())
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, path.put())) ||
+      !path.get())
     return String();
   return String(reinterpret_cast<const char16_t*>(path.get()));
 }
@@ -45,6 +45,8 @@ String SystemProgramFileName() {
   }
 }
 
-ScreenSize PrimaryScreenSize() { return ScreenSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+ScreenSize PrimaryScreenSize() {
+  return ScreenSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 }  // namespace glimm

@@ -26,7 +26,8 @@ void LoadSaverSettings(const String& iniFile, SaverSettings& settings, SharedPar
   const IniFile ini = IniFile::Load(iniFile);
   for (const SaverSettingRow& row : SaverSettingRows())
     if (row.readByMain) ReadSaverRow(ini, row, DefaultColumn::Main, iniFile, settings);
-  for (const SharedParamRow& row : SharedParamRows()) ReadSharedParamRow(ini, row, screenWidth, screenHeight, params);
+  for (const SharedParamRow& row : SharedParamRows())
+    ReadSharedParamRow(ini, row, screenWidth, screenHeight, params);
 }
 
 bool SaveSharedParams(const String& iniFile, const SaverSettings& settings, const SharedParams& params,

@@ -25,7 +25,8 @@ constexpr SaverSettingRow Flag(const char16_t* key, bool Saver::*field, bool def
   return row;
 }
 
-constexpr SaverSettingRow Text(const char16_t* key, String Saver::*field, const char16_t* def, int dialogOrder) {
+constexpr SaverSettingRow Text(const char16_t* key, String Saver::*field, const char16_t* def,
+                               int dialogOrder) {
   SaverSettingRow row{key, SettingType::String};
   row.textDefault = def;
   row.dialogOrder = dialogOrder;
@@ -113,7 +114,8 @@ const SaverSettingRow kSaverRows[] = {
     DialogOnly(Int(u"DispImgSize", &Saver::DispImgSize, 0, 19)),
 };
 
-constexpr SharedParamRow PInt(const char16_t* section, const char16_t* key, int32_t Params::*field, int32_t def) {
+constexpr SharedParamRow PInt(const char16_t* section, const char16_t* key, int32_t Params::*field,
+                              int32_t def) {
   SharedParamRow row{section, key, SettingType::Int};
   row.defaultValue = def;
   row.intField = field;
@@ -127,7 +129,8 @@ constexpr SharedParamRow PFlag(const char16_t* section, const char16_t* key, boo
   return row;
 }
 
-constexpr SharedParamRow PText(const char16_t* section, const char16_t* key, String Params::*field, const char16_t* def) {
+constexpr SharedParamRow PText(const char16_t* section, const char16_t* key, String Params::*field,
+                               const char16_t* def) {
   SharedParamRow row{section, key, SettingType::String};
   row.textDefault = def;
   row.stringField = field;
@@ -212,8 +215,8 @@ int32_t RowDefault(const SaverSettingRow& row, DefaultColumn column) {
 
 String DefaultWorkFolder(const String& iniFileName) { return ExtractFileDir(iniFileName); }
 
-void ReadSaverRow(const IniFile& ini, const SaverSettingRow& row, DefaultColumn column, const String& iniFileName,
-                  SaverSettings& settings) {
+void ReadSaverRow(const IniFile& ini, const SaverSettingRow& row, DefaultColumn column,
+                  const String& iniFileName, SaverSettings& settings) {
   const int32_t def = RowDefault(row, column);
   switch (row.type) {
     case SettingType::Int:
@@ -223,7 +226,8 @@ void ReadSaverRow(const IniFile& ini, const SaverSettingRow& row, DefaultColumn 
       settings.*row.flagField = ini.ReadInteger(kSaverSection, row.key, def) != 0;
       break;
     case SettingType::Effect:
-      settings.effect[static_cast<size_t>(row.effectIndex)] = ini.ReadInteger(kSaverSection, row.key, def) != 0;
+      settings.effect[static_cast<size_t>(row.effectIndex)] =
+          ini.ReadInteger(kSaverSection, row.key, def) != 0;
       break;
     case SettingType::String: {
       const String fallback = row.textDefault ? String(row.textDefault) : DefaultWorkFolder(iniFileName);

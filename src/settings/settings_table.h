@@ -39,10 +39,10 @@ struct SaverSettingRow {
   int32_t dialogDefault = 0;
   // String rows: the default text; nullptr stands for the folder of the INI file (WorkFolder).
   const char16_t* textDefault = nullptr;
-  IntRange clamp{};            // applied after reading, by the main form and the dialog
-  IntRange dialogValid{};      // the dialog writes a value outside it as the default
-  bool readByMain = true;      // LastFolder and DispImgSize are the dialog's alone
-  int dialogOrder = -1;        // position in the dialog's write order; -1: not read or written there
+  IntRange clamp{};                   // applied after reading, by the main form and the dialog
+  IntRange dialogValid{};             // the dialog writes a value outside it as the default
+  bool readByMain = true;             // LastFolder and DispImgSize are the dialog's alone
+  int dialogOrder = -1;               // position in the dialog's write order; -1: not read or written there
   bool dialogKeepsFileValue = false;  // ChgMode: the dialog writes back what the file holds
   int32_t SaverSettings::*intField = nullptr;
   bool SaverSettings::*flagField = nullptr;
@@ -79,8 +79,8 @@ int32_t RowDefault(const SaverSettingRow& row, DefaultColumn column);
 String DefaultWorkFolder(const String& iniFileName);
 
 // One row from the file into settings, with its default and clamp.
-void ReadSaverRow(const IniFile& ini, const SaverSettingRow& row, DefaultColumn column, const String& iniFileName,
-                  SaverSettings& settings);
+void ReadSaverRow(const IniFile& ini, const SaverSettingRow& row, DefaultColumn column,
+                  const String& iniFileName, SaverSettings& settings);
 // One row from settings into the file, as the given value kind (integers in decimal, flags 1/0).
 void WriteSaverRow(IniFile& ini, const SaverSettingRow& row, const SaverSettings& settings);
 // The value of a row as ini-dump prints it (strings as they are, numbers in decimal, flags 1/0).

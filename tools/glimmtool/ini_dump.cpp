@@ -28,8 +28,10 @@ int RunIniDump(const Args& args) {
   SaverSettings settings;
   SharedParams params;
   LoadSaverSettings(iniFile, settings, params, screen.width, screen.height);
-  for (const SaverSettingRow& row : SaverSettingRows()) PrintLine(kSaverSection, row.key, FormatSaverRow(row, settings));
-  for (const SharedParamRow& row : SharedParamRows()) PrintLine(row.section, row.key, FormatSharedParamRow(row, params));
+  for (const SaverSettingRow& row : SaverSettingRows())
+    PrintLine(kSaverSection, row.key, FormatSaverRow(row, settings));
+  for (const SharedParamRow& row : SharedParamRows())
+    PrintLine(row.section, row.key, FormatSharedParamRow(row, params));
   return 0;
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <random>
@@ -38,7 +37,8 @@ TEST(IniFileBadInputTest, UnreadablePartsGiveDefaultsWithoutCrashing) {
       {"binary garbage", Garbage(64 * 1024, 1) + good},
       {"garbage with zero bytes and brackets", std::string("\0[\0]\0=\0\r\n[", 10) + Garbage(4096, 2) + good},
       {"ten megabyte line", std::string(10 * 1024 * 1024, 'x') + good},
-      {"ten megabyte value", "[ImgSaver]\r\nFontName=" + std::string(10 * 1024 * 1024, 'y') + "\r\njikan=9\r\n"},
+      {"ten megabyte value",
+       "[ImgSaver]\r\nFontName=" + std::string(10 * 1024 * 1024, 'y') + "\r\njikan=9\r\n"},
       {"invalid UTF-8 next to valid", "[ImgSaver]\r\nFontName=\xE9t\xC3\xA9\xFF\r\njikan=9\r\n"},
       {"UTF-8 mark then stray bytes", "\xEF\xBB\xBF\xFE\xFF\x80" + good},
       {"UTF-16 mark over 8-bit text", "\xFF\xFE" + good, false},
@@ -79,7 +79,8 @@ TEST(IniFileBadInputTest, AByteOrderMarkAloneIsAnEmptyFileInThatEncoding) {
 
 TEST(IniFileBadInputTest, ManyRepeatedSectionsAreAllIgnored) {
   std::string text = "[S]\r\nk=first\r\n";
-  for (int i = 0; i < 100000; ++i) text += (i % 2 ? "[s]\r\nk=" : "[T" + std::to_string(i) + "]\r\nk=") + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 100000; ++i)
+    text += (i % 2 ? "[s]\r\nk=" : "[T" + std::to_string(i) + "]\r\nk=") + std::to_string(i) + "\r\n";
   const IniFile ini = IniFile::FromBytes(Bytes(text));
   EXPECT_EQ(ini.ReadString(u"S", u"k", u""), u"first");
   EXPECT_EQ(ini.ReadString(u"T99998", u"k", u""), u"99998");

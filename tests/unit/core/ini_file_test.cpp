@@ -1,9 +1,9 @@
+#include "core/ini_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/ini_file.h"
 
 namespace glimm {
 namespace {
@@ -34,7 +34,8 @@ const StringCase kStringCases[] = {
     {"missing section", "[T]\r\nk=1\r\n", "S", "k", "<default>"},
     {"only the first equals sign splits", "[S]\r\nk=a=b\r\n", "S", "k", "a=b"},
     {"quotes are kept", "[S]\r\nk=\"q\"\r\n", "S", "k", "\"q\""},
-    {"repeated section ignored", "[S]\r\nk=first\r\n[T]\r\nx=1\r\n[s]\r\nk=second\r\nnew=1\r\n", "S", "k", "first"},
+    {"repeated section ignored", "[S]\r\nk=first\r\n[T]\r\nx=1\r\n[s]\r\nk=second\r\nnew=1\r\n", "S", "k",
+     "first"},
     {"lines of a repeated section lost", "[S]\r\nk=1\r\n[S]\r\nonlyhere=2\r\n", "S", "onlyhere", "<default>"},
     {"repeated key: the first counts", "[S]\r\nk=1\r\nk=2\r\n", "S", "k", "1"},
     {"comment is no key", "[S]\r\n;k=1\r\n", "S", ";k", "<default>"},

@@ -1,9 +1,9 @@
+#include "core/text_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/text_encoding.h"
 
 namespace glimm {
 namespace {
@@ -21,9 +21,17 @@ TEST(TextEncodingTest, DecodesByTheByteOrderMark) {
       {"no mark", "a=1", u"a=1", TextEncoding::Ansi},
       {"empty", "", u"", TextEncoding::Ansi},
       {"UTF-8 mark", "\xEF\xBB\xBF\xEF\xBC\xAD\xEF\xBC\xB3", u"ＭＳ", TextEncoding::Utf8Bom},
-      {"UTF-16 LE mark", std::string("\xFF\xFE" "a\0\x34\x30", 6), u"a\u3034", TextEncoding::Utf16LeBom},
+      {"UTF-16 LE mark",
+       std::string("\xFF\xFE"
+                   "a\0\x34\x30",
+                   6),
+       u"a\u3034", TextEncoding::Utf16LeBom},
       {"UTF-16 BE mark", std::string("\xFE\xFF\0a\x30\x34", 6), u"a\u3034", TextEncoding::Utf16BeBom},
-      {"UTF-16 odd last byte dropped", std::string("\xFF\xFE" "a\0b", 5), u"a", TextEncoding::Utf16LeBom},
+      {"UTF-16 odd last byte dropped",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       u"a", TextEncoding::Utf16LeBom},
       {"partial UTF-8 mark is text", "\xEF\xBB", u"\uFFFD\uFFFD", TextEncoding::Ansi},
   };
   for (const auto& c : cases) {
@@ -35,7 +43,8 @@ TEST(TextEncodingTest, DecodesByTheByteOrderMark) {
 }
 
 TEST(TextEncodingTest, EveryEncodingReadsBackUnchanged) {
-  const String texts[] = {u"", u"[ImgSaver]\r\nFontName=ＭＳ ゴシック\r\n", u"C:\\写真\\\U0001F600.jpg", u"Caf\u00E9"};
+  const String texts[] = {u"", u"[ImgSaver]\r\nFontName=ＭＳ ゴシック\r\n", u"C:\\写真\\\U0001F600.jpg",
+                          u"Caf\u00E9"};
   const TextEncoding encodings[] = {TextEncoding::Ansi, TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom,
                                     TextEncoding::Utf16BeBom};
   for (TextEncoding encoding : encodings) {
@@ -63,7 +72,8 @@ TEST_F(NarrowCodePageTest, AnsiFallsBackToUtf8OnlyWhenTheTextDoesNotFit) {
   } cases[] = {
       {"ASCII", u"jikan=5\r\n", "jikan=5\r\n"},
       {"Latin-1 letter", u"Caf\u00E9", "Caf\xE9"},
-      {"Japanese font name", u"ＭＳ ゴシック", "\xEF\xBB\xBF\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"},
+      {"Japanese font name", u"ＭＳ ゴシック",
+       "\xEF\xBB\xBF\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"},
       {"emoji", u"\U0001F600", "\xEF\xBB\xBF\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) {

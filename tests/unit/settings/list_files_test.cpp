@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "settings/list_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "core/ini_temp_folder.h"
 #include "core/text_encoding.h"
-#include "settings/list_files.h"
 
 namespace glimm {
 namespace {
@@ -48,7 +48,10 @@ TEST(ListFilesTest, ReadsLinesWhateverTheLineEnds) {
       {"empty line inside", "a\r\n\r\nb\r\n", {u"a", u"", u"b"}},
       {"blanks are kept", "  C:\\x y.jpg \r\n", {u"  C:\\x y.jpg "}},
       {"empty file", "", {}},
-      {"UTF-8 mark", "\xEF\xBB\xBF" "C:\\\xE5\x86\x99\xE7\x9C\x9F\r\n", {u"C:\\写真"}},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "C:\\\xE5\x86\x99\xE7\x9C\x9F\r\n",
+       {u"C:\\写真"}},
       {"mark alone", "\xEF\xBB\xBF", {}},
   };
   for (const auto& c : cases) {
@@ -84,7 +87,9 @@ TEST_F(ListFilesCodePageTest, EntriesThatFitStayInTheCodePageUnlessTheFileHadAMa
   EXPECT_EQ(folder.Get("plain.lst"), "C:\\Caf\xE9.jpg\r\n");
   folder.Put("marked.lst", "\xEF\xBB\xBFold\r\n");
   ASSERT_TRUE(WriteListFile(folder.File("marked.lst"), lines, nullptr));
-  EXPECT_EQ(folder.Get("marked.lst"), "\xEF\xBB\xBF" "C:\\Caf\xC3\xA9.jpg\r\n");
+  EXPECT_EQ(folder.Get("marked.lst"),
+            "\xEF\xBB\xBF"
+            "C:\\Caf\xC3\xA9.jpg\r\n");
 }
 
 TEST(ListFilesTest, AReadOnlyListFileIsReportedAndKept) {

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "settings/settings_store.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -8,7 +9,6 @@
 #include "core/file_system.h"
 #include "core/ini_temp_folder.h"
 #include "settings/settings_platform.h"
-#include "settings/settings_store.h"
 #include "settings/settings_table.h"
 
 namespace glimm {
@@ -24,7 +24,8 @@ std::string SaverValue(const SaverSettings& settings, const char* key) {
 
 std::string ParamValue(const SharedParams& params, const char* section, const char* key) {
   for (const SharedParamRow& row : SharedParamRows())
-    if (String(row.section) == S(section) && String(row.key) == S(key)) return StringToUtf8(FormatSharedParamRow(row, params));
+    if (String(row.section) == S(section) && String(row.key) == S(key))
+      return StringToUtf8(FormatSharedParamRow(row, params));
   return "<no row>";
 }
 
@@ -47,12 +48,35 @@ struct KeyValue {
 
 // The defaults of the main form with no INI file, key by key.
 const KeyValue kSaverDefaults[] = {
-    {"order", "0"},       {"postion", "1"},        {"howtosel", "0"},     {"StartImage", "0"},   {"jikan", "5"},
-    {"effect1", "1"},     {"effect7", "1"},        {"effect13", "1"},     {"sorted", "0"},       {"fDispFname", "0"},
-    {"FontSize", "10"},   {"FontColor", "65535"},  {"FontName", "ＭＳ ゴシック"}, {"FontStyle", "1"},
-    {"DispPosistion", "0"}, {"fDispSize", "0"},    {"fDispFullPath", "0"}, {"fNowTime", "1"},    {"ChgMode", "1"},
-    {"fUseBGM", "0"},     {"fBGMRandam", "0"},     {"fMouseCheck", "0"},  {"KoukaRitu", "66"},   {"fUseRandTbl", "1"},
-    {"fKeyCheck", "0"},   {"fKoujyun", "0"},       {"SortType", "0"},     {"speed", "125"},      {"LastFolder", ""},
+    {"order", "0"},
+    {"postion", "1"},
+    {"howtosel", "0"},
+    {"StartImage", "0"},
+    {"jikan", "5"},
+    {"effect1", "1"},
+    {"effect7", "1"},
+    {"effect13", "1"},
+    {"sorted", "0"},
+    {"fDispFname", "0"},
+    {"FontSize", "10"},
+    {"FontColor", "65535"},
+    {"FontName", "ＭＳ ゴシック"},
+    {"FontStyle", "1"},
+    {"DispPosistion", "0"},
+    {"fDispSize", "0"},
+    {"fDispFullPath", "0"},
+    {"fNowTime", "1"},
+    {"ChgMode", "1"},
+    {"fUseBGM", "0"},
+    {"fBGMRandam", "0"},
+    {"fMouseCheck", "0"},
+    {"KoukaRitu", "66"},
+    {"fUseRandTbl", "1"},
+    {"fKeyCheck", "0"},
+    {"fKoujyun", "0"},
+    {"SortType", "0"},
+    {"speed", "125"},
+    {"LastFolder", ""},
     {"DispImgSize", "0"},
 };
 
@@ -61,18 +85,24 @@ const struct {
   const char* key;
   const char* value;
 } kParamDefaults[] = {
-    {"Parm1", "DispSize", "0"},        {"Parm1", "JpgQuality", "90"},        {"Parm1", "fRbprogJpg", "0"},
-    {"Parm1", "fProgressiveDisplay", "0"}, {"Parm1", "fSmoothing", "0"},    {"Parm1", "finterlacePNG", "0"},
-    {"Parm1", "PNGfTransparent", "0"}, {"Parm1", "PNGTransparentColor", "16777215"}, {"Parm1", "fUseToolBar", "1"},
-    {"Parm1", "fUseStatusBar", "1"},   {"Parm1", "fAutoDisp", "0"},          {"Parm1", "fFilerUse", "1"},
-    {"Parm1", "DispBairitu", "100"},   {"Parm1", "jikan1", "5"},             {"Parm1", "fAllScreen", "0"},
-    {"Parm1", "ScreenNum", "0"},       {"Parm1", "fRotateSave", "1"},        {"Parm1", "fDelOrgFile", "1"},
-    {"CapParm", "fDirection", "0"},    {"CapParm", "SaveTotal", "100"},      {"CapParm", "SelColor2", "0"},
-    {"CapParm", "fSendKey", "1"},      {"CapParm", "StartX", "0"},           {"CapParm", "StartY", "0"},
-    {"CapParm", "SaveWidth", "1280"},  {"CapParm", "SaveHeight", "800"},     {"CapParm", "CalcMode", "0"},
-    {"CapParm", "x_offset", "0"},      {"CapParm", "y_offset", "0"},         {"CapParm", "SaveNum", "1"},
-    {"CapParm", "SaveFolder", ""},     {"CapParm", "SaveBaseFile", "img"},   {"CapParm", "SaveKeta", "4"},
-    {"CapParm", "WaitTime1", "400"},   {"CapParm", "WaitTime2", "600"},      {"CapParm", "WaitTime3", "600"},
+    {"Parm1", "DispSize", "0"},        {"Parm1", "JpgQuality", "90"},
+    {"Parm1", "fRbprogJpg", "0"},      {"Parm1", "fProgressiveDisplay", "0"},
+    {"Parm1", "fSmoothing", "0"},      {"Parm1", "finterlacePNG", "0"},
+    {"Parm1", "PNGfTransparent", "0"}, {"Parm1", "PNGTransparentColor", "16777215"},
+    {"Parm1", "fUseToolBar", "1"},     {"Parm1", "fUseStatusBar", "1"},
+    {"Parm1", "fAutoDisp", "0"},       {"Parm1", "fFilerUse", "1"},
+    {"Parm1", "DispBairitu", "100"},   {"Parm1", "jikan1", "5"},
+    {"Parm1", "fAllScreen", "0"},      {"Parm1", "ScreenNum", "0"},
+    {"Parm1", "fRotateSave", "1"},     {"Parm1", "fDelOrgFile", "1"},
+    {"CapParm", "fDirection", "0"},    {"CapParm", "SaveTotal", "100"},
+    {"CapParm", "SelColor2", "0"},     {"CapParm", "fSendKey", "1"},
+    {"CapParm", "StartX", "0"},        {"CapParm", "StartY", "0"},
+    {"CapParm", "SaveWidth", "1280"},  {"CapParm", "SaveHeight", "800"},
+    {"CapParm", "CalcMode", "0"},      {"CapParm", "x_offset", "0"},
+    {"CapParm", "y_offset", "0"},      {"CapParm", "SaveNum", "1"},
+    {"CapParm", "SaveFolder", ""},     {"CapParm", "SaveBaseFile", "img"},
+    {"CapParm", "SaveKeta", "4"},      {"CapParm", "WaitTime1", "400"},
+    {"CapParm", "WaitTime2", "600"},   {"CapParm", "WaitTime3", "600"},
     {"CapParm", "CaptWaitTime1", "1"}, {"CapParm", "fHideMouse2", "0"},
 };
 
@@ -115,10 +145,12 @@ TEST(LoadSaverSettingsTest, ReadsValuesWithClampsAndDefaults) {
       {"empty integer is the default", "[ImgSaver]\nFontSize=\n", "ImgSaver", "FontSize", "10"},
       {"empty font name stays empty", "[ImgSaver]\nFontName=\n", "ImgSaver", "FontName", ""},
       {"empty work folder stays empty", "[ImgSaver]\nWorkFolder=\n", "ImgSaver", "WorkFolder", ""},
-      {"work folder as written", "[ImgSaver]\nWorkFolder = D:\\Lists \n", "ImgSaver", "WorkFolder", "D:\\Lists"},
+      {"work folder as written", "[ImgSaver]\nWorkFolder = D:\\Lists \n", "ImgSaver", "WorkFolder",
+       "D:\\Lists"},
       {"FontStyle missing is italic", "[ImgSaver]\n", "ImgSaver", "FontStyle", "1"},
       {"FontStyle as stored", "[ImgSaver]\nFontStyle=3\n", "ImgSaver", "FontStyle", "3"},
-      {"LastFolder not read by the main form", "[ImgSaver]\nLastFolder=C:\\x\n", "ImgSaver", "LastFolder", ""},
+      {"LastFolder not read by the main form", "[ImgSaver]\nLastFolder=C:\\x\n", "ImgSaver", "LastFolder",
+       ""},
       {"JpgQuality above range", "[Parm1]\nJpgQuality=150\n", "Parm1", "JpgQuality", "100"},
       {"JpgQuality below range", "[Parm1]\nJpgQuality=-3\n", "Parm1", "JpgQuality", "0"},
       {"flag param non-zero", "[Parm1]\nfSmoothing=5\n", "Parm1", "fSmoothing", "1"},
@@ -131,8 +163,9 @@ TEST(LoadSaverSettingsTest, ReadsValuesWithClampsAndDefaults) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const Loaded loaded = LoadFrom(folder, c.ini);
-    const std::string actual = std::string(c.section) == "ImgSaver" ? SaverValue(loaded.settings, c.key)
-                                                                     : ParamValue(loaded.params, c.section, c.key);
+    const std::string actual = std::string(c.section) == "ImgSaver"
+                                   ? SaverValue(loaded.settings, c.key)
+                                   : ParamValue(loaded.params, c.section, c.key);
     EXPECT_EQ(actual, c.expected);
   }
 }
@@ -144,16 +177,17 @@ TEST(SaveSharedParamsTest, WithoutAFileWritesEveryParameterAndChgMode) {
   LoadSaverSettings(ini, loaded.settings, loaded.params, 1280, 800);
   String error;
   ASSERT_TRUE(SaveSharedParams(ini, loaded.settings, loaded.params, &error)) << StringToUtf8(error);
-  EXPECT_EQ(folder.Get("Glimm64S.ini"),
-            "[Parm1]\r\nDispSize=0\r\nJpgQuality=90\r\nfRbprogJpg=0\r\nfProgressiveDisplay=0\r\nfSmoothing=0\r\n"
-            "finterlacePNG=0\r\nPNGfTransparent=0\r\nPNGTransparentColor=16777215\r\nfUseToolBar=1\r\n"
-            "fUseStatusBar=1\r\nfAutoDisp=0\r\nfFilerUse=1\r\nDispBairitu=100\r\njikan1=5\r\nfAllScreen=0\r\n"
-            "ScreenNum=0\r\nfRotateSave=1\r\nfDelOrgFile=1\r\n\r\n"
-            "[CapParm]\r\nfDirection=0\r\nSaveTotal=100\r\nSelColor2=0\r\nfSendKey=1\r\nStartX=0\r\nStartY=0\r\n"
-            "SaveWidth=1280\r\nSaveHeight=800\r\nCalcMode=0\r\nx_offset=0\r\ny_offset=0\r\nSaveNum=1\r\n"
-            "SaveFolder=\r\nSaveBaseFile=img\r\nSaveKeta=4\r\nWaitTime1=400\r\nWaitTime2=600\r\nWaitTime3=600\r\n"
-            "CaptWaitTime1=1\r\n\r\n"
-            "[ImgSaver]\r\nChgMode=1\r\n\r\n");
+  EXPECT_EQ(
+      folder.Get("Glimm64S.ini"),
+      "[Parm1]\r\nDispSize=0\r\nJpgQuality=90\r\nfRbprogJpg=0\r\nfProgressiveDisplay=0\r\nfSmoothing=0\r\n"
+      "finterlacePNG=0\r\nPNGfTransparent=0\r\nPNGTransparentColor=16777215\r\nfUseToolBar=1\r\n"
+      "fUseStatusBar=1\r\nfAutoDisp=0\r\nfFilerUse=1\r\nDispBairitu=100\r\njikan1=5\r\nfAllScreen=0\r\n"
+      "ScreenNum=0\r\nfRotateSave=1\r\nfDelOrgFile=1\r\n\r\n"
+      "[CapParm]\r\nfDirection=0\r\nSaveTotal=100\r\nSelColor2=0\r\nfSendKey=1\r\nStartX=0\r\nStartY=0\r\n"
+      "SaveWidth=1280\r\nSaveHeight=800\r\nCalcMode=0\r\nx_offset=0\r\ny_offset=0\r\nSaveNum=1\r\n"
+      "SaveFolder=\r\nSaveBaseFile=img\r\nSaveKeta=4\r\nWaitTime1=400\r\nWaitTime2=600\r\nWaitTime3=600\r\n"
+      "CaptWaitTime1=1\r\n\r\n"
+      "[ImgSaver]\r\nChgMode=1\r\n\r\n");
 }
 
 TEST(SaveSharedParamsTest, KeepsOtherKeysStoresClampedValuesAndNeverWritesTheHiddenMouseFlag) {

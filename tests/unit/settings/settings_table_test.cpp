@@ -1,9 +1,9 @@
+#include "settings/settings_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "settings/settings_table.h"
 
 namespace glimm {
 namespace {
@@ -13,10 +13,12 @@ std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t
 
 TEST(SettingsTableTest, KeysAreUniqueWithinTheirSection) {
   std::set<String> saverKeys;
-  for (const SaverSettingRow& row : SaverSettingRows()) EXPECT_TRUE(saverKeys.insert(AsciiUpper(row.key)).second) << StringToUtf8(row.key);
+  for (const SaverSettingRow& row : SaverSettingRows())
+    EXPECT_TRUE(saverKeys.insert(AsciiUpper(row.key)).second) << StringToUtf8(row.key);
   std::set<String> paramKeys;
   for (const SharedParamRow& row : SharedParamRows())
-    EXPECT_TRUE(paramKeys.insert(AsciiUpper(String(row.section) + u"." + row.key)).second) << StringToUtf8(row.key);
+    EXPECT_TRUE(paramKeys.insert(AsciiUpper(String(row.section) + u"." + row.key)).second)
+        << StringToUtf8(row.key);
   EXPECT_EQ(saverKeys.size(), 41u);  // 28 named keys and effect1 to effect13
   EXPECT_EQ(paramKeys.size(), 38u);
 }
@@ -34,8 +36,9 @@ TEST(SettingsTableTest, OnlyFontStyleHasADifferentDialogDefault) {
 }
 
 TEST(DialogSettingsPassTest, ReadsWithTheDialogDefaultsAndSkipsWhatTheDialogDoesNotShow) {
-  const IniFile ini = IniFile::FromBytes(Bytes("[ImgSaver]\r\nLastFolder=C:\\Pics\r\nDispImgSize=2\r\nDispPosistion=3\r\n"
-                                               "WorkFolder=D:\\w\r\nKoukaRitu=95\r\n"));
+  const IniFile ini =
+      IniFile::FromBytes(Bytes("[ImgSaver]\r\nLastFolder=C:\\Pics\r\nDispImgSize=2\r\nDispPosistion=3\r\n"
+                               "WorkFolder=D:\\w\r\nKoukaRitu=95\r\n"));
   SaverSettings settings;
   settings.DispPosistion = -7;
   settings.WorkFolder = u"unchanged";
@@ -54,14 +57,15 @@ TEST(DialogSettingsPassTest, WritesEveryDialogKeyInTheDialogsOrder) {
   SaverSettings settings;
   ReadSaverSettingsForDialog(ini, u"C:\\x\\G.ini", settings);
   WriteSaverSettingsFromDialog(ini, settings);
-  EXPECT_EQ(Text(ini.ToBytes()),
-            "[ImgSaver]\r\norder=0\r\npostion=1\r\nhowtosel=0\r\nStartImage=0\r\njikan=5\r\n"
-            "effect1=1\r\neffect2=1\r\neffect3=1\r\neffect4=1\r\neffect5=1\r\neffect6=1\r\neffect7=1\r\n"
-            "effect8=1\r\neffect9=1\r\neffect10=1\r\neffect11=1\r\neffect12=1\r\neffect13=1\r\n"
-            "LastFolder=\r\nDispImgSize=0\r\nsorted=0\r\nfDispFname=0\r\nfUseBGM=0\r\nfBGMRandam=0\r\nChgMode=1\r\n"
-            "fMouseCheck=0\r\nKoukaRitu=66\r\nfUseRandTbl=1\r\nfKeyCheck=0\r\nfKoujyun=0\r\nSortType=0\r\n"
-            "speed=125\r\nfDispSize=0\r\nfDispFullPath=0\r\nfNowTime=1\r\nFontName=ＭＳ ゴシック\r\nFontSize=10\r\n"
-            "FontColor=65535\r\nFontStyle=0\r\n\r\n");
+  EXPECT_EQ(
+      Text(ini.ToBytes()),
+      "[ImgSaver]\r\norder=0\r\npostion=1\r\nhowtosel=0\r\nStartImage=0\r\njikan=5\r\n"
+      "effect1=1\r\neffect2=1\r\neffect3=1\r\neffect4=1\r\neffect5=1\r\neffect6=1\r\neffect7=1\r\n"
+      "effect8=1\r\neffect9=1\r\neffect10=1\r\neffect11=1\r\neffect12=1\r\neffect13=1\r\n"
+      "LastFolder=\r\nDispImgSize=0\r\nsorted=0\r\nfDispFname=0\r\nfUseBGM=0\r\nfBGMRandam=0\r\nChgMode=1\r\n"
+      "fMouseCheck=0\r\nKoukaRitu=66\r\nfUseRandTbl=1\r\nfKeyCheck=0\r\nfKoujyun=0\r\nSortType=0\r\n"
+      "speed=125\r\nfDispSize=0\r\nfDispFullPath=0\r\nfNowTime=1\r\nFontName=ＭＳ ゴシック\r\nFontSize=10\r\n"
+      "FontColor=65535\r\nFontStyle=0\r\n\r\n");
 }
 
 TEST(DialogSettingsPassTest, CorrectsValuesOnWriting) {
@@ -91,7 +95,8 @@ TEST(DialogSettingsPassTest, CorrectsValuesOnWriting) {
 }
 
 TEST(DialogSettingsPassTest, KeepsChgModeAsTheFileHoldsItAndLeavesOtherKeysAlone) {
-  IniFile ini = IniFile::FromBytes(Bytes("[ImgSaver]\r\nWorkFolder=D:\\w\r\nChgMode=7\r\nDispPosistion=2\r\n"));
+  IniFile ini =
+      IniFile::FromBytes(Bytes("[ImgSaver]\r\nWorkFolder=D:\\w\r\nChgMode=7\r\nDispPosistion=2\r\n"));
   SaverSettings settings;
   settings.ChgMode = 1;
   settings.WorkFolder = u"elsewhere";

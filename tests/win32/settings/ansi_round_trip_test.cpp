@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -35,9 +34,12 @@ TEST_F(WesternCodePageTest, TextThatFitsStaysAnsiAndTheRestBecomesUtf8) {
       {"Latin letter", u"Caf\u00E9", "[ImgSaver]\r\nFontName=Caf\xE9\r\n\r\n"},
       {"euro sign of the code page", u"\u20AC", "[ImgSaver]\r\nFontName=\x80\r\n\r\n"},
       {"Japanese font name", u"ＭＳ ゴシック",
-       kUtf8Bom + "[ImgSaver]\r\nFontName=\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\r\n\r\n"},
-      {"emoji in a folder", u"C:\\Users\\A\\\U0001F600", kUtf8Bom + "[ImgSaver]\r\nFontName=C:\\Users\\A\\\xF0\x9F\x98\x80\r\n\r\n"},
-      {"letter with only a best-fit look-alike", u"\u0101", kUtf8Bom + "[ImgSaver]\r\nFontName=\xC4\x81\r\n\r\n"},
+       kUtf8Bom + "[ImgSaver]\r\nFontName=\xEF\xBC\xAD\xEF\xBC\xB3 "
+                  "\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\r\n\r\n"},
+      {"emoji in a folder", u"C:\\Users\\A\\\U0001F600",
+       kUtf8Bom + "[ImgSaver]\r\nFontName=C:\\Users\\A\\\xF0\x9F\x98\x80\r\n\r\n"},
+      {"letter with only a best-fit look-alike", u"\u0101",
+       kUtf8Bom + "[ImgSaver]\r\nFontName=\xC4\x81\r\n\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +118,8 @@ TEST(JapaneseCodePageTest, TheJapaneseFontNameStaysInTheCodePage) {
   IniFile ini = IniFile::Load(path);
   ini.WriteString(u"ImgSaver", u"FontName", u"ＭＳ ゴシック");
   ASSERT_TRUE(ini.UpdateFile(nullptr));
-  EXPECT_EQ(folder.Get(u"Glimm64S.ini"), "[ImgSaver]\r\nFontName=\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E\r\n\r\n");
+  EXPECT_EQ(folder.Get(u"Glimm64S.ini"),
+            "[ImgSaver]\r\nFontName=\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E\r\n\r\n");
   EXPECT_EQ(IniFile::Load(path).ReadString(u"ImgSaver", u"FontName", u""), u"ＭＳ ゴシック");
   SetAnsiCodePageForTesting(0);
 }

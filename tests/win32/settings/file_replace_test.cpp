@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -23,7 +22,8 @@ const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*
 class ExclusiveLock {
  public:
   explicit ExclusiveLock(const String& path)
-      : handle_(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+      : handle_(
+            CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
   ~ExclusiveLock() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -49,7 +49,8 @@ TEST(FileReplaceTest, AReadOnlyIniIsReportedAndLeftAsItWas) {
   String error;
   EXPECT_FALSE(SaveSharedParams(path, settings, params, &error));
   EXPECT_NE(error.find(u"Glimm64S.ini"), String::npos) << StringToUtf8(error);
-  EXPECT_GT(error.size(), path.size() + 20) << "the platform's reason follows the name: " << StringToUtf8(error);
+  EXPECT_GT(error.size(), path.size() + 20)
+      << "the platform's reason follows the name: " << StringToUtf8(error);
   EXPECT_EQ(folder.Get(u"Glimm64S.ini"), kOriginal);
   EXPECT_EQ(folder.EntryCount(), 1u) << "no temporary file is left behind";
 }
@@ -140,7 +141,8 @@ TEST(FileSystemTest, ListsAFolderWithItsSubfolders) {
   folder.Put(u"桜.jpg", "x");
   CreateDirectoryW(Wide(folder.File(u"sub")), nullptr);
   std::vector<std::pair<String, bool>> seen;
-  ASSERT_TRUE(ListDirectory(folder.Name(), [&](const DirEntry& e) { seen.emplace_back(e.name, e.isDirectory); }));
+  ASSERT_TRUE(
+      ListDirectory(folder.Name(), [&](const DirEntry& e) { seen.emplace_back(e.name, e.isDirectory); }));
   std::sort(seen.begin(), seen.end());
   const std::vector<std::pair<String, bool>> expected = {{u"sub", true}, {u"桜.jpg", false}};
   EXPECT_EQ(seen, expected);
