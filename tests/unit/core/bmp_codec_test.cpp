@@ -237,6 +237,37 @@ TEST(BmpCodecTest, MalformedFilesAreRefusedAndLeaveTheTargetEmpty) {
   EXPECT_TRUE(ReadBmpBytes(good.Build(), bmp));  // the unspoilt file is fine
 }
 
+// Corrupted headers must never make the reader touch memory outside the file (run under the
+// sanitizer build) or accept a picture whose pixels the file cannot hold.
+TEST(BmpCodecTest, CorruptedHeadersAreEitherRefusedOrConsistent) {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits8, PixelFormat::Bits16, PixelFormat::Bits32}) {
+    Bitmap bmp;
+    ASSERT_TRUE(bmp.Create(6, 4, format));
+    bmp.SetAlphaMeaningful(format == PixelFormat::Bits32);
+    seeds.push_back(EncodeBmp(bmp));
+  }
+  uint32_t state = 12345;
+  auto next = [&] { return state = state * 1103515245u + 12345u, state >> 8; };
+  for (int round = 0; round < 4000; ++round) {
+    std::vector<uint8_t> bytes = seeds[round % seeds.size()];
+    for (int flips = 1 + next() % 3; flips > 0; --flips) {
+      size_t at = next() % std::min<size_t>(bytes.size(), 14 + 108 + 16);
+      bytes[at] = static_cast<uint8_t>(next());
+    }
+    if (next() % 4 == 0) bytes.resize(next() % bytes.size());
+    Bitmap bmp;
+    if (ReadBmpBytes(bytes, bmp)) {
+      ASSERT_GT(bmp.Width(), 0);
+      ASSERT_GT(bmp.Height(), 0);
+      // Every pixel takes at least one bit of the file.
+      ASSERT_LE(uint64_t(bmp.Width()) * uint64_t(bmp.Height()), uint64_t(bytes.size()) * 8) << "round " << round;
+    } else {
+      ASSERT_TRUE(bmp.Empty()) << "round " << round;
+    }
+  }
+}
+
 TEST(BmpCodecTest, WritesAFileThatReadsBack) {
   Bitmap src;
   ASSERT_TRUE(src.Create(7, 5, PixelFormat::Bits24));
