@@ -83,7 +83,8 @@ HWND SettingsDialogWindow::ContainerWindow(Container container) const {
 
 void SettingsDialogWindow::CreateContainers() {
   RegisterPageClass();
-  const DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  // No WS_CLIPCHILDREN: group boxes do not paint their inside, the page under them does.
+  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   // Pages lie above their tab controls: created first, they come first in the sibling order.
   // The id marks the pages that draw a bevel.
   pages_[0] = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", style, 0, 0, 1, 1, hwnd_, nullptr, nullptr, nullptr);
@@ -277,7 +278,7 @@ void SettingsDialogWindow::DrawFontSample(const DRAWITEMSTRUCT& item) {
     font.lfUnderline = sampleSpec_.underline;
     font.lfStrikeOut = sampleSpec_.strikeOut;
     font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(font.lfFaceName, WidePtr(sampleSpec_.name), LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, WidePtr(AvailableFontFace(sampleSpec_.name)), LF_FACESIZE);
     sampleFont_.reset(CreateFontIndirectW(&font));
   }
   RECT box = item.rcItem;

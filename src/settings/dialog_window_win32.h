@@ -24,6 +24,11 @@ struct GdiObjectDeleter {
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 
+// The face itself when the system has it; for the Japanese Gothic faces the program's design
+// names, the nearest installed relative (a Western system may lack them); else the system's
+// message font face.
+String AvailableFontFace(const String& face);
+
 // A font of `pixelHeight` pixels (character height) at 96 DPI, scaled to `dpi`.
 FontHandle CreateUiFont(const wchar_t* face, int pixelHeight, int dpi, BYTE charset);
 
