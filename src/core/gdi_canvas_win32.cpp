@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/dib_store_win32.h"
+#include "core/region_raster.h"
 
 namespace glimm {
 
@@ -27,6 +29,47 @@ GdiObject<HRGN> MakeRegion(const Shape& shape) {
   for (const Point& p : shape.points) points.push_back({p.x, p.y});
   if (points.size() < 3) return GdiObject<HRGN>(CreateRectRgn(0, 0, 0, 0));
   return GdiObject<HRGN>(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE));
+}
+
+// GDI keeps region coordinates within 27 bits; a shape beyond them cannot be made into a GDI
+// region directly.
+bool FitsGdiRegion(const Shape& shape) {
+  constexpr long long kLimit = 1LL << 27;
+  auto fits = [](long long v) { return v > -kLimit && v < kLimit; };
+  if (shape.kind == Shape::Kind::Ellipse)
+    return fits(shape.box.left) && fits(shape.box.top) && fits(shape.box.right) && fits(shape.box.bottom);
+  for (const Point& p : shape.points)
+    if (!fits(p.x) || !fits(p.y)) return false;
+  return true;
+}
+
+GdiObject<HRGN> MakeGdiClip(const ClipRegion& clip) {
+  if (!FitsGdiRegion(clip.shape) || (clip.xorWith && !FitsGdiRegion(*clip.xorWith))) return {};
+  GdiObject<HRGN> first = MakeRegion(clip.shape);
+  if (!first || !clip.xorWith) return first;
+  GdiObject<HRGN> second = MakeRegion(*clip.xorWith);
+  if (!second || CombineRgn(first.Get(), first.Get(), second.Get(), RGN_XOR) == ERROR) return {};
+  return first;
+}
+
+// The clip rasterised by our own code over the part of the DC that can be drawn, one rectangle
+// per span: for shapes GDI cannot take.
+GdiObject<HRGN> MakeRasterClip(HDC dc, const ClipRegion& clip) {
+  RECT box{};
+  GetClipBox(dc, &box);
+  Region region = Region::FromClip(clip, {box.left, box.top, box.right, box.bottom});
+  std::vector<RECT> rects;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (const Span& span : region.RowSpans(y)) rects.push_back({span.left, y, span.right, y + 1});
+  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  auto* data = reinterpret_cast<RGNDATA*>(storage.data());
+  data->rdh.dwSize = sizeof(RGNDATAHEADER);
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = static_cast<DWORD>(rects.size());
+  data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+  data->rdh.rcBound = box;
+  if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+  return GdiObject<HRGN>(ExtCreateRegion(nullptr, static_cast<DWORD>(storage.size()), data));
 }
 
 // A 32-bit premultiplied copy of the bitmap for AlphaBlend: straight alpha is multiplied in,
@@ -172,19 +215,21 @@ void GdiCanvas::DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha)
   AlphaBlend(dc_, x, y, bitmap.Width(), bitmap.Height(), from, 0, 0, bitmap.Width(), bitmap.Height(), blend);
 }
 
-// GDI copies the region into the DC, so ours are deleted as soon as they are selected.
+// GDI copies the region into the DC, so ours are deleted as soon as they are selected. When no
+// region can be made, an empty one is selected: drawing nothing is better than drawing the
+// whole picture unclipped.
 void GdiCanvas::SetClip(const ClipRegion* region) {
   if (!region) {
     SelectClipRgn(dc_, nullptr);
     return;
   }
-  GdiObject<HRGN> first = MakeRegion(region->shape);
-  if (!first) return;
-  if (region->xorWith) {
-    GdiObject<HRGN> second = MakeRegion(*region->xorWith);
-    if (second) CombineRgn(first.Get(), first.Get(), second.Get(), RGN_XOR);
+  GdiObject<HRGN> clip = MakeGdiClip(*region);
+  if (!clip) {
+    SelectClipRgn(dc_, nullptr);  // the raster covers what the DC shows without a clip
+    clip = MakeRasterClip(dc_, *region);
   }
-  SelectClipRgn(dc_, first.Get());
+  if (!clip) clip = GdiObject<HRGN>(CreateRectRgn(0, 0, 0, 0));
+  SelectClipRgn(dc_, clip.Get());
 }
 
 void GdiCanvas::SetFont(const FontSpec& spec) {

@@ -113,12 +113,23 @@ TEST_P(GdiCanvasTest, ClippedCopiesAgreeApartFromBoundaryPixels) {
   const Shape wedge{Shape::Kind::Polygon, {}, {{40, 5}, {22, 15}, {40, 25}}};
   const Shape star{Shape::Kind::Polygon, {}, {{20, 1}, {31, 29}, {2, 11}, {38, 11}, {9, 29}}};
   const Shape huge{Shape::Kind::Ellipse, {-2000, -2000, 2040, 2030}, {}};
+  // Beyond the coordinates GDI regions take: drawn through the rasterised region.
+  const Shape vast{Shape::Kind::Polygon, {}, {{-1000000000, -1000000000}, {1000000000, -1000000000}, {20, 1000000000}}};
+  const Shape farWedge{Shape::Kind::Polygon, {}, {{40, 5}, {-1000000000, 15}, {40, 25}}};
   struct Case {
     const char* name;
     ClipRegion clip;
+    bool exact;  // drawn through our own rasteriser: no boundary differences
   } cases[] = {
-      {"ellipse", {ellipse, {}}},        {"ring", {ellipse, inner}},       {"diamond", {diamond, {}}},
-      {"band", {diamond, wedge}},        {"star, alternate fill", {star, {}}}, {"huge ellipse", {huge, {}}},
+      {"ellipse", {ellipse, {}}, false},
+      {"ring", {ellipse, inner}, false},
+      {"diamond", {diamond, {}}, false},
+      {"band", {diamond, wedge}, false},
+      {"star, alternate fill", {star, {}}, false},
+      {"huge ellipse", {huge, {}}, false},
+      {"vast triangle", {vast, {}}, true},
+      {"wedge with a far point", {farWedge, {}}, true},
+      {"vast band", {vast, diamond}, true},
   };
   Bitmap picture = MakePicture(PixelFormat::Bits24, kW, kH);
   for (const Case& c : cases) {
@@ -139,7 +150,7 @@ TEST_P(GdiCanvasTest, ClippedCopiesAgreeApartFromBoundaryPixels) {
         ASSERT_TRUE(NearBoundary(region, x, y)) << "at " << x << "," << y;
       }
     EXPECT_GT(inside, 0);
-    EXPECT_LT(differing, inside / 4 + 8);
+    EXPECT_LT(differing, c.exact ? 1 : inside / 4 + 8);
   }
 }
 
