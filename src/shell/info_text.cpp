@@ -8,7 +8,8 @@ namespace {
 
 String TwoDigits(int value) {
   String text = IntToString(value);
-  return text.size() < 2 ? u"0" + text : text;
+  if (text.size() < 2) text.insert(text.begin(), u'0');
+  return text;
 }
 
 String FourDigits(int value) {
@@ -26,11 +27,17 @@ String FormatDateTime(const LocalTime& now) {
 
 String BuildInfoText(const String& path, const InfoTextOptions& options, const LocalTime& now,
                      const DecodedSize& decoded) {
-  String text = options.fDispFullPath != 0 ? path : ExtractFileName(path);
-  if (options.fNowTime != 0) text = FormatDateTime(now) + text;
-  if (options.fDispSize != 0)
-    text += u"(" + IntToString(decoded.width) + u"*" + IntToString(decoded.height) + u"*" +
-            IntToString(decoded.bitCount) + u")";
+  String text = options.fNowTime != 0 ? FormatDateTime(now) : String();
+  text += options.fDispFullPath != 0 ? path : ExtractFileName(path);
+  if (options.fDispSize != 0) {
+    text += u'(';
+    text += IntToString(decoded.width);
+    text += u'*';
+    text += IntToString(decoded.height);
+    text += u'*';
+    text += IntToString(decoded.bitCount);
+    text += u')';
+  }
   return text;
 }
 

@@ -24,7 +24,7 @@ bool HalftoneStretch(const Bitmap& source, Bitmap& target) {
   const int lines = StretchDIBits(dc.Get(), 0, 0, target.Width(), target.Height(), 0, 0, source.Width(),
                                   source.Height(), source.Bits(), info.Info(), DIB_RGB_COLORS, SRCCOPY);
   GdiFlush();
-  return lines != 0 && lines != GDI_ERROR;
+  return lines > 0;
 }
 
 // Whether this GDI's halftone mode really averages: a 2 x 2 black and white checkerboard
