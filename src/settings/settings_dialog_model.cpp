@@ -175,9 +175,15 @@ void SettingsDialogModel::LoadListFiles(const String& folder) {
   LBFolderList.Clear();
   LBBGM.Clear();
   const String base = IncludeTrailingBackslash(folder);
-  LBImageList.Assign(ReadListFile(base + kPictureFileList));
-  LBFolderList.Assign(ReadListFile(base + kPictureFolderList));
-  LBBGM.Assign(ReadListFile(base + kMusicFileList));
+  const std::pair<const char16_t*, EntryList*> files[] = {
+      {kPictureFileList, &LBImageList}, {kPictureFolderList, &LBFolderList}, {kMusicFileList, &LBBGM}};
+  for (size_t i = 0; i < 3; ++i) {
+    const String path = base + files[i].first;
+    String error;
+    const auto lines = TryReadListFile(path, &error);
+    unreadableLists_[i] = lines ? UnreadableList{} : UnreadableList{path, error};
+    files[i].second->Assign(lines ? *lines : std::vector<String>{});
+  }
 }
 
 bool SettingsDialogModel::SaveListFiles() {
@@ -189,7 +195,13 @@ bool SettingsDialogModel::SaveListFiles() {
   const String base = IncludeTrailingBackslash(folder);
   const std::pair<const char16_t*, const EntryList*> files[] = {
       {kPictureFileList, &LBImageList}, {kPictureFolderList, &LBFolderList}, {kMusicFileList, &LBBGM}};
-  for (const auto& [name, list] : files) {
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& [name, list] = files[i];
+    const UnreadableList& unreadable = unreadableLists_[i];
+    if (!unreadable.path.empty() && unreadable.path == base + name && FileExists(unreadable.path)) {
+      services_.ShowFileError(unreadable.path, unreadable.error);
+      return false;
+    }
     String error;
     if (!WriteListFile(base + name, list->Items(), &error)) {
       services_.ShowFileError(base + name, error);

@@ -129,6 +129,14 @@ class SettingsDialogModel {
 
   String iniFileName_;
   DialogServices& services_;
+  // Per list file (picture files, folders, music): the file that existed but could not be read
+  // when the lists were loaded, with the read error. OK refuses to replace that file with the
+  // list it showed, which lacks the file's entries.
+  struct UnreadableList {
+    String path;
+    String error;
+  };
+  std::array<UnreadableList, 3> unreadableLists_;
 };
 
 // FontStyle of the INI file <-> the sample font's bold and italic.
