@@ -107,6 +107,24 @@ TEST(FileReplaceTest, ALockedListFileIsReportedAndKept) {
   EXPECT_EQ(names, std::vector<String>{u"ImgSlst1.lst"}) << StringToUtf8(error);
 }
 
+TEST(FileReplaceTest, ALockedListFileIsUnreadableRatherThanEmpty) {
+  TempFolder folder;
+  folder.Put(u"ImgSlst1.lst", "C:\\a.jpg\r\n");
+  const String path = folder.File(u"ImgSlst1.lst");
+  String error;
+  const auto missing = TryReadListFile(folder.File(u"ImgSlst2.lst"), &error);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_TRUE(missing->empty());
+  const auto readable = TryReadListFile(path, &error);
+  ASSERT_TRUE(readable.has_value());
+  EXPECT_EQ(*readable, std::vector<String>{u"C:\\a.jpg"});
+  ExclusiveLock lock(path);
+  ASSERT_TRUE(lock.held());
+  EXPECT_FALSE(TryReadListFile(path, &error).has_value());
+  EXPECT_NE(error.find(u"ImgSlst1.lst"), String::npos) << StringToUtf8(error);
+  EXPECT_TRUE(ReadListFile(path).empty());
+}
+
 TEST(FileReplaceTest, ReplacesAnExistingFileAndCreatesAMissingOne) {
   TempFolder folder;
   folder.Put(u"a.lst", "old\r\nlonger old content\r\n");
