@@ -35,7 +35,8 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>& bytes) {
 
 class BmpOnlyDecoder : public PictureDecoder {
  public:
-  bool Load(LoaderKind kind, const String& path, const JpegOptions&, Bitmap& target, PictureInfo& info) override {
+  bool Load(LoaderKind kind, const String& path, const JpegOptions&, Bitmap& target,
+            PictureInfo& info) override {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) return false;
     // Only the loaders that accept BMP content can succeed here: the bitmap loader, and the WIC

@@ -51,18 +51,25 @@ bool ReadLayout(ByteView b, BmpLayout& l) {
 
 PixelFormat FormatFor(const BmpLayout& l) {
   switch (l.bitCount) {
-    case 1: return PixelFormat::Bits1;
-    case 4: return PixelFormat::Bits4;
-    case 8: return PixelFormat::Bits8;
+    case 1:
+      return PixelFormat::Bits1;
+    case 4:
+      return PixelFormat::Bits4;
+    case 8:
+      return PixelFormat::Bits8;
     case 16:
-      if (l.compression == kBiBitfields && l.redMask == 0xF800 && l.greenMask == 0x07E0 && l.blueMask == 0x001F)
+      if (l.compression == kBiBitfields && l.redMask == 0xF800 && l.greenMask == 0x07E0 &&
+          l.blueMask == 0x001F)
         return PixelFormat::Bits16;
       if (l.compression == kBiRgb || (l.redMask == 0x7C00 && l.greenMask == 0x03E0 && l.blueMask == 0x001F))
         return PixelFormat::Bits15;
       return PixelFormat::Device;
-    case 24: return l.compression == kBiRgb ? PixelFormat::Bits24 : PixelFormat::Device;
-    case 32: return PixelFormat::Bits32;
-    default: return PixelFormat::Device;
+    case 24:
+      return l.compression == kBiRgb ? PixelFormat::Bits24 : PixelFormat::Device;
+    case 32:
+      return PixelFormat::Bits32;
+    default:
+      return PixelFormat::Device;
   }
 }
 
@@ -84,15 +91,18 @@ bool DecodeBmp(ByteView b, Bitmap& target) {
   target.Clear();
   BmpLayout l;
   if (!ReadLayout(b, l)) return false;
-  if (l.compression != kBiRgb && !(l.compression == kBiBitfields && (l.bitCount == 16 || l.bitCount == 32))) return false;
+  if (l.compression != kBiRgb && !(l.compression == kBiBitfields && (l.bitCount == 16 || l.bitCount == 32)))
+    return false;
   PixelFormat format = FormatFor(l);
   if (format == PixelFormat::Device) return false;
-  if (!ClaimedSizeFits(ClaimedSize{static_cast<uint32_t>(l.width), static_cast<uint32_t>(l.height)})) return false;
+  if (!ClaimedSizeFits(ClaimedSize{static_cast<uint32_t>(l.width), static_cast<uint32_t>(l.height)}))
+    return false;
   Bitmap bmp;
   if (!bmp.Create(l.width, l.height, format)) return false;
   if (l.bitCount <= 8 && !ReadPalette(b, l, bmp)) return false;
   size_t stride = static_cast<size_t>(bmp.Stride());
-  if (l.pixelOffset > b.size() || stride * static_cast<size_t>(l.height) > b.size() - l.pixelOffset) return false;
+  if (l.pixelOffset > b.size() || stride * static_cast<size_t>(l.height) > b.size() - l.pixelOffset)
+    return false;
   const uint8_t* rows = b.data() + l.pixelOffset;
   for (int r = 0; r < l.height; ++r) {
     int fileRow = l.topDown ? r : l.height - 1 - r;  // file row holding picture row r

@@ -11,13 +11,18 @@ struct CodeLayout {
 
 CodeLayout LayoutForCode(int code) {
   switch (code) {
-    case 1: return {1, 2};
+    case 1:
+      return {1, 2};
     case 2:  // two-bit pictures are stored as four-bit ones
-    case 4: return {4, 16};
-    case 8: return {8, 256};
+    case 4:
+      return {4, 16};
+    case 8:
+      return {8, 256};
     case 0:
-    case 24: return {24, 0};
-    default: return {static_cast<uint32_t>(code), 0};  // 16 and 32: 2^bits kept in 16 bits is 0
+    case 24:
+      return {24, 0};
+    default:
+      return {static_cast<uint32_t>(code), 0};  // 16 and 32: 2^bits kept in 16 bits is 0
   }
 }
 

@@ -5,7 +5,8 @@
 namespace glimm {
 
 void ShowPlatformError(const String& text, const String& caption) {
-  MessageBoxW(GetFocus(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(caption.c_str()), MB_OK);
+  MessageBoxW(GetFocus(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(caption.c_str()),
+              MB_OK);
 }
 
 }  // namespace glimm

@@ -9,12 +9,16 @@ namespace glimm {
 
 namespace {
 
-inline uint8_t Grey(const uint8_t* p) { return static_cast<uint8_t>((unsigned{p[0]} + unsigned{p[1]} + unsigned{p[2]}) / 3u); }
+inline uint8_t Grey(const uint8_t* p) {
+  return static_cast<uint8_t>((unsigned{p[0]} + unsigned{p[1]} + unsigned{p[2]}) / 3u);
+}
 
 #ifdef GLIMM_GREY_SSE2
 
 // (sum / 3) for 16-bit sums below 65536: the high half of sum * 0xAAAB, halved.
-inline __m128i DivideBy3(__m128i sum) { return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(0xAAAB))), 1); }
+inline __m128i DivideBy3(__m128i sum) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(0xAAAB))), 1);
+}
 
 // Sixteen grey bytes from the 16-bit channel sums of pixels 0-7 and 8-15.
 inline void StoreGrey(uint8_t* grey, __m128i sumLow, __m128i sumHigh) {
@@ -49,8 +53,10 @@ int GreyRow24Sse2(const uint8_t* s, uint8_t* d, int width) {
     Deinterleave3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)),
                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)), b, g, r);
-    __m128i low = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(g, zero)), _mm_unpacklo_epi8(r, zero));
-    __m128i high = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(g, zero)), _mm_unpackhi_epi8(r, zero));
+    __m128i low = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(g, zero)),
+                                _mm_unpacklo_epi8(r, zero));
+    __m128i high = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(g, zero)),
+                                 _mm_unpackhi_epi8(r, zero));
     StoreGrey(d, low, high);
   }
   return x;

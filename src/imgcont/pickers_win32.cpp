@@ -22,7 +22,8 @@ struct CoTaskIdList {
   ~CoTaskIdList() { CoTaskMemFree(list); }
 };
 
-void PrepareFileDialog(IFileOpenDialog* dialog, const PictureFileDialogText& text, const String& defaultFolder) {
+void PrepareFileDialog(IFileOpenDialog* dialog, const PictureFileDialogText& text,
+                       const String& defaultFolder) {
   FILEOPENDIALOGOPTIONS options = 0;
   if (SUCCEEDED(dialog->GetOptions(&options))) dialog->SetOptions(options | FOS_ALLOWMULTISELECT);
   if (!defaultFolder.empty()) {
@@ -33,7 +34,8 @@ void PrepareFileDialog(IFileOpenDialog* dialog, const PictureFileDialogText& tex
   COMDLG_FILTERSPEC specs[10];
   const auto& types = PictureFileTypes();
   for (size_t i = 0; i < types.size(); ++i)
-    specs[i] = COMDLG_FILTERSPEC{reinterpret_cast<LPCWSTR>(types[i].name), reinterpret_cast<LPCWSTR>(types[i].mask)};
+    specs[i] =
+        COMDLG_FILTERSPEC{reinterpret_cast<LPCWSTR>(types[i].name), reinterpret_cast<LPCWSTR>(types[i].mask)};
   dialog->SetFileTypes(static_cast<UINT>(types.size()), specs);
   if (!text.title.empty()) dialog->SetTitle(Wide(text.title));
   if (!text.fileNameLabel.empty()) dialog->SetFileNameLabel(Wide(text.fileNameLabel));
@@ -47,7 +49,8 @@ void CollectResults(IFileOpenDialog* dialog, std::vector<String>& chosen) {
   for (DWORD i = 0; i < count; ++i) {
     ComPtr<IShellItem> item;
     CoTaskText path;
-    if (SUCCEEDED(items->GetItemAt(i, item.Put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path.text)))
+    if (SUCCEEDED(items->GetItemAt(i, item.Put())) &&
+        SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path.text)))
       chosen.emplace_back(reinterpret_cast<const char16_t*>(path.text));
   }
 }
@@ -57,7 +60,8 @@ FolderBrowserShownHook g_shownHook = nullptr;
 int CALLBACK FolderBrowserCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
   if (message == BFFM_INITIALIZED) {
     const String* preselect = reinterpret_cast<const String*>(data);
-    if (!preselect->empty()) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preselect->c_str()));
+    if (!preselect->empty())
+      SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preselect->c_str()));
     if (g_shownHook) g_shownHook(browser);
   }
   return 0;
@@ -74,7 +78,8 @@ bool IsExistingFolder(const String& path) {
 bool SelectPictureFiles(HWND owner, const PictureFileDialogText& text, const String& defaultFolder,
                         std::vector<String>& chosen) {
   ComPtr<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog, dialog.Put())))
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                              dialog.Put())))
     return false;
   PrepareFileDialog(dialog.Get(), text, defaultFolder);
   if (FAILED(dialog->Show(owner))) return false;  // cancelled or failed

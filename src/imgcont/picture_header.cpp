@@ -20,7 +20,8 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0
 
 bool IsPng(ByteView b) { return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0; }
 bool IsGif(ByteView b) {
-  return b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0);
+  return b.size() >= 6 &&
+         (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0);
 }
 
 struct PngChunk {
@@ -136,11 +137,16 @@ bool SkipGifSubBlocks(ByteView b, size_t& pos) {
 int PngBitCount(int colorType, int bitDepth) {
   switch (colorType) {
     case 0:
-    case 3: return bitDepth;
-    case 2: return 3 * bitDepth;
-    case 4: return 2 * bitDepth;
-    case 6: return 4 * bitDepth;
-    default: return 0;
+    case 3:
+      return bitDepth;
+    case 2:
+      return 3 * bitDepth;
+    case 4:
+      return 2 * bitDepth;
+    case 6:
+      return 4 * bitDepth;
+    default:
+      return 0;
   }
 }
 

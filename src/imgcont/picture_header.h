@@ -41,7 +41,7 @@ struct GifFrameBox {
 };
 
 struct GifFacts {
-  int width = 0;   // logical screen
+  int width = 0;  // logical screen
   int height = 0;
   int deepestTableBits = 0;  // over the global table and every frame's local table
   std::optional<GifFrameBox> firstFrame;

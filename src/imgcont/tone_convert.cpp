@@ -50,11 +50,14 @@ bool TonePalettised(Bitmap& target, const Bitmap& source, int kind) {
 bool ImgContainer::ToneConvert(Bitmap& target, const Bitmap& source, int kind) {
   switch (source.Format()) {
     case PixelFormat::Bits24:
-    case PixelFormat::Bits32: return ToneTrueColor(target, source, kind, [this] { ReportAllocationFailure(); });
+    case PixelFormat::Bits32:
+      return ToneTrueColor(target, source, kind, [this] { ReportAllocationFailure(); });
     case PixelFormat::Bits1:
     case PixelFormat::Bits4:
-    case PixelFormat::Bits8: return TonePalettised(target, source, kind);
-    default: return false;
+    case PixelFormat::Bits8:
+      return TonePalettised(target, source, kind);
+    default:
+      return false;
   }
 }
 

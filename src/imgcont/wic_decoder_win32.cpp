@@ -2,8 +2,8 @@
 // loaders that name a format (bitmap, GIF, PNG, JPEG) create that format's decoder, so content of
 // another format fails there; the WIC loader lets WIC recognise the content.
 
-#include <windows.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <array>
@@ -68,11 +68,16 @@ struct DecoderSlot {
 
 const GUID* ContainerFor(LoaderKind kind) {
   switch (kind) {
-    case LoaderKind::Bitmap: return &GUID_ContainerFormatBmp;
-    case LoaderKind::Gif: return &GUID_ContainerFormatGif;
-    case LoaderKind::Png: return &GUID_ContainerFormatPng;
-    case LoaderKind::Jpeg: return &GUID_ContainerFormatJpeg;
-    default: return nullptr;  // WIC recognises the content
+    case LoaderKind::Bitmap:
+      return &GUID_ContainerFormatBmp;
+    case LoaderKind::Gif:
+      return &GUID_ContainerFormatGif;
+    case LoaderKind::Png:
+      return &GUID_ContainerFormatPng;
+    case LoaderKind::Jpeg:
+      return &GUID_ContainerFormatJpeg;
+    default:
+      return nullptr;  // WIC recognises the content
   }
 }
 
@@ -93,8 +98,8 @@ bool OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
     if (FAILED(slot.factory->CreateDecoder(*container, nullptr, slot.decoder.Put())) ||
         FAILED(slot.decoder->Initialize(slot.stream.Get(), WICDecodeMetadataCacheOnDemand)))
       return false;
-  } else if (FAILED(slot.factory->CreateDecoderFromStream(slot.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                          slot.decoder.Put()))) {
+  } else if (FAILED(slot.factory->CreateDecoderFromStream(
+                 slot.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
     return false;
   }
   return SUCCEEDED(slot.decoder->GetFrame(0, slot.frame.Put()));
@@ -121,7 +126,8 @@ bool LoadPng(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
   if (facts->transparency == PngTransparency::Partial) {
     copied = CopyAs32BitsAlpha(factory, frame, target);
   } else if (facts->bitDepth == 1 || (facts->colorType == 3 && facts->bitDepth == 8)) {
-    copied = CopyNativeFormat(factory, frame, target) && ImgContainer::BitsPerPixel(target) == facts->bitDepth;
+    copied =
+        CopyNativeFormat(factory, frame, target) && ImgContainer::BitsPerPixel(target) == facts->bitDepth;
   } else if (facts->bitDepth == 2 || facts->bitDepth == 4) {
     copied = CopyAs4BitsIndexed(factory, frame, target);
   }
@@ -151,7 +157,8 @@ bool LoadGif(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
   auto facts = ReadGifFacts(slot.bytes);
   if (!facts || facts->width == 0 || facts->height == 0) return false;
   Bitmap frame;
-  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), frame) || frame.Format() != PixelFormat::Bits8) return false;
+  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), frame) || frame.Format() != PixelFormat::Bits8)
+    return false;
   std::vector<PaletteEntry> palette;
   int clear = -1;
   if (!ReadPalette(slot.factory.Get(), slot.frame.Get(), palette, &clear)) return false;
@@ -165,7 +172,8 @@ bool LoadGif(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
     int fy = y - box.top;
     if (fy < 0 || fy >= frame.Height()) continue;
     int from = std::max(0, box.left), to = std::min(screen.Width(), box.left + frame.Width());
-    if (from < to) std::memcpy(row + from, frame.ScanLine(fy) + (from - box.left), static_cast<size_t>(to - from));
+    if (from < to)
+      std::memcpy(row + from, frame.ScanLine(fy) + (from - box.left), static_cast<size_t>(to - from));
   }
   if (clear >= 0) {
     const PaletteEntry& c = palette[static_cast<size_t>(clear)];
@@ -189,7 +197,8 @@ bool LoadAnyWic(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
 
 class WicDecoder : public PictureDecoder {
  public:
-  bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target, PictureInfo& info) override {
+  bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target,
+            PictureInfo& info) override {
     // Plain BMP files need no slot: their decoder lives for this call only.
     DecoderSlot bitmapSlot;
     std::optional<DecoderSlot>& slot = SlotOf(kind);
@@ -211,14 +220,21 @@ class WicDecoder : public PictureDecoder {
   static size_t Index(LoaderKind kind) { return static_cast<size_t>(kind); }
   std::optional<DecoderSlot>& SlotOf(LoaderKind kind) { return slots_[Index(kind)]; }
 
-  static bool Decode(LoaderKind kind, DecoderSlot& slot, const JpegOptions& jpeg, Bitmap& target, PictureInfo& info) {
+  static bool Decode(LoaderKind kind, DecoderSlot& slot, const JpegOptions& jpeg, Bitmap& target,
+                     PictureInfo& info) {
     switch (kind) {
-      case LoaderKind::Bitmap: return LoadBitmapFile(slot, target, info);
-      case LoaderKind::Gif: return LoadGif(slot, target, info);
-      case LoaderKind::Png: return LoadPng(slot, target, info);
-      case LoaderKind::Jpeg: return LoadJpeg(slot, jpeg, target, info);
-      case LoaderKind::Wic: return LoadAnyWic(slot, target, info);
-      default: return false;
+      case LoaderKind::Bitmap:
+        return LoadBitmapFile(slot, target, info);
+      case LoaderKind::Gif:
+        return LoadGif(slot, target, info);
+      case LoaderKind::Png:
+        return LoadPng(slot, target, info);
+      case LoaderKind::Jpeg:
+        return LoadJpeg(slot, jpeg, target, info);
+      case LoaderKind::Wic:
+        return LoadAnyWic(slot, target, info);
+      default:
+        return false;
     }
   }
 

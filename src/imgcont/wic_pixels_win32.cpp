@@ -47,13 +47,16 @@ bool CopyRowsConverted(IWICBitmapSource* source, int sourceBits, RowConverter co
   return true;
 }
 
-ComPtr<IWICBitmapSource> Converted(IWICImagingFactory* factory, IWICBitmapSource* source, REFWICPixelFormatGUID format) {
+ComPtr<IWICBitmapSource> Converted(IWICImagingFactory* factory, IWICBitmapSource* source,
+                                   REFWICPixelFormatGUID format) {
   ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory->CreateFormatConverter(converter.Put()))) return {};
   BOOL can = FALSE;
   WICPixelFormatGUID from{};
-  if (FAILED(source->GetPixelFormat(&from)) || FAILED(converter->CanConvert(from, format, &can)) || !can) return {};
-  if (FAILED(converter->Initialize(source, format, WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+  if (FAILED(source->GetPixelFormat(&from)) || FAILED(converter->CanConvert(from, format, &can)) || !can)
+    return {};
+  if (FAILED(converter->Initialize(source, format, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom)))
     return {};
   return converter.As<IWICBitmapSource>();
 }
@@ -73,14 +76,16 @@ bool CopyIndexed(IWICImagingFactory* factory, IWICBitmapSource* source, PixelFor
   return true;
 }
 
-bool CopyWithPalette(IWICBitmapSource* source, PixelFormat format, std::vector<PaletteEntry> palette, Bitmap& target) {
+bool CopyWithPalette(IWICBitmapSource* source, PixelFormat format, std::vector<PaletteEntry> palette,
+                     Bitmap& target) {
   if (!CreateLike(source, format, target) || !CopyRowsStraight(source, target)) return false;
   target.SetPalette(std::move(palette));
   return true;
 }
 
 bool CopyGreyAs24(IWICBitmapSource* source, Bitmap& target) {
-  return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsConverted(source, 8, GreyToBgrRow, target);
+  return CreateLike(source, PixelFormat::Bits24, target) &&
+         CopyRowsConverted(source, 8, GreyToBgrRow, target);
 }
 
 }  // namespace
@@ -88,7 +93,8 @@ bool CopyGreyAs24(IWICBitmapSource* source, Bitmap& target) {
 bool ReadPalette(IWICImagingFactory* factory, IWICBitmapSource* source, std::vector<PaletteEntry>& palette,
                  int* firstClear) {
   ComPtr<IWICPalette> wicPalette;
-  if (FAILED(factory->CreatePalette(wicPalette.Put())) || FAILED(source->CopyPalette(wicPalette.Get()))) return false;
+  if (FAILED(factory->CreatePalette(wicPalette.Put())) || FAILED(source->CopyPalette(wicPalette.Get())))
+    return false;
   UINT count = 0;
   if (FAILED(wicPalette->GetColorCount(&count)) || count == 0 || count > 256) return false;
   std::vector<WICColor> colors(count);
@@ -98,7 +104,8 @@ bool ReadPalette(IWICImagingFactory* factory, IWICBitmapSource* source, std::vec
   if (firstClear) *firstClear = -1;
   for (UINT i = 0; i < actual; ++i) {
     WICColor c = colors[i];  // 0xAARRGGBB
-    palette[i] = PaletteEntry{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0};
+    palette[i] =
+        PaletteEntry{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0};
     if (firstClear && *firstClear < 0 && (c >> 24) == 0) *firstClear = static_cast<int>(i);
   }
   return true;
@@ -109,12 +116,17 @@ bool CopyNativeFormat(IWICImagingFactory* factory, IWICBitmapSource* source, Bit
   if (f == GUID_WICPixelFormat1bppIndexed) return CopyIndexed(factory, source, PixelFormat::Bits1, target);
   if (f == GUID_WICPixelFormat4bppIndexed) return CopyIndexed(factory, source, PixelFormat::Bits4, target);
   if (f == GUID_WICPixelFormat8bppIndexed) return CopyIndexed(factory, source, PixelFormat::Bits8, target);
-  if (f == GUID_WICPixelFormatBlackWhite) return CopyWithPalette(source, PixelFormat::Bits1, GreyRamp(1), target);
+  if (f == GUID_WICPixelFormatBlackWhite)
+    return CopyWithPalette(source, PixelFormat::Bits1, GreyRamp(1), target);
   if (f == GUID_WICPixelFormat8bppGray) return CopyGreyAs24(source, target);
-  if (f == GUID_WICPixelFormat16bppBGR555) return CreateLike(source, PixelFormat::Bits15, target) && CopyRowsStraight(source, target);
-  if (f == GUID_WICPixelFormat16bppBGR565) return CreateLike(source, PixelFormat::Bits16, target) && CopyRowsStraight(source, target);
-  if (f == GUID_WICPixelFormat24bppBGR) return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsStraight(source, target);
-  if (f == GUID_WICPixelFormat32bppBGR) return CreateLike(source, PixelFormat::Bits32, target) && CopyRowsStraight(source, target);
+  if (f == GUID_WICPixelFormat16bppBGR555)
+    return CreateLike(source, PixelFormat::Bits15, target) && CopyRowsStraight(source, target);
+  if (f == GUID_WICPixelFormat16bppBGR565)
+    return CreateLike(source, PixelFormat::Bits16, target) && CopyRowsStraight(source, target);
+  if (f == GUID_WICPixelFormat24bppBGR)
+    return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsStraight(source, target);
+  if (f == GUID_WICPixelFormat32bppBGR)
+    return CreateLike(source, PixelFormat::Bits32, target) && CopyRowsStraight(source, target);
   if (f == GUID_WICPixelFormat32bppBGRA) {
     if (!CreateLike(source, PixelFormat::Bits32, target) || !CopyRowsStraight(source, target)) return false;
     target.SetAlphaMeaningful(true);
@@ -125,12 +137,15 @@ bool CopyNativeFormat(IWICImagingFactory* factory, IWICBitmapSource* source, Bit
 
 bool CopyAs24Bits(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap& target) {
   const WICPixelFormatGUID f = FormatOf(source);
-  if (f == GUID_WICPixelFormat24bppBGR) return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsStraight(source, target);
+  if (f == GUID_WICPixelFormat24bppBGR)
+    return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsStraight(source, target);
   if (f == GUID_WICPixelFormat8bppGray) return CopyGreyAs24(source, target);
   if (f == GUID_WICPixelFormat48bppRGB)  // Wine's converter refuses 16-bit samples
-    return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsConverted(source, 48, Rgb48ToBgrRow, target);
+    return CreateLike(source, PixelFormat::Bits24, target) &&
+           CopyRowsConverted(source, 48, Rgb48ToBgrRow, target);
   if (f == GUID_WICPixelFormat16bppGray)
-    return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsConverted(source, 16, Grey16ToBgrRow, target);
+    return CreateLike(source, PixelFormat::Bits24, target) &&
+           CopyRowsConverted(source, 16, Grey16ToBgrRow, target);
   if (ComPtr<IWICBitmapSource> bgr = Converted(factory, source, GUID_WICPixelFormat24bppBGR))
     return CreateLike(bgr.Get(), PixelFormat::Bits24, target) && CopyRowsStraight(bgr.Get(), target);
   ComPtr<IWICBitmapSource> bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
@@ -143,7 +158,8 @@ bool CopyAs32BitsAlpha(IWICImagingFactory* factory, IWICBitmapSource* source, Bi
   IWICBitmapSource* from = source;
   const WICPixelFormatGUID f = FormatOf(source);
   if (f == GUID_WICPixelFormat64bppRGBA) {
-    if (!CreateLike(source, PixelFormat::Bits32, target) || !CopyRowsConverted(source, 64, Rgba64ToBgraRow, target))
+    if (!CreateLike(source, PixelFormat::Bits32, target) ||
+        !CopyRowsConverted(source, 64, Rgba64ToBgraRow, target))
       return false;
     target.SetAlphaMeaningful(true);
     return true;
@@ -161,14 +177,16 @@ bool CopyAs32BitsAlpha(IWICImagingFactory* factory, IWICBitmapSource* source, Bi
 bool CopyAs4BitsIndexed(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap& target) {
   const WICPixelFormatGUID f = FormatOf(source);
   if (f == GUID_WICPixelFormat4bppIndexed) return CopyIndexed(factory, source, PixelFormat::Bits4, target);
-  if (f == GUID_WICPixelFormat4bppGray) return CopyWithPalette(source, PixelFormat::Bits4, GreyRamp(4), target);
+  if (f == GUID_WICPixelFormat4bppGray)
+    return CopyWithPalette(source, PixelFormat::Bits4, GreyRamp(4), target);
   std::vector<PaletteEntry> palette;
   if (f == GUID_WICPixelFormat2bppGray) {
     palette = GreyRamp(2);
   } else if (f != GUID_WICPixelFormat2bppIndexed || !ReadPalette(factory, source, palette, nullptr)) {
     return false;
   }
-  if (!CreateLike(source, PixelFormat::Bits4, target) || !CopyRowsConverted(source, 2, ExpandTwoBitRow, target))
+  if (!CreateLike(source, PixelFormat::Bits4, target) ||
+      !CopyRowsConverted(source, 2, ExpandTwoBitRow, target))
     return false;
   target.SetPalette(std::move(palette));
   return true;

@@ -20,7 +20,8 @@ std::map<std::string, BenchEntry>& Benchmarks() {
 
 int BenchUsage() {
   std::fprintf(stderr, "usage: glimmtool bench NAME ...\n");
-  for (const auto& [name, entry] : Benchmarks()) std::fprintf(stderr, "  glimmtool bench %s %s\n", name.c_str(), entry.usage);
+  for (const auto& [name, entry] : Benchmarks())
+    std::fprintf(stderr, "  glimmtool bench %s %s\n", name.c_str(), entry.usage);
   return 2;
 }
 

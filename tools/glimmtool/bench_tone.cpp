@@ -75,9 +75,11 @@ int RunBenchTone(const Args& args) {
   });
   double tone = Median(toneMs), plain = Median(copyMs);
   char line[160];
-  std::snprintf(line, sizeof line, "tone %d x %d (24-bit): median %.3f ms over %d runs\n", width, height, tone, runs);
+  std::snprintf(line, sizeof line, "tone %d x %d (24-bit): median %.3f ms over %d runs\n", width, height,
+                tone, runs);
   Print(line);
-  std::snprintf(line, sizeof line, "plain copy of %zu source bytes: median %.3f ms\n", source.ByteSize(), plain);
+  std::snprintf(line, sizeof line, "plain copy of %zu source bytes: median %.3f ms\n", source.ByteSize(),
+                plain);
   Print(line);
   std::snprintf(line, sizeof line, "ratio: %.2f\n", plain > 0 ? tone / plain : 0.0);
   Print(line);

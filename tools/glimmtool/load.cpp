@@ -21,7 +21,8 @@ int RunLoad(const Args& args) {
     return 0;
   }
   Print("ok " + std::to_string(LastPicture.Width) + " " + std::to_string(LastPicture.Height) + " " +
-        std::to_string(LastPicture.BitCount) + " " + std::to_string(ImgContainer::BitsPerPixel(picture)) + "\n");
+        std::to_string(LastPicture.BitCount) + " " + std::to_string(ImgContainer::BitsPerPixel(picture)) +
+        "\n");
   return 0;
 }
 

@@ -85,7 +85,8 @@ struct GifFrameSpec {
 };
 
 // GIF89a with a graphic control extension before each frame and one data sub-block per frame.
-inline Bytes GifFile(int width, int height, int globalBits, const std::vector<GifFrameSpec>& frames, bool trailer = true) {
+inline Bytes GifFile(int width, int height, int globalBits, const std::vector<GifFrameSpec>& frames,
+                     bool trailer = true) {
   Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
   Put16Le(b, static_cast<uint32_t>(width));
   Put16Le(b, static_cast<uint32_t>(height));

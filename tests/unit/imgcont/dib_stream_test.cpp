@@ -10,7 +10,9 @@ namespace {
 uint32_t Le32At(const std::vector<uint8_t>& s, size_t at) {
   return s[at] | (s[at + 1] << 8) | (s[at + 2] << 16) | (uint32_t{s[at + 3]} << 24);
 }
-uint16_t Le16At(const std::vector<uint8_t>& s, size_t at) { return static_cast<uint16_t>(s[at] | (s[at + 1] << 8)); }
+uint16_t Le16At(const std::vector<uint8_t>& s, size_t at) {
+  return static_cast<uint16_t>(s[at] | (s[at + 1] << 8));
+}
 
 struct DibCase {
   int code, width, height;
@@ -20,9 +22,9 @@ struct DibCase {
 
 TEST(BuildDibStreamTest, HeadersSizesAndPointers) {
   const DibCase cases[] = {
-      {8, 3, 2, 8, 4, 1024, 256},   {24, 1, 1, 24, 4, 0, 0},     {0, 1, 1, 24, 4, 0, 0},
-      {2, 5, 3, 4, 4, 64, 16},      {4, 9, 2, 4, 8, 64, 16},     {1, 33, 2, 1, 8, 8, 2},
-      {16, 3, 3, 16, 8, 0, 0},      {32, 2, 5, 32, 8, 0, 0},     {24, 5, 4, 24, 16, 0, 0},
+      {8, 3, 2, 8, 4, 1024, 256},        {24, 1, 1, 24, 4, 0, 0}, {0, 1, 1, 24, 4, 0, 0},
+      {2, 5, 3, 4, 4, 64, 16},           {4, 9, 2, 4, 8, 64, 16}, {1, 33, 2, 1, 8, 8, 2},
+      {16, 3, 3, 16, 8, 0, 0},           {32, 2, 5, 32, 8, 0, 0}, {24, 5, 4, 24, 16, 0, 0},
       {8, 70000, 1, 8, 4464, 1024, 256},  // width taken as 16 bits: 70000 & 0xFFFF = 4464
   };
   for (const DibCase& c : cases) {
@@ -84,7 +86,8 @@ TEST(BuildDibStreamTest, ZeroHeightPointsAtThePixelStart) {
 TEST(BuildDibStreamTest, UnobtainableSizeReportsAndReturnsNull) {
   ImgContainer container;
   std::vector<std::pair<String, String>> reports;
-  container.SetErrorReporter([&](const String& text, const String& caption) { reports.emplace_back(text, caption); });
+  container.SetErrorReporter(
+      [&](const String& text, const String& caption) { reports.emplace_back(text, caption); });
   std::vector<uint8_t> s(7, 0xAB);
   uint8_t* header = nullptr;
   int stride = 0;

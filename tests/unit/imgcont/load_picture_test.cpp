@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 class LoadPictureTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("glimm-imgcont-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("glimm-imgcont-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -39,7 +40,8 @@ TEST_F(LoadPictureTest, BitmapFilesKeepTheirDepthAndSetLastPicture) {
     const test::Bytes* bytes;
     int width, height, bits;
   };
-  const Case cases[] = {{"a.bmp", &kBlue3x2, 3, 2, 24}, {"b.DIB", &kPal8, 5, 4, 8}, {"c.unknown", &kPal8, 5, 4, 8}};
+  const Case cases[] = {
+      {"a.bmp", &kBlue3x2, 3, 2, 24}, {"b.DIB", &kPal8, 5, 4, 8}, {"c.unknown", &kPal8, 5, 4, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImgContainer container;

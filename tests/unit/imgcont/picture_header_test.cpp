@@ -15,9 +15,8 @@ struct PngCase {
 };
 
 TEST(PngFactsTest, BitCountIsDepthTimesSamples) {
-  const PngCase cases[] = {{0, 1, 1},  {0, 16, 16}, {3, 4, 4},   {3, 8, 8},  {2, 8, 24},
-                           {2, 16, 48}, {4, 8, 16}, {4, 16, 32}, {6, 8, 32}, {6, 16, 64},
-                           {5, 8, 0},  {7, 8, 0}};
+  const PngCase cases[] = {{0, 1, 1},  {0, 16, 16}, {3, 4, 4},  {3, 8, 8},   {2, 8, 24}, {2, 16, 48},
+                           {4, 8, 16}, {4, 16, 32}, {6, 8, 32}, {6, 16, 64}, {5, 8, 0},  {7, 8, 0}};
   for (const PngCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "colour type " << c.colorType << " depth " << c.bitDepth);
     auto facts = ReadPngFacts(test::PngFile(7, 5, c.bitDepth, c.colorType));
@@ -127,8 +126,9 @@ TEST(GifFactsTest, TruncatedFileKeepsWhatWasFound) {
 
 Bytes JpegWithSof(uint16_t width, uint16_t height) {
   Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'J', 'F'};
-  b.insert(b.end(), {0xFF, 0xC2, 0x00, 0x0B, 8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
-                     static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1, 0x11, 0});
+  b.insert(b.end(),
+           {0xFF, 0xC2, 0x00, 0x0B, 8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+            static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1, 0x11, 0});
   return b;
 }
 
@@ -145,7 +145,8 @@ TEST(ClaimedSizeTest, HeadersClaimSizesThatAreCheckedBeforeDecoding) {
       {"small PNG", test::PngFile(640, 480, 8, 6), true, 640, 480, true},
       {"huge PNG", test::PngFile(100000, 100000, 8, 2), true, 100000, 100000, false},
       {"huge GIF", test::GifFile(65535, 65535, 8, {}), true, 65535, 65535, false},
-      {"GIF frame beyond screen", test::GifFile(10, 10, 8, {{60000, 0, 60000, 60000, 0}}), true, 120000, 60000, false},
+      {"GIF frame beyond screen", test::GifFile(10, 10, 8, {{60000, 0, 60000, 60000, 0}}), true, 120000,
+       60000, false},
       {"BMP top-down", test::BmpFile(3, -2, 24, {}, Bytes(24)), true, 3, 2, true},
       {"huge BMP", test::BmpFile(100000, 100000, 24, {}, {}), true, 100000, 100000, false},
       {"JPEG", JpegWithSof(320, 200), true, 320, 200, true},

@@ -23,10 +23,12 @@ struct ToneCase {
 
 TEST(ToneColorTest, LevelsPerTone) {
   const ToneCase cases[] = {
-      {0, 85, {85, 85, 85}},      {1, 85, {85, 76, 66}},      {2, 85, {66, 76, 85}},   {3, 85, {76, 85, 66}},
-      {1, 255, {255, 229, 198}},  {2, 255, {198, 229, 255}},  {3, 255, {229, 255, 198}}, {0, 255, {255, 255, 255}},
-      {1, 0, {0, 0, 0}},          {2, 0, {0, 0, 0}},          {3, 0, {0, 0, 0}},       {4, 200, {200, 200, 200}},
-      {-1, 10, {10, 10, 10}},     {99, 128, {128, 128, 128}}, {1, 10, {10, 9, 7}},     {1, 50, {50, 45, 39}},
+      {0, 85, {85, 85, 85}},     {1, 85, {85, 76, 66}},      {2, 85, {66, 76, 85}},
+      {3, 85, {76, 85, 66}},     {1, 255, {255, 229, 198}},  {2, 255, {198, 229, 255}},
+      {3, 255, {229, 255, 198}}, {0, 255, {255, 255, 255}},  {1, 0, {0, 0, 0}},
+      {2, 0, {0, 0, 0}},         {3, 0, {0, 0, 0}},          {4, 200, {200, 200, 200}},
+      {-1, 10, {10, 10, 10}},    {99, 128, {128, 128, 128}}, {1, 10, {10, 9, 7}},
+      {1, 50, {50, 45, 39}},
   };
   for (const ToneCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " grey " << int(c.grey));
@@ -72,7 +74,8 @@ Bitmap TrueColor(PixelFormat format, const std::vector<std::vector<uint32_t>>& r
 }
 
 TEST(ToneConvertTest, TrueColourBecomesEightBitGreyIndicesWithTonePalette) {
-  const std::vector<std::vector<uint32_t>> rows = {{0xFF0000, 0xFFFFFF, 0x000000}, {0x00FF00, 0x123456, 0x0000FF}};
+  const std::vector<std::vector<uint32_t>> rows = {{0xFF0000, 0xFFFFFF, 0x000000},
+                                                   {0x00FF00, 0x123456, 0x0000FF}};
   const int expectedIndex[2][3] = {{85, 255, 0}, {85, (0x12 + 0x34 + 0x56) / 3, 85}};
   for (PixelFormat format : {PixelFormat::Bits24, PixelFormat::Bits32}) {
     for (int kind = 0; kind <= 4; ++kind) {
@@ -142,17 +145,20 @@ TEST(ToneConvertTest, PalettisedSourcesKeepIndicesAndToneEachEntry) {
     PixelFormat format;
     size_t entries;
   };
-  const Case cases[] = {{PixelFormat::Bits1, 2}, {PixelFormat::Bits4, 16}, {PixelFormat::Bits8, 256}, {PixelFormat::Bits8, 16}};
+  const Case cases[] = {
+      {PixelFormat::Bits1, 2}, {PixelFormat::Bits4, 16}, {PixelFormat::Bits8, 256}, {PixelFormat::Bits8, 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(c.format) << " entries " << c.entries);
     Bitmap source;
     ASSERT_TRUE(source.Create(5, 3, c.format));
     std::vector<PaletteEntry> palette(c.entries);
     for (size_t i = 0; i < c.entries; ++i)
-      palette[i] = PaletteEntry{static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 9};
+      palette[i] = PaletteEntry{static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i),
+                                static_cast<uint8_t>(i * 3), 9};
     source.SetPalette(palette);
     for (int y = 0; y < 3; ++y)
-      for (int b = 0; b < source.Stride(); ++b) source.ScanLine(y)[b] = static_cast<uint8_t>(y * 31 + b * 5 + 1);
+      for (int b = 0; b < source.Stride(); ++b)
+        source.ScanLine(y)[b] = static_cast<uint8_t>(y * 31 + b * 5 + 1);
     Bitmap target;
     ImgContainer container;
     ASSERT_TRUE(container.ToneConvert(target, source, 2));

@@ -54,8 +54,11 @@ TEST_F(WicBadInputTest, EmptyTruncatedAndCorruptFilesOfEveryKind) {
       ASSERT_TRUE(container.LoadPicture(folder_.Write("good" + ext, bytes), good));
       ExpectFailure(container, folder_.Write("empty" + ext, {}));
       ExpectFailure(container, folder_.Write("unknown-empty" + ext + ".xyz", {}));
-      ExpectFailure(container, folder_.Write("half" + ext, Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2)));
-      ExpectFailure(container, folder_.Write("header" + ext, Bytes(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 30))));
+      ExpectFailure(container,
+                    folder_.Write("half" + ext, Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2)));
+      ExpectFailure(container,
+                    folder_.Write("header" + ext,
+                                  Bytes(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 30))));
       Bytes corrupt = bytes;
       for (size_t i = 12; i < corrupt.size(); ++i) corrupt[i] = static_cast<uint8_t>(i * 37 + 11);
       ExpectFailure(container, folder_.Write("corrupt" + ext, corrupt));
@@ -68,9 +71,13 @@ TEST_F(WicBadInputTest, HeadersClaimingHugePicturesAreRefused) {
   {
     ImgContainer container;
     ExpectFailure(container, folder_.Write("huge.png", test::PngFile(100000, 100000, 8, 2, {Bytes(30, 0)})));
-    ExpectFailure(container, folder_.Write("huge-png.xyz", test::PngFile(100000, 100000, 8, 6, {Bytes(30, 0)})));
-    ExpectFailure(container, folder_.Write("huge.gif", test::GifFile(65535, 65535, 2, {{0, 0, 4, 2, 0, {1, 0, 0, 1, 0, 1, 1, 0}}})));
-    ExpectFailure(container, folder_.Write("huge-frame.gif", test::GifFile(4, 2, 2, {{0, 0, 65000, 65000, 0, {1, 0}}})));
+    ExpectFailure(container,
+                  folder_.Write("huge-png.xyz", test::PngFile(100000, 100000, 8, 6, {Bytes(30, 0)})));
+    ExpectFailure(container,
+                  folder_.Write("huge.gif",
+                                test::GifFile(65535, 65535, 2, {{0, 0, 4, 2, 0, {1, 0, 0, 1, 0, 1, 1, 0}}})));
+    ExpectFailure(container,
+                  folder_.Write("huge-frame.gif", test::GifFile(4, 2, 2, {{0, 0, 65000, 65000, 0, {1, 0}}})));
     ExpectFailure(container, folder_.Write("huge.bmp", test::BmpFile(100000, 100000, 24, {}, Bytes(64))));
   }
   EXPECT_EQ(LiveComObjectCount(), baseline_);
@@ -78,15 +85,19 @@ TEST_F(WicBadInputTest, HeadersClaimingHugePicturesAreRefused) {
 
 TEST_F(WicBadInputTest, MissingFoldersInvalidNamesAndLockedFiles) {
   String locked = folder_.Write("locked.png", files_[2].second);
-  HANDLE holder = CreateFileW(reinterpret_cast<LPCWSTR>(locked.c_str()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE holder = CreateFileW(reinterpret_cast<LPCWSTR>(locked.c_str()), GENERIC_READ | GENERIC_WRITE, 0,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   String folderNamedJpg = folder_.Path("x.jpg");
   ASSERT_TRUE(CreateDirectoryW(reinterpret_cast<LPCWSTR>(folderNamedJpg.c_str()), nullptr));
   {
     ImgContainer container;
-    const String cases[] = {folder_.Path("missing.jpg"), folderNamedJpg, folder_.Path("a|b.png"),
-                            folder_.Path("a<b>.gif"),    locked,         folder_.Path("missing-dir\\a.bmp"),
+    const String cases[] = {folder_.Path("missing.jpg"),
+                            folderNamedJpg,
+                            folder_.Path("a|b.png"),
+                            folder_.Path("a<b>.gif"),
+                            locked,
+                            folder_.Path("missing-dir\\a.bmp"),
                             folder_.Write("picture.wmf", files_[4].second)};
     for (const String& path : cases) {
       SCOPED_TRACE(StringToUtf8(path));
@@ -100,7 +111,8 @@ TEST_F(WicBadInputTest, MissingFoldersInvalidNamesAndLockedFiles) {
 
 TEST_F(WicBadInputTest, FailedDecoderStaysInItsSlotUntilTheNextLoadOfItsKind) {
   ImgContainer container;
-  const String badPng = folder_.Write("bad.png", Bytes(files_[2].second.begin(), files_[2].second.begin() + 40));
+  const String badPng =
+      folder_.Write("bad.png", Bytes(files_[2].second.begin(), files_[2].second.begin() + 40));
   const String goodPng = folder_.Write("good.png", files_[2].second);
   const String goodJpg = folder_.Write("good.jpg", files_[0].second);
   Bitmap target;

@@ -1,6 +1,6 @@
-#include "core/com_ptr_win32.h"
-
 #include <gtest/gtest.h>
+
+#include "core/com_ptr_win32.h"
 
 namespace glimm {
 namespace {

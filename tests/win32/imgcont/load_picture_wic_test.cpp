@@ -62,23 +62,15 @@ struct ExtensionCase {
 
 TEST_F(WicLoadTest, ExtensionDecidesTheLoader) {
   const ExtensionCase cases[] = {
-      {"photo.jpeg", &jpeg_, true, 8, 6, 24, 24},
-      {"photo.JPG", &jpeg_, true, 8, 6, 24, 24},
-      {"photo.Jpe", &jpeg_, true, 8, 6, 24, 24},
-      {"scan.jp2", &jpeg_, true, 8, 6, 24, 24},
+      {"photo.jpeg", &jpeg_, true, 8, 6, 24, 24},   {"photo.JPG", &jpeg_, true, 8, 6, 24, 24},
+      {"photo.Jpe", &jpeg_, true, 8, 6, 24, 24},    {"scan.jp2", &jpeg_, true, 8, 6, 24, 24},
       {"scan.jp2", &png_, false, 0, 0, 0, 0},  // the JPEG loader has no WIC fallback
-      {"jpeg.png", &jpeg_, false, 0, 0, 0, 0},
-      {"jpeg.gif", &jpeg_, false, 0, 0, 0, 0},
-      {"jpeg.bmp", &jpeg_, false, 0, 0, 0, 0},
-      {"jpeg.ico", &jpeg_, true, 8, 6, 24, 24},
-      {"jpeg.unknown", &jpeg_, true, 8, 6, 24, 24},
-      {"jpeg_without_extension", &jpeg_, true, 8, 6, 24, 24},
-      {"png.tga", &png_, true, 3, 2, 0, 0},
-      {"picture.tiff", &tiff_, true, 8, 6, 0, 0},
-      {"picture.TIF", &tiff_, true, 8, 6, 0, 0},
-      {"bitmap.dib", &bmp_, true, 2, 2, 24, 24},
-      {"bitmap.wmf", &bmp_, false, 0, 0, 0, 0},
-      {"bitmap.EMF", &bmp_, false, 0, 0, 0, 0},
+      {"jpeg.png", &jpeg_, false, 0, 0, 0, 0},      {"jpeg.gif", &jpeg_, false, 0, 0, 0, 0},
+      {"jpeg.bmp", &jpeg_, false, 0, 0, 0, 0},      {"jpeg.ico", &jpeg_, true, 8, 6, 24, 24},
+      {"jpeg.unknown", &jpeg_, true, 8, 6, 24, 24}, {"jpeg_without_extension", &jpeg_, true, 8, 6, 24, 24},
+      {"png.tga", &png_, true, 3, 2, 0, 0},         {"picture.tiff", &tiff_, true, 8, 6, 0, 0},
+      {"picture.TIF", &tiff_, true, 8, 6, 0, 0},    {"bitmap.dib", &bmp_, true, 2, 2, 24, 24},
+      {"bitmap.wmf", &bmp_, false, 0, 0, 0, 0},     {"bitmap.EMF", &bmp_, false, 0, 0, 0, 0},
       {"grey.jpg", &greyJpeg_, true, 8, 6, 24, 24},
   };
   ImgContainer container;
@@ -150,14 +142,21 @@ TEST_F(WicLoadTest, PngPixelFormatAndBitCountPerVariant) {
       {"palette 1", 1, 3, {Bytes{0x40}, Bytes{0x80}}, {{"PLTE", plte4}}, PixelFormat::Bits1, false, 1},
       {"grey 1", 1, 0, {Bytes{0x40}, Bytes{0x80}}, {}, PixelFormat::Bits1, false, 1},
       {"grey 4", 4, 0, {Bytes{0x0F}, Bytes{0xF0}}, {}, PixelFormat::Bits4, false, 4},
-      {"palette 8, graded tRNS", 8, 3, {Bytes{0, 1}, Bytes{1, 0}}, {{"PLTE", plte256}, {"tRNS", Bytes{255, 100}}},
-       PixelFormat::Bits32, true, 8},
+      {"palette 8, graded tRNS",
+       8,
+       3,
+       {Bytes{0, 1}, Bytes{1, 0}},
+       {{"PLTE", plte256}, {"tRNS", Bytes{255, 100}}},
+       PixelFormat::Bits32,
+       true,
+       8},
   };
   ImgContainer container;
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap target;
-    String path = folder_.Write("variant.png", test::PngFile(2, 2, c.bitDepth, c.colorType, c.rows, c.chunks));
+    String path =
+        folder_.Write("variant.png", test::PngFile(2, 2, c.bitDepth, c.colorType, c.rows, c.chunks));
     ASSERT_TRUE(container.LoadPicture(path, target));
     EXPECT_EQ(target.Format(), c.format);
     EXPECT_EQ(target.AlphaMeaningful(), c.alpha);
@@ -183,7 +182,8 @@ TEST_F(WicLoadTest, SixteenBitSamplesKeepTheirHighBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap target;
-    ASSERT_TRUE(container.LoadPicture(folder_.Write("deep.png", test::PngFile(1, 1, 16, c.colorType, {c.row})), target));
+    ASSERT_TRUE(container.LoadPicture(
+        folder_.Write("deep.png", test::PngFile(1, 1, 16, c.colorType, {c.row})), target));
     EXPECT_EQ(target.AlphaMeaningful(), c.alpha);
     EXPECT_EQ(target.PixelArgb(0, 0), c.argb);
   }
@@ -194,7 +194,8 @@ TEST_F(WicLoadTest, PalettedPngKeepsIndicesAndColours) {
   ImgContainer container;
   Bitmap target;
   // 2-bit indices 0,1,2,3 / 3,2,1,0 widened to four bits.
-  String path = folder_.Write("p2.png", test::PngFile(4, 2, 2, 3, {Bytes{0x1B}, Bytes{0xE4}}, {{"PLTE", plte4}}));
+  String path =
+      folder_.Write("p2.png", test::PngFile(4, 2, 2, 3, {Bytes{0x1B}, Bytes{0xE4}}, {{"PLTE", plte4}}));
   ASSERT_TRUE(container.LoadPicture(path, target));
   ASSERT_EQ(target.Format(), PixelFormat::Bits4);
   const uint32_t expected[2][4] = {{0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
@@ -232,9 +233,12 @@ TEST_F(WicLoadTest, BitmapFilesKeepDepthAndPalette) {
     int bits;
   };
   const Case cases[] = {
-      {"8-bit", test::BmpFile(2, 2, 8, {0xFF0000, 0x00FF00}, Bytes{0, 1, 0, 0, 1, 0, 0, 0}), PixelFormat::Bits8, 8},
-      {"4-bit", test::BmpFile(2, 2, 4, {0xFF0000, 0x00FF00}, Bytes{0x01, 0, 0, 0, 0x10, 0, 0, 0}), PixelFormat::Bits4, 4},
-      {"1-bit", test::BmpFile(2, 2, 1, {0, 0xFFFFFF}, Bytes{0x40, 0, 0, 0, 0x80, 0, 0, 0}), PixelFormat::Bits1, 1},
+      {"8-bit", test::BmpFile(2, 2, 8, {0xFF0000, 0x00FF00}, Bytes{0, 1, 0, 0, 1, 0, 0, 0}),
+       PixelFormat::Bits8, 8},
+      {"4-bit", test::BmpFile(2, 2, 4, {0xFF0000, 0x00FF00}, Bytes{0x01, 0, 0, 0, 0x10, 0, 0, 0}),
+       PixelFormat::Bits4, 4},
+      {"1-bit", test::BmpFile(2, 2, 1, {0, 0xFFFFFF}, Bytes{0x40, 0, 0, 0, 0x80, 0, 0, 0}),
+       PixelFormat::Bits1, 1},
       {"5-5-5", test::BmpFile(2, 1, 16, {}, Bytes{0x00, 0x7C, 0x1F, 0x00}), PixelFormat::Bits15, 15},
       {"5-6-5", test::BmpFile(2, 1, 16, {}, Bytes{0x00, 0xF8, 0xE0, 0x07}, 3, {0xF800, 0x07E0, 0x001F}),
        PixelFormat::Bits16, 16},

@@ -1,8 +1,7 @@
-#include "imgcont/pickers_win32.h"
-
 #include <gtest/gtest.h>
 
 #include "imgcont/com_session.h"
+#include "imgcont/pickers_win32.h"
 #include "wic_fixtures.h"
 
 namespace glimm {

@@ -42,7 +42,8 @@ Bytes ZlibStored(const Bytes& raw) {
     z.push_back(static_cast<uint8_t>(n >> 8));
     z.push_back(static_cast<uint8_t>(~n));
     z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+             raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
     pos += n;
   } while (pos < raw.size());
   uint32_t a = 1, b = 0;
@@ -96,7 +97,8 @@ Bytes GifLzw(const std::vector<uint8_t>& indices) {
   for (size_t pos = 0; pos < packed.size(); pos += 255) {
     size_t n = std::min<size_t>(255, packed.size() - pos);
     out.push_back(static_cast<uint8_t>(n));
-    out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(pos), packed.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(pos),
+               packed.begin() + static_cast<std::ptrdiff_t>(pos + n));
   }
   out.push_back(0);
   return out;
@@ -147,35 +149,39 @@ Bytes PngFile(uint32_t width, uint32_t height, int bitDepth, int colorType, cons
   return png;
 }
 
-Bytes WicEncode(const GUID& container, const GUID& pixelFormat, UINT width, UINT height, UINT stride, const Bytes& pixels,
-                const std::vector<WICColor>& palette) {
+Bytes WicEncode(const GUID& container, const GUID& pixelFormat, UINT width, UINT height, UINT stride,
+                const Bytes& pixels, const std::vector<WICColor>& palette) {
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IStream> stream;
   ComPtr<IWICBitmapEncoder> encoder;
   ComPtr<IWICBitmapFrameEncode> frame;
   ComPtr<IPropertyBag2> options;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory, factory.Put())) ||
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              factory.Put())) ||
       FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put())) ||
       FAILED(factory->CreateEncoder(container, nullptr, encoder.Put())) ||
       FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
-      FAILED(encoder->CreateNewFrame(frame.Put(), options.Put())) || FAILED(frame->Initialize(options.Get())) ||
-      FAILED(frame->SetSize(width, height)))
+      FAILED(encoder->CreateNewFrame(frame.Put(), options.Put())) ||
+      FAILED(frame->Initialize(options.Get())) || FAILED(frame->SetSize(width, height)))
     return {};
   WICPixelFormatGUID format = pixelFormat;
   if (FAILED(frame->SetPixelFormat(&format)) || format != pixelFormat) return {};
   if (!palette.empty()) {
     ComPtr<IWICPalette> wicPalette;
     if (FAILED(factory->CreatePalette(wicPalette.Put())) ||
-        FAILED(wicPalette->InitializeCustom(const_cast<WICColor*>(palette.data()), static_cast<UINT>(palette.size()))) ||
+        FAILED(wicPalette->InitializeCustom(const_cast<WICColor*>(palette.data()),
+                                            static_cast<UINT>(palette.size()))) ||
         FAILED(frame->SetPalette(wicPalette.Get())))
       return {};
   }
-  if (FAILED(frame->WritePixels(height, stride, static_cast<UINT>(pixels.size()), const_cast<BYTE*>(pixels.data()))) ||
+  if (FAILED(frame->WritePixels(height, stride, static_cast<UINT>(pixels.size()),
+                                const_cast<BYTE*>(pixels.data()))) ||
       FAILED(frame->Commit()) || FAILED(encoder->Commit()))
     return {};
   HGLOBAL memory = nullptr;
   STATSTG stat{};
-  if (FAILED(GetHGlobalFromStream(stream.Get(), &memory)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return {};
+  if (FAILED(GetHGlobalFromStream(stream.Get(), &memory)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+    return {};
   const uint8_t* data = static_cast<const uint8_t*>(GlobalLock(memory));
   Bytes out(data, data + stat.cbSize.QuadPart);
   GlobalUnlock(memory);
@@ -186,8 +192,8 @@ TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  folder_ = String(reinterpret_cast<const char16_t*>(temp)) + u"glimm-imgcont-" + IntToString(GetCurrentProcessId()) +
-            u"-" + IntToString(counter++) + u"\\";
+  folder_ = String(reinterpret_cast<const char16_t*>(temp)) + u"glimm-imgcont-" +
+            IntToString(GetCurrentProcessId()) + u"-" + IntToString(counter++) + u"\\";
   CreateDirectoryW(reinterpret_cast<LPCWSTR>(folder_.c_str()), nullptr);
 }
 
