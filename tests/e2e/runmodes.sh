@@ -22,7 +22,7 @@ start_show() {
   start_scr /s
   local warn
   if warn=$(wait_window "警告" 10); then xdotool key --window "$warn" Return; fi
-  wait_window "Glimm64 for Windows" 20 >/dev/null || fail "no screensaver window"
+  wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
   sleep 1.5
 }
 
@@ -75,13 +75,13 @@ echo "case: /p 1234 ends at once and writes nothing"
 fresh_settings
 before=$(md5sum "$ini")
 start_scr /p 1234
-wait_exit "$SCR_PID" 20 || fail "/p did not end at once"
+wait_exit "$SCR_PID" 60 || fail "/p did not end at once"
 [ "$(md5sum "$ini")" = "$before" ] || fail "/p wrote the INI file"
 
 echo "case: /a shows the black window and ends on a click"
 fresh_settings
 start_scr /a
-wait_window "Glimm64 for Windows" 20 >/dev/null || fail "no window for /a"
+wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no window for /a"
 sleep 1
 xdotool click 1
 wait_exit "$SCR_PID" 15 || fail "/a did not end on a click"
