@@ -74,17 +74,17 @@ Region Region::FromShape(const Shape& shape, const Rect& window) {
   const int firstRow = std::max(w.top, minY), endRow = std::min(w.bottom, maxY);
   std::vector<int> crossings;
   for (int y = firstRow; y < endRow; ++y) {
-    const double sample = y + 0.5;  // rows are sampled through their pixel centres
+    // GDI samples a row on its integer coordinate: an edge counts for the rows from its upper
+    // end up to (without) its lower end, and a pixel is in from the crossing on.
     crossings.clear();
     for (size_t i = 0; i < pts.size(); ++i) {
       const Point& a = pts[i];
       const Point& b = pts[(i + 1) % pts.size()];
       if (a.y == b.y) continue;
-      double y0 = a.y, y1 = b.y;
-      if (sample < std::min(y0, y1) || sample >= std::max(y0, y1)) continue;
-      double x = a.x + (sample - y0) * (static_cast<double>(b.x) - a.x) / (y1 - y0);
-      // Pixel x is in from the crossing on when its centre x + 0.5 is at or right of it.
-      crossings.push_back(ClampColumn(std::ceil(x - 0.5), w));
+      if (y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+      double x = a.x + (static_cast<double>(y) - a.y) * (static_cast<double>(b.x) - a.x) /
+                           (static_cast<double>(b.y) - a.y);
+      crossings.push_back(ClampColumn(std::ceil(x), w));
     }
     std::sort(crossings.begin(), crossings.end());
     NormaliseSorted(crossings);

@@ -8,9 +8,10 @@
 // Pixels follow GDI's regions as far as they can be stated simply:
 // - an ellipse inscribed in (l, t, r, b) covers the pixels of [l, r) x [t, b) whose centres lie
 //   inside the ellipse;
-// - a polygon, filled with the alternate (even-odd) rule, covers the pixels whose centres lie
-//   inside it, counting the left and top edges in and the right and bottom edges out, so a
-//   polygon that is a rectangle covers exactly that rectangle's pixels.
+// - a polygon, filled with the alternate (even-odd) rule, covers the pixels whose top-left
+//   corners (the integer points) lie inside it, counting the left and top edges in and the
+//   right and bottom edges out, so a polygon that is a rectangle covers exactly that
+//   rectangle's pixels.
 
 #include <cstdint>
 #include <vector>

@@ -39,11 +39,11 @@ TEST(RegionRasterTest, ShapesCoverTheExpectedPixels) {
       {"triangle",
        {Poly({{0, 0}, {4, 0}, {0, 4}}), {}},
        {0, 0, 5, 5},
-       {"###..", "##...", "#....", ".....", "....."}},  // centres on the slanted edge are out
+       {"####.", "###..", "##...", "#....", "....."}},
       {"diamond",
        {Poly({{2, 0}, {4, 2}, {2, 4}, {0, 2}}), {}},
        {0, 0, 5, 4},
-       {".#...", "###..", "###..", ".#..."}},
+       {".....", ".##..", "####.", ".##.."}},  // the top corner touches no integer point
       {"alternate rule leaves a hole where the polygon overlaps itself",
        {Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}}), {}},
        {0, 0, 4, 4},

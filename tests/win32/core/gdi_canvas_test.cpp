@@ -96,8 +96,7 @@ TEST_P(GdiCanvasTest, CopiesAgreeWithTheSoftwareCanvasForEveryFormat) {
   }
 }
 
-// Pixels next to a shape's boundary may differ: GDI's ellipses and polygon edges are
-// rasterised by rules of their own.
+// Pixels next to an ellipse's boundary may differ: GDI rasterises ellipses by rules of its own.
 bool NearBoundary(const Region& r, int x, int y) {
   bool in = r.Contains(x, y);
   for (int dy = -1; dy <= 1; ++dy)
@@ -119,13 +118,13 @@ TEST_P(GdiCanvasTest, ClippedCopiesAgreeApartFromBoundaryPixels) {
   struct Case {
     const char* name;
     ClipRegion clip;
-    bool exact;  // drawn through our own rasteriser: no boundary differences
+    bool exact;  // polygons, and shapes drawn through our own rasteriser: no boundary differences
   } cases[] = {
       {"ellipse", {ellipse, {}}, false},
       {"ring", {ellipse, inner}, false},
-      {"diamond", {diamond, {}}, false},
-      {"band", {diamond, wedge}, false},
-      {"star, alternate fill", {star, {}}, false},
+      {"diamond", {diamond, {}}, true},
+      {"band", {diamond, wedge}, true},
+      {"star, alternate fill", {star, {}}, true},
       {"huge ellipse", {huge, {}}, false},
       {"vast triangle", {vast, {}}, true},
       {"wedge with a far point", {farWedge, {}}, true},
