@@ -17,9 +17,12 @@ fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  if [ ! -f "$WINEPREFIX/.glimm-ready" ]; then
     wineboot -i >/dev/null 2>&1 || true
+    iconv -f UTF-8 -t UTF-16 "$here/scripts/wine-fonts.reg" > "$WINEPREFIX/drive_c/glimm-fonts.reg"
+    wine regedit /S 'C:\glimm-fonts.reg' >/dev/null 2>&1 || true
     wineserver -w || true
+    touch "$WINEPREFIX/.glimm-ready"
   fi
 ) 9>"$WINEPREFIX.lock"
 exec wine "$@"
