@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
 
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
@@ -39,10 +40,26 @@ std::unique_ptr<EffectBenchTarget> MakeOffscreenTarget(int width, int height) {
 // A borderless black window like the screensaver's, on which every call reaches the display.
 class WindowTarget : public EffectBenchTarget {
  public:
+  static const wchar_t* WindowClass() {
+    static const ATOM atom = [] {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+      wc.lpszClassName = L"GlimmBenchEffects";
+      return RegisterClassExW(&wc);
+    }();
+    return atom ? L"GlimmBenchEffects" : L"STATIC";
+  }
+
   static std::unique_ptr<WindowTarget> Create(int width, int height) {
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, WindowClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!window) return nullptr;
+    if (!window) {
+      std::fprintf(stderr, "bench effects: no window (error %lu)\n", GetLastError());
+      return nullptr;
+    }
     return std::unique_ptr<WindowTarget>(new WindowTarget(window));
   }
   ~WindowTarget() override {
