@@ -16,15 +16,29 @@ void GreyRows(const Bitmap& source, Bitmap& target) {
   for (int r = 0; r < source.Height(); ++r) greyRow(source.ScanLine(r), target.ScanLine(r), source.Width());
 }
 
+// A target that already is an 8-bit picture of the source's size keeps its pixel memory: a caller
+// that tones picture after picture into the same bitmap then allocates (and faults in) nothing.
+bool CanReuse(const Bitmap& target, const Bitmap& source) {
+  return target.Format() == PixelFormat::Bits8 && target.Width() == source.Width() &&
+         target.Height() == source.Height() && target.Bits() != nullptr;
+}
+
 template <typename ReportFailure>
 bool ToneTrueColor(Bitmap& target, const Bitmap& source, int kind, ReportFailure reportFailure) {
+  TonePaletteTable palette = TonePalette(kind);
+  if (CanReuse(target, source)) {
+    GreyRows(source, target);
+    target.SetPalette(std::vector<PaletteEntry>(palette.begin(), palette.end()));
+    target.SetAlphaMeaningful(false);
+    target.SetTransparent(false, 0);
+    return true;
+  }
   Bitmap toned;
   if (!toned.Create(source.Width(), source.Height(), PixelFormat::Bits8)) {
     reportFailure();
     return false;
   }
   GreyRows(source, toned);
-  TonePaletteTable palette = TonePalette(kind);
   toned.SetPalette(std::vector<PaletteEntry>(palette.begin(), palette.end()));
   target = std::move(toned);
   return true;

@@ -61,10 +61,16 @@ int RunBenchTone(const Args& args) {
   const int runs = 21;
   std::vector<uint8_t> copy(source.ByteSize());
   uint64_t sink = 0;
-  Bitmap toned;
-  container.ToneConvert(toned, source, 1);  // warm-up: page in both sides once
+  // Like for like: the copy writes into a buffer that exists already, and so does the conversion
+  // into a reused target. A new target per conversion adds the allocation, reported beside it.
+  Bitmap reused;
+  container.ToneConvert(reused, source, 1);
   std::memcpy(copy.data(), source.Bits(), source.ByteSize());
   std::vector<double> toneMs = TimeRuns(runs, [&] {
+    container.ToneConvert(reused, source, 1);
+    sink += reused.Bits()[0];
+  });
+  std::vector<double> freshMs = TimeRuns(runs, [&] {
     Bitmap target;
     container.ToneConvert(target, source, 1);
     sink += target.Bits()[0];
@@ -73,10 +79,14 @@ int RunBenchTone(const Args& args) {
     std::memcpy(copy.data(), source.Bits(), source.ByteSize());
     sink += copy[copy.size() / 2];
   });
-  double tone = Median(toneMs), plain = Median(copyMs);
-  char line[160];
-  std::snprintf(line, sizeof line, "tone %d x %d (24-bit): median %.3f ms over %d runs\n", width, height,
+  const double tone = Median(toneMs), fresh = Median(freshMs), plain = Median(copyMs);
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "tone %d x %d (24-bit) into the same target: median %.3f ms over %d runs\n", width, height,
                 tone, runs);
+  Print(line);
+  std::snprintf(line, sizeof line, "tone into a new target each time: median %.3f ms (ratio %.2f)\n", fresh,
+                plain > 0 ? fresh / plain : 0.0);
   Print(line);
   std::snprintf(line, sizeof line, "plain copy of %zu source bytes: median %.3f ms\n", source.ByteSize(),
                 plain);

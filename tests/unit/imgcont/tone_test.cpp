@@ -174,6 +174,46 @@ TEST(ToneConvertTest, PalettisedSourcesKeepIndicesAndToneEachEntry) {
   }
 }
 
+TEST(ToneConvertTest, TargetOfTheSameSizeIsOverwrittenCompletely) {
+  ImgContainer container;
+  Bitmap first = TrueColor(PixelFormat::Bits24, {{0xFFFFFF, 0x000000}, {0x0000FF, 0xFF0000}});
+  Bitmap second = TrueColor(PixelFormat::Bits24, {{0x000000, 0xFFFFFF}, {0x00FF00, 0x000000}});
+  Bitmap target;
+  ASSERT_TRUE(container.ToneConvert(target, first, 1));
+  target.SetTransparent(true, 0x123456);
+  ASSERT_TRUE(container.ToneConvert(target, second, 3));
+  EXPECT_EQ(target.ScanLine(0)[0], 0);
+  EXPECT_EQ(target.ScanLine(0)[1], 255);
+  EXPECT_EQ(target.ScanLine(1)[0], 85);
+  EXPECT_EQ(target.Palette()[255], ToneColor(3, 255));
+  EXPECT_FALSE(target.Transparent());
+  // Another size gets a bitmap of its own size.
+  Bitmap wide = TrueColor(PixelFormat::Bits24, {{0xFFFFFF, 0xFFFFFF, 0xFFFFFF}});
+  ASSERT_TRUE(container.ToneConvert(target, wide, 0));
+  EXPECT_EQ(target.Width(), 3);
+  EXPECT_EQ(target.Height(), 1);
+}
+
+std::unique_ptr<PixelStore> NoMemory(const PixelStoreRequest&) { return nullptr; }
+
+TEST(ToneConvertTest, NoMemoryReportsAndLeavesTheTarget) {
+  ImgContainer container;
+  std::vector<std::pair<String, String>> reports;
+  container.SetErrorReporter(
+      [&](const String& text, const String& caption) { reports.emplace_back(text, caption); });
+  Bitmap source = TrueColor(PixelFormat::Bits32, {{0xFFFFFF, 0x000000}});
+  Bitmap target = TrueColor(PixelFormat::Bits24, {{0x010203}});
+  SetPixelStoreFactory(NoMemory);
+  bool converted = container.ToneConvert(target, source, 0);
+  SetPixelStoreFactory(nullptr);
+  EXPECT_FALSE(converted);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].first, u"メモリが確保出来ません!!");
+  EXPECT_EQ(reports[0].second, u"Error!!");
+  EXPECT_EQ(target.Format(), PixelFormat::Bits24);
+  EXPECT_EQ(target.PixelArgb(0, 0), 0xFF010203u);
+}
+
 TEST(ToneConvertTest, OtherFormatsGiveFalseAndLeaveTheTarget) {
   ImgContainer container;
   for (PixelFormat format : {PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Device}) {
