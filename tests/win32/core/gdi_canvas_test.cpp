@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/bmp_reader.h"
+#include "core/bmp_writer.h"
 #include "core/dib_store_win32.h"
 #include "core/gdi_canvas_win32.h"
 #include "core/offscreen_surface_win32.h"
@@ -332,6 +334,31 @@ TEST(OffscreenSurfaceTest, PixelsReadBackAsABitmap) {
       EXPECT_EQ(copy.PixelArgb(x, y) & 0xFFFFFF, (x >= 1 && x < 3 && y == 1) ? 0xFF0000u : 0u) << x << "," << y;
   EXPECT_FALSE(OffscreenSurface(0, 5).Ok());
   EXPECT_FALSE(OffscreenSurface(100000, 100000).Ok());
+}
+
+TEST(OffscreenSurfaceTest, RenderedFrameIsWrittenToAFileWithAJapaneseName) {
+  OffscreenSurface surface(6, 4);
+  ASSERT_TRUE(surface.Ok());
+  {
+    GdiCanvas canvas(surface.Dc());
+    canvas.FillRect({0, 0, 3, 4}, 0x00FF00);
+  }
+  wchar_t folder[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+  String path = reinterpret_cast<const char16_t*>(folder) + String(u"描画テスト.bmp");
+  ASSERT_TRUE(WriteBmpFile(path, surface.ToBitmap()));
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str()));
+  Bitmap back;
+  ASSERT_TRUE(ReadBmpBytes(bytes, back));
+  EXPECT_EQ(back.PixelArgb(2, 3) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(back.PixelArgb(3, 0) & 0xFFFFFF, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, GdiCanvasTest, testing::Values(Store::DibSection, Store::Heap),
