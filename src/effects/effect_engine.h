@@ -22,7 +22,8 @@ struct EffectTiming {
   int32_t EffectFrames = 24;   // N, at least 2
 };
 
-// Limits jikan to 90 and replaces a speed of 0 by 125 (both stored back), then computes T and N.
+// Limits jikan to 90 and replaces a speed of 0 (or below) by 125, both stored back, then computes
+// T (the display period in ticks, rounded up) and N (KoukaRitu percent of T, minus 2, at least 2).
 EffectTiming ComputeEffectTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRitu);
 
 struct EffectOptions {
@@ -55,9 +56,12 @@ class EffectEngine {
   // Picks one enabled effect at random (0 when none is enabled) and returns it.
   int ChooseEffect();
   int EffectType() const;
-  void SetEffectType(int effect);  // tools and tests
+  // Tools and tests; a number outside 1 .. 13 means no effect.
+  void SetEffectType(int effect);
 
-  // One step (0 .. EffectFrames) of the current effect for the picture placed at (x, y).
+  // One step (0 .. EffectFrames) of the current effect for the picture placed at (x, y); other
+  // steps draw nothing. Step EffectFrames ends with one more copy of the whole picture, so that
+  // no strip or corner the effect's pieces miss keeps the start tone.
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase);
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
