@@ -3,6 +3,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <vector>
+
 #include "core/com_ptr_win32.h"
 #include "imgcont/picture_file_types.h"
 
@@ -102,9 +104,10 @@ bool SelectPictureFolder(HWND owner, const String& caption, const String& initia
   CoTaskIdList chosen;
   chosen.list = SHBrowseForFolderW(&info);
   if (!chosen.list) return false;
-  wchar_t path[MAX_PATH] = {};
-  if (!SHGetPathFromIDListW(chosen.list, path)) return false;
-  folder = String(reinterpret_cast<const char16_t*>(path));
+  std::vector<wchar_t> path(32768);  // long paths, beyond MAX_PATH
+  if (!SHGetPathFromIDListEx(chosen.list, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT))
+    return false;
+  folder = String(reinterpret_cast<const char16_t*>(path.data()));
   return true;
 }
 
