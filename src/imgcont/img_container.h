@@ -34,8 +34,8 @@ class ImgContainer {
   ImgContainer(const ImgContainer&) = delete;
   ImgContainer& operator=(const ImgContainer&) = delete;
 
-  // Decodes the file into target (chosen by the file's extension). False, with no message, for
-  // any file that cannot be decoded.
+  // Decodes the file into target (the loader is chosen by the file's extension). False, with no
+  // message, for any file that cannot be decoded; target is then empty and LastPicture unchanged.
   bool LoadPicture(const String& path, Bitmap& target);
   static int BitsPerPixel(const Bitmap& bitmap);
   // Sizes `stream` as a complete bottom-up BMP file image for the bit-count code (0, 1, 2, 4, 8,
@@ -46,8 +46,10 @@ class ImgContainer {
   // Picture-kind code of the file name, 99 when it is not a picture file (also for a path with
   // characters that may not occur in a path).
   static int PictureKind(const String& path);
-  // An 8-bit toned copy (kind 0 gray, 1 sepia, 2 blue, 3 green, other gray); false for formats
-  // it does not handle.
+  // A toned copy (kind 0 gray, 1 sepia, 2 blue, 3 green, other gray): 24- and 32-bit sources
+  // give 8-bit grey levels with the tone palette (an 8-bit target of the same size is reused);
+  // 1-, 4- and 8-bit sources keep their indices under a toned palette. False, target untouched,
+  // for other formats or when memory runs out (reported like BuildDibStream's failure).
   bool ToneConvert(Bitmap& target, const Bitmap& source, int kind);
 
   // Whether a loader's decoder slot is occupied: only after a failed load of that kind, until the
@@ -56,7 +58,8 @@ class ImgContainer {
 
   // JPEG switches of section Parm1 (they reach the JPEG loader).
   void SetJpegOptions(bool progressiveDisplay, bool smoothing);
-  // Shows "メモリが確保出来ません!!" / "Error!!"; the Win32 layer installs a message box.
+  // Shows "メモリが確保出来ません!!" / "Error!!". Defaults to a message box owned by the focused
+  // window on Windows (standard error elsewhere).
   void SetErrorReporter(std::function<void(const String& text, const String& caption)> reporter);
 
  private:
