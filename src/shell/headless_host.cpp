@@ -28,7 +28,11 @@ LocalTime HeadlessHost::Now() {
   const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-  return LocalTime{year, month, day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+  return LocalTime{year,
+                   month,
+                   day,
+                   static_cast<int>(rest / 3600),
+                   static_cast<int>(rest / 60 % 60),
                    static_cast<int>(rest % 60)};
 }
 

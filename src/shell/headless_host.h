@@ -9,7 +9,8 @@ namespace glimm {
 
 class HeadlessHost : public SlideshowHost {
  public:
-  HeadlessHost(Canvas& screen, Size area, int64_t seconds) : screen_(screen), area_(area), seconds_(seconds) {}
+  HeadlessHost(Canvas& screen, Size area, int64_t seconds)
+      : screen_(screen), area_(area), seconds_(seconds) {}
 
   Rect LayoutArea() override { return Rect{0, 0, area_.width, area_.height}; }
   int ScreenBits() override { return 32; }

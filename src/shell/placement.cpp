@@ -65,7 +65,8 @@ Taps ComputeTaps(int srcLen, int dstLen) {
       double start = i * scale, end = (i + 1) * scale;
       int first = static_cast<int>(std::floor(start));
       int last = std::min(srcLen - 1, static_cast<int>(std::ceil(end)) - 1);
-      for (int j = first; j <= last; ++j) raw.push_back(std::min<double>(end, j + 1) - std::max<double>(start, j));
+      for (int j = first; j <= last; ++j)
+        raw.push_back(std::min<double>(end, j + 1) - std::max<double>(start, j));
       AddTap(taps, raw, first);
     } else {
       double centre = (i + 0.5) * scale - 0.5;
@@ -144,7 +145,8 @@ int32_t FitPercent(int W, int H, int w, int h) {
 
 Size ScaledSize(int w, int h, int32_t percent) {
   float f = Single(static_cast<float>(percent) / 100.0f);
-  return Size{TruncateToInt(Single(static_cast<float>(w) * f)), TruncateToInt(Single(static_cast<float>(h) * f))};
+  return Size{TruncateToInt(Single(static_cast<float>(w) * f)),
+              TruncateToInt(Single(static_cast<float>(h) * f))};
 }
 
 Point CentrePosition(int W, int H, int w, int h) { return Point{(W - w) / 2, (H - h) / 2}; }
@@ -199,7 +201,8 @@ void StretchBitmapPortable(const Bitmap& source, Bitmap& target) {
 
 bool ScaleBitmap(Bitmap& picture, Size newSize) {
   if (newSize.width < 0 || newSize.height < 0) return false;
-  const PixelFormat format = picture.Format() == PixelFormat::Bits32 ? PixelFormat::Bits32 : PixelFormat::Bits24;
+  const PixelFormat format =
+      picture.Format() == PixelFormat::Bits32 ? PixelFormat::Bits32 : PixelFormat::Bits24;
   Bitmap scaled;
   if (!scaled.Create(newSize.width, newSize.height, format)) return false;
   if (!scaled.Empty() && !picture.Empty()) {

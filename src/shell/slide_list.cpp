@@ -8,7 +8,7 @@
 namespace glimm {
 
 const std::vector<String>& PictureMasks() {
-  static const std::vector<String> masks{u"*.jp*", u"*.bmp", u"*.dib",  u"*.gif", u"*.png",
+  static const std::vector<String> masks{u"*.jp*",  u"*.bmp",  u"*.dib", u"*.gif", u"*.png",
                                          u"*.webp", u"*.tif*", u"*.ico", u"*.heic"};
   return masks;
 }
@@ -154,7 +154,8 @@ class RemainingPositions {
 
 }  // namespace
 
-StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t descending, const ShowFiles& files) {
+StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t descending,
+                          const ShowFiles& files) {
   StringList list;
   if (files.fileExists(listFile)) list = files.readLines(listFile);
   if (list.empty() || sortKey == 0) return list;
@@ -211,7 +212,8 @@ void ShuffleList(StringList& list, Random& random) {
   list = std::move(shuffled);
 }
 
-int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random, String* path) {
+int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random,
+                            String* path) {
   int32_t r = 0;
   if (cursor.order == 0) {
     r = cursor.SlideIndex;

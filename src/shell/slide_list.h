@@ -21,7 +21,8 @@ const std::vector<String>& PictureMasks();
 // The lines of the list file, then, for a non-zero sortKey, sorted (1: by path, ordinal on
 // UTF-16 code units; any other value: by file age) ascending or, for a non-zero `descending`,
 // descending. Sorting drops the entries whose files are missing, unless all of them are.
-StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t descending, const ShowFiles& files);
+StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t descending,
+                          const ShowFiles& files);
 
 // Appends to `target`, folder by folder and mask by mask, the files of each folder's whole tree
 // whose names match the mask, in depth-first order. A folder that cannot be opened is skipped.
@@ -33,13 +34,14 @@ void ShuffleList(StringList& list, Random& random);
 
 // Where the slideshow stands in the list, and the order it walks it in.
 struct SlideCursor {
-  int32_t SlideIndex = 0;  // the next entry, or in plain random order the one last chosen
+  int32_t SlideIndex = 0;   // the next entry, or in plain random order the one last chosen
   int32_t order = 0;        // 0: in turn; non-zero: random
   int32_t fUseRandTbl = 0;  // with random order: shuffled table walked in turn
 };
 
 // Chooses the position of the next picture and puts its path into *path (read before the list
 // is reshuffled at the end of a pass). `count` is SlideCount; the list must hold that many.
-int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random, String* path);
+int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random,
+                            String* path);
 
 }  // namespace glimm

@@ -69,7 +69,8 @@ void Slideshow::BuildSlideList() {
       if (!folderList_.empty()) ScanFolders(folderList_, slideList_, files);
     }
   } else {
-    slideList_ = LoadSortedList(workFolder_ + kPictureFileList, settings_.SortType, settings_.fKoujyun, files);
+    slideList_ =
+        LoadSortedList(workFolder_ + kPictureFileList, settings_.SortType, settings_.fKoujyun, files);
   }
   slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
 }
@@ -164,8 +165,10 @@ void Slideshow::BuildInfoText(int32_t position) {
 void Slideshow::DrawInfoText() {
   if (settings_.fDispFname == 0) return;
   Canvas& screen = parts_.host->Screen();
-  const FontSpec plain = InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, false);
-  const FontSpec styled = InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, true);
+  const FontSpec plain =
+      InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, false);
+  const FontSpec styled =
+      InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, true);
   if (settings_.DispPosistion == 0) {
     const int y = BelowPictureTextY(imageRect_, picture_.Height(), layoutHeight_, screen.FontHeight());
     screen.SetFont(styled);
@@ -174,7 +177,8 @@ void Slideshow::DrawInfoText() {
   }
   screen.SetFont(plain);
   const Size text = screen.TextExtent(infoText_);
-  const Point at = CornerTextPosition(settings_.DispPosistion, Size{picture_.Width(), picture_.Height()}, text);
+  const Point at =
+      CornerTextPosition(settings_.DispPosistion, Size{picture_.Width(), picture_.Height()}, text);
   if (picture_.Empty()) return;
   std::unique_ptr<Canvas> canvas = MakeBitmapCanvas(picture_);
   if (!canvas) return;

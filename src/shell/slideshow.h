@@ -21,7 +21,8 @@
 namespace glimm {
 
 // The empty-list warning box.
-inline constexpr char16_t kEmptyListText[] = u"画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!";
+inline constexpr char16_t kEmptyListText[] =
+    u"画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!";
 inline constexpr char16_t kEmptyListCaption[] = u"警告";
 
 // What the main form does for the slideshow.

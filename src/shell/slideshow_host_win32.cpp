@@ -39,7 +39,8 @@ void WindowSlideshowHost::ShowWarning(const String& text, const String& caption)
 }
 
 void WindowSlideshowHost::StartTimer(int32_t periodMs) {
-  const UINT period = static_cast<UINT>(std::clamp<int64_t>(periodMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
+  const UINT period =
+      static_cast<UINT>(std::clamp<int64_t>(periodMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
   SetTimer(window_, kSlideTimerId, period, nullptr);
 }
 
@@ -68,7 +69,8 @@ SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effec
 
 }  // namespace
 
-ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder)
+ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
+                       const String& settingsFolder)
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),

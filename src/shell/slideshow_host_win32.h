@@ -3,12 +3,11 @@
 // The slideshow on the main form's window: the host services on Win32, and the whole show
 // (host, generator, effect engine, decoder, MCI player) built from the window handle.
 
-// First: it brings <windows.h> without its TextOut macro, which would otherwise rename
-// Canvas::TextOut in the headers below.
-#include "core/gdi_canvas_win32.h"
-
 #include <memory>
 
+// Before any header that includes <windows.h> itself: it declares Canvas::TextOut before the
+// TextOut macro exists and then removes that macro.
+#include "core/gdi_canvas_win32.h"
 #include "core/gdi_handles_win32.h"
 #include "imgcont/img_container.h"
 #include "shell/music_player_win32.h"

@@ -55,8 +55,8 @@ int RunBenchScan(const Args& args) {
     found = list.size();
   }
   char line[256];
-  std::snprintf(line, sizeof(line), "files %zu pictures %zu walk ms: %.1f scan ms: %.1f\n", walked, found, bestWalk,
-                bestScan);
+  std::snprintf(line, sizeof(line), "files %zu pictures %zu walk ms: %.1f scan ms: %.1f\n", walked, found,
+                bestWalk, bestScan);
   Print(line);
   std::snprintf(line, sizeof(line), "ratio: %.2f\n", bestWalk > 0 ? bestScan / bestWalk : 0.0);
   Print(line);

@@ -84,7 +84,8 @@ int RunBenchStart(const Args& args) {
     return 1;
   }
   const long long peakAfter = PeakMemoryBytes();
-  const double decodedBytes = static_cast<double>(LastPicture.Width) * LastPicture.Height * LastPicture.BitCount / 8;
+  const double decodedBytes =
+      static_cast<double>(LastPicture.Width) * LastPicture.Height * LastPicture.BitCount / 8;
 
   std::vector<double> decodeMs, startMs;
   for (int i = 0; i < runs; ++i) {
@@ -102,7 +103,8 @@ int RunBenchStart(const Args& args) {
                 static_cast<double>(peakAfter - peakBefore) / 1048576.0,
                 decodedBytes > 0 ? static_cast<double>(peakAfter - peakBefore) / decodedBytes : 0.0);
   Print(line);
-  std::snprintf(line, sizeof(line), "start tick ms: %.1f decode ms: %.1f ratio: %.2f\n", a, b, b > 0 ? a / b : 0.0);
+  std::snprintf(line, sizeof(line), "start tick ms: %.1f decode ms: %.1f ratio: %.2f\n", a, b,
+                b > 0 ? a / b : 0.0);
   Print(line);
   return 0;
 }

@@ -1,5 +1,7 @@
+// clang-format off
 #include <windows.h>
 #include <psapi.h>
+// clang-format on
 
 #include "core/dib_store_win32.h"
 #include "core/gdi_canvas_win32.h"

@@ -36,7 +36,8 @@ TEST(InfoFont, MapsFontStyle) {
   struct Case {
     int32_t style;
     bool bold, italic;
-  } cases[] = {{0, false, false}, {1, false, true}, {2, true, false}, {3, true, true}, {4, false, false}, {-1, false, false}};
+  } cases[] = {{0, false, false}, {1, false, true},  {2, true, false},
+               {3, true, true},   {4, false, false}, {-1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     FontSpec f = InfoFont(u"ＭＳ Ｐゴシック", 12, 0x00FF00, c.style, true);

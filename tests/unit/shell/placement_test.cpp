@@ -11,16 +11,16 @@ TEST(FitPercent, RoundsTheSinglePrecisionScaleToWholePercent) {
     int32_t percent;
     Size scaled;
   } cases[] = {
-      {1366, 768, 1000, 500, 137, {1370, 685}},   // enlarged: width limits
+      {1366, 768, 1000, 500, 137, {1370, 685}},    // enlarged: width limits
       {1920, 1080, 4000, 3000, 36, {1440, 1080}},  // reduced: height limits
       {1920, 1080, 1920, 1080, 100, {1920, 1080}},
-      {1920, 1080, 0, 540, 100, {0, 540}},        // no width: its factor counts as 1.0, the smaller
+      {1920, 1080, 0, 540, 100, {0, 540}},  // no width: its factor counts as 1.0, the smaller
       {1920, 1080, 3840, 0, 50, {1920, 0}},
       {1920, 1080, 0, 0, 100, {0, 0}},
-      {0, 1080, 640, 480, 100, {640, 480}},        // a factor of 0 counts as 1.0
+      {0, 1080, 640, 480, 100, {640, 480}},  // a factor of 0 counts as 1.0
       {1280, 1024, 3, 7, 14629, {438, 1024}},
       {100, 100, 300, 300, 33, {99, 99}},
-      {1024, 768, 4000, 3001, 26, {1040, 780}},   // rounded up to a whole percent: larger than the area
+      {1024, 768, 4000, 3001, 26, {1040, 780}},  // rounded up to a whole percent: larger than the area
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " <- " << c.w << "x" << c.h);
@@ -41,10 +41,10 @@ TEST(ChoosePlacement, FollowsPostion) {
     PlacementKind kind;
   } cases[] = {
       {0, 3000, 3000, PlacementKind::Centre}, {0, 10, 10, PlacementKind::Centre},
-      {1, 3000, 10, PlacementKind::Random},    {2, 10, 10, PlacementKind::Fit},
-      {2, 3000, 3000, PlacementKind::Fit},     {3, 1025, 10, PlacementKind::Fit},
-      {3, 10, 769, PlacementKind::Fit},        {3, 1024, 768, PlacementKind::Random},
-      {-1, 10, 10, PlacementKind::Random},     {9, 10, 10, PlacementKind::Random},
+      {1, 3000, 10, PlacementKind::Random},   {2, 10, 10, PlacementKind::Fit},
+      {2, 3000, 3000, PlacementKind::Fit},    {3, 1025, 10, PlacementKind::Fit},
+      {3, 10, 769, PlacementKind::Fit},       {3, 1024, 768, PlacementKind::Random},
+      {-1, 10, 10, PlacementKind::Random},    {9, 10, 10, PlacementKind::Random},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.postion << " " << c.w << "x" << c.h);
@@ -109,8 +109,8 @@ TEST(ScaleBitmap, KeepsFlatColoursAndEdgesWhenEnlarging) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) {
       uint8_t* px = b.ScanLine(y) + x * 3;
-      px[0] = 10;                     // blue everywhere
-      px[1] = x < 2 ? 0 : 200;        // green only on the right half
+      px[0] = 10;               // blue everywhere
+      px[1] = x < 2 ? 0 : 200;  // green only on the right half
       px[2] = 90;
     }
   ASSERT_TRUE(ScaleBitmap(b, Size{40, 20}));

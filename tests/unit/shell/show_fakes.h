@@ -78,9 +78,12 @@ class LogCanvas : public Canvas {
   void SetFont(const FontSpec& f) override { font = f; }
   void TextOut(int x, int y, const String& text, bool opaque) override {
     log.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " + StringToUtf8(text) +
-                  (opaque ? " opaque" : " clear") + (font.bold ? " bold" : "") + (font.italic ? " italic" : ""));
+                  (opaque ? " opaque" : " clear") + (font.bold ? " bold" : "") +
+                  (font.italic ? " italic" : ""));
   }
-  Size TextExtent(const String& text) override { return Size{charWidth * static_cast<int>(text.size()), fontHeight}; }
+  Size TextExtent(const String& text) override {
+    return Size{charWidth * static_cast<int>(text.size()), fontHeight};
+  }
   int FontHeight() override { return fontHeight; }
   void RealizePalette(const Bitmap&) override { log.push_back("palette"); }
 };
@@ -144,9 +147,9 @@ class FakeEffects : public ShowEffects {
     return effect;
   }
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) override {
-    log.push_back("step " + std::to_string(step) + " at " + std::to_string(x) + " " + std::to_string(y) + " erase " +
-                  std::to_string(erase.left) + " " + std::to_string(erase.top) + " " + std::to_string(erase.right) +
-                  " " + std::to_string(erase.bottom));
+    log.push_back("step " + std::to_string(step) + " at " + std::to_string(x) + " " + std::to_string(y) +
+                  " erase " + std::to_string(erase.left) + " " + std::to_string(erase.top) + " " +
+                  std::to_string(erase.right) + " " + std::to_string(erase.bottom));
   }
   void RealizeSlidePalette(const Bitmap&) override { log.push_back("palette"); }
 };

@@ -9,8 +9,8 @@
 #include <random>
 #include <set>
 
-#include "show_fakes.h"
 #include "shell/wildcard.h"
+#include "show_fakes.h"
 
 namespace glimm {
 namespace {
@@ -23,13 +23,16 @@ TEST(WildcardMatch, MatchesWholeLongNameIgnoringCase) {
     const char16_t* name;
     bool match;
   } cases[] = {
-      {u"*.jp*", u"cat.jpg", true},     {u"*.jp*", u"CAT.JPEG", true},  {u"*.jp*", u"a.jpe", true},
-      {u"*.jp*", u"a.jp", true},        {u"*.jp*", u"jpg", false},      {u"*.jp*", u"a.png.bak", false},
-      {u"*.tif*", u"a.tiff", true},     {u"*.tif*", u"a.TIF", true},    {u"*.heic", u"a.heif", false},
-      {u"*.heic", u"a.heic.txt", false}, {u"*.bmp", u"a.bmp", true},    {u"*.bmp", u"x.bmpx", false},
-      {u"*.bmp", u".bmp", true},        {u"*.png", u"アルバム.PNG", true}, {u"*.png", u"ａ.ｐｎｇ", false},
-      {u"*.gif", u"a.b.gif", true},     {u"*.gif", u"a.gif.gif", true}, {u"a?c", u"abc", true},
-      {u"a?c", u"ac", false},           {u"*", u"", true},
+      {u"*.jp*", u"cat.jpg", true},    {u"*.jp*", u"CAT.JPEG", true},
+      {u"*.jp*", u"a.jpe", true},      {u"*.jp*", u"a.jp", true},
+      {u"*.jp*", u"jpg", false},       {u"*.jp*", u"a.png.bak", false},
+      {u"*.tif*", u"a.tiff", true},    {u"*.tif*", u"a.TIF", true},
+      {u"*.heic", u"a.heif", false},   {u"*.heic", u"a.heic.txt", false},
+      {u"*.bmp", u"a.bmp", true},      {u"*.bmp", u"x.bmpx", false},
+      {u"*.bmp", u".bmp", true},       {u"*.png", u"アルバム.PNG", true},
+      {u"*.png", u"ａ.ｐｎｇ", false}, {u"*.gif", u"a.b.gif", true},
+      {u"*.gif", u"a.gif.gif", true},  {u"a?c", u"abc", true},
+      {u"a?c", u"ac", false},          {u"*", u"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.mask) + " / " + StringToUtf8(c.name));
@@ -55,7 +58,8 @@ TEST(LoadSortedList, SortsByNameOrAgeAndDropsMissingFiles) {
   fs.AddFile(u"C:\\p\\Z.jpg", 200);
   fs.AddFile(u"C:\\p\\a.jpg", -5);  // a negative packed age sorts first: ages compare signed
   const String list = u"C:\\w\\ImgSlst1.lst";
-  fs.SetLines(list, L({u"C:\\p\\b.jpg", u"C:\\gone.jpg", u"C:\\p\\B.jpg", u"", u"C:\\p\\Z.jpg", u"C:\\p\\a.jpg"}));
+  fs.SetLines(list,
+              L({u"C:\\p\\b.jpg", u"C:\\gone.jpg", u"C:\\p\\B.jpg", u"", u"C:\\p\\Z.jpg", u"C:\\p\\a.jpg"}));
   struct Case {
     int sortKey;
     int descending;
@@ -121,14 +125,20 @@ TEST(ScanFolders, FolderByFolderMaskByMaskDepthFirst) {
   const StringList expected = L({
       u"kept.jpg",
       // D:\one, "*.jp*"
-      u"D:\\one\\b.JPG", u"D:\\one\\sub\\c.jpeg", u"D:\\one\\sub\\deep\\e.jpg", u"D:\\one\\g.jpg",
+      u"D:\\one\\b.JPG",
+      u"D:\\one\\sub\\c.jpeg",
+      u"D:\\one\\sub\\deep\\e.jpg",
+      u"D:\\one\\g.jpg",
       u"D:\\one\\x.jpg.bmp",
       // "*.bmp"
-      u"D:\\one\\sub\\deep\\d.bmp", u"D:\\one\\x.jpg.bmp",
+      u"D:\\one\\sub\\deep\\d.bmp",
+      u"D:\\one\\x.jpg.bmp",
       // "*.png", then "*.tif*"
-      u"D:\\one\\a.png", u"D:\\one\\sub\\f.tiff",
+      u"D:\\one\\a.png",
+      u"D:\\one\\sub\\f.tiff",
       // E:\two: "*.jp*", then "*.gif"
-      u"E:\\two\\y.jpg", u"E:\\two\\z.gif",
+      u"E:\\two\\y.jpg",
+      u"E:\\two\\z.gif",
   });
   EXPECT_EQ(target, expected);
 }
@@ -149,16 +159,19 @@ TEST(ScanFolders, SkipsMissingAndBlankFoldersAndScansTheOthers) {
 
 TEST(ScanFolders, RealFolderTreeIncludesEveryMaskAndSubfolder) {
   namespace fsys = std::filesystem;
-  const fsys::path root = fsys::temp_directory_path() / ("glimm_scan_" + std::to_string(std::random_device{}()));
+  const fsys::path root =
+      fsys::temp_directory_path() / ("glimm_scan_" + std::to_string(std::random_device{}()));
   fsys::remove_all(root);
   fsys::create_directories(root / "sub" / "deep");
-  for (const char* name : {"a.jpg", "b.webp", "c.ico", "d.dib", "e.heic", "f.txt", "sub/g.JPE", "sub/deep/h.Gif"})
+  for (const char* name :
+       {"a.jpg", "b.webp", "c.ico", "d.dib", "e.heic", "f.txt", "sub/g.JPE", "sub/deep/h.Gif"})
     std::ofstream(root / name) << "x";
   StringList target;
   ScanFolders(StringList{Utf8ToString(root.string())}, target, RealShowFiles());
   std::multiset<String> names;
   for (const String& p : target) names.insert(ExtractFileName(p));
-  EXPECT_EQ(names, (std::multiset<String>{u"a.jpg", u"b.webp", u"c.ico", u"d.dib", u"e.heic", u"g.JPE", u"h.Gif"}));
+  EXPECT_EQ(names,
+            (std::multiset<String>{u"a.jpg", u"b.webp", u"c.ico", u"d.dib", u"e.heic", u"g.JPE", u"h.Gif"}));
   // Mask order: JPEG files first, then the others in mask order.
   ASSERT_EQ(target.size(), 7u);
   EXPECT_EQ(std::set<String>({ExtractFileName(target[0]), ExtractFileName(target[1])}),
@@ -216,7 +229,8 @@ TEST(ShuffleList, HundredThousandEntriesKeepsEveryEntry) {
   EXPECT_NE(list[0] + list[1] + list[2], u"012");
 }
 
-std::vector<int32_t> Walk(StringList& list, SlideCursor cursor, int steps, Random& random, StringList* paths = nullptr) {
+std::vector<int32_t> Walk(StringList& list, SlideCursor cursor, int steps, Random& random,
+                          StringList* paths = nullptr) {
   std::vector<int32_t> positions;
   for (int i = 0; i < steps; ++i) {
     String path;

@@ -6,8 +6,8 @@
 
 #include "effects/recording_canvas.h"
 #include "imgcont/img_container.h"
-#include "show_fakes.h"
 #include "shell/show_adapters.h"
+#include "show_fakes.h"
 
 namespace glimm {
 namespace {
@@ -56,9 +56,10 @@ TEST(PrepareShow, EmptyListWarnsWithThePointerShownAndTheShowStaysBlack) {
   Slideshow show = s.Make();
   show.PrepareShow();
   EXPECT_EQ(s.host.events,
-            (std::vector<std::string>{"pointer off", "pointer on",
-                                      "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!",
-                                      "pointer off", "timer 125"}));
+            (std::vector<std::string>{
+                "pointer off", "pointer on",
+                "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!",
+                "pointer off", "timer 125"}));
   EXPECT_EQ(s.host.pointerShown, 0);
   EXPECT_TRUE(show.StepReady());
   for (int i = 0; i < 5; ++i) show.SlideStep();
@@ -229,7 +230,8 @@ TEST(SlideStep, PictureStartsFollowTheTickCount) {
   Slideshow show = s.Make();
   show.PrepareShow();
   for (int i = 0; i < 12; ++i) show.SlideStep();
-  EXPECT_EQ(s.loader.loads, (std::vector<String>{u"C:\\p\\a.jpg", u"C:\\p\\b.jpg", u"C:\\p\\c.jpg", u"C:\\p\\a.jpg"}));
+  EXPECT_EQ(s.loader.loads,
+            (std::vector<String>{u"C:\\p\\a.jpg", u"C:\\p\\b.jpg", u"C:\\p\\c.jpg", u"C:\\p\\a.jpg"}));
 }
 
 // The timing through the real engine: timer period, picture starts and the steps drawn.
@@ -238,10 +240,17 @@ TEST(SlideStep, TimingThroughTheEngine) {
     int32_t jikan, speed, KoukaRitu;
     int32_t period, T, N;
   } cases[] = {
-      {5, 125, 66, 125, 40, 24},   {5, 0, 66, 125, 40, 24},    {99, 125, 66, 125, 720, 473},
-      {1, 125, 66, 125, 8, 3},     {5, 125, 10, 125, 40, 2},   {5, 125, 90, 125, 40, 34},
-      {5, 10000, 66, 10000, 1, 2}, {0, 125, 66, 125, 0, 2},    {-7, 125, 66, 125, 0, 2},
-      {5, -40, 66, 125, 40, 24},   {5, 2147483647, 66, 2147483647, 1, 2},
+      {5, 125, 66, 125, 40, 24},
+      {5, 0, 66, 125, 40, 24},
+      {99, 125, 66, 125, 720, 473},
+      {1, 125, 66, 125, 8, 3},
+      {5, 125, 10, 125, 40, 2},
+      {5, 125, 90, 125, 40, 34},
+      {5, 10000, 66, 10000, 1, 2},
+      {0, 125, 66, 125, 0, 2},
+      {-7, 125, 66, 125, 0, 2},
+      {5, -40, 66, 125, 40, 24},
+      {5, 2147483647, 66, 2147483647, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.jikan << " s, " << c.speed << " ms, " << c.KoukaRitu << " %");
@@ -273,7 +282,8 @@ TEST(SlideStep, TimingThroughTheEngine) {
     EXPECT_EQ(static_cast<int>(loader.loads.size()), ticks / std::max(c.T, 1));
     const int stepsPerPicture = std::min(std::max(c.T, 1), c.N + 1);
     const auto& lines = recorder.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("step", 0) == 0; }),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("step", 0) == 0; }),
               2 * stepsPerPicture);
   }
 }

@@ -1,10 +1,10 @@
-#include "shell/music_player_win32.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <vector>
+
+#include "shell/music_player_win32.h"
 
 namespace glimm {
 namespace {

@@ -1,5 +1,3 @@
-#include "core/gdi_canvas_win32.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include "core/bmp_writer.h"
 #include "core/dib_store_win32.h"
+#include "core/gdi_canvas_win32.h"
 #include "core/offscreen_surface_win32.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
@@ -59,7 +58,9 @@ TEST(SlideshowSoak, FailedLoadsAndFittedPicturesLeaveNoHandlesBehind) {
     ShowFiles files = RealShowFiles();
     const std::vector<String> list{goodPath, brokenPath, TempPath(L"glimm_soak_missing.png"), truncatedPath};
     files.readLines = [&](const String&) { return list; };
-    files.fileExists = [&, real = files.fileExists](const String& p) { return p == u"\\ImgSlst1.lst" || real(p); };
+    files.fileExists = [&, real = files.fileExists](const String& p) {
+      return p == u"\\ImgSlst1.lst" || real(p);
+    };
     SaverSettings settings;
     settings.WorkFolder = u"\\";
     settings.postion = 2;
@@ -85,7 +86,8 @@ TEST(SlideshowSoak, FailedLoadsAndFittedPicturesLeaveNoHandlesBehind) {
     EXPECT_EQ(show.Picture().Width(), 321);
     EXPECT_EQ(show.Picture().Height(), 214);
   }
-  for (const String& p : {goodPath, brokenPath, truncatedPath}) DeleteFileW(reinterpret_cast<LPCWSTR>(p.c_str()));
+  for (const String& p : {goodPath, brokenPath, truncatedPath})
+    DeleteFileW(reinterpret_cast<LPCWSTR>(p.c_str()));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "shell/stretch_win32.h"
-
 #include <gtest/gtest.h>
 
 #include "core/dib_store_win32.h"
 #include "shell/placement.h"
+#include "shell/stretch_win32.h"
 
 namespace glimm {
 namespace {
