@@ -49,6 +49,20 @@ std::vector<uint8_t> EncodeUtf8WithBom(const String& text) {
   return out;
 }
 
+// UTF-8 cannot carry a lone surrogate (a reader turns it into U+FFFD), yet Windows file names may
+// hold one; such a text is kept whole only in UTF-16.
+bool HasUnpairedSurrogate(const String& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 DecodedText DecodeText(const std::vector<uint8_t>& bytes) {
@@ -62,6 +76,8 @@ DecodedText DecodeText(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> EncodeText(const String& text, TextEncoding preferred) {
+  if ((preferred == TextEncoding::Ansi || preferred == TextEncoding::Utf8Bom) && HasUnpairedSurrogate(text))
+    return EncodeUtf16(text, false);
   switch (preferred) {
     case TextEncoding::Utf8Bom:
       return EncodeUtf8WithBom(text);
@@ -72,7 +88,9 @@ std::vector<uint8_t> EncodeText(const String& text, TextEncoding preferred) {
     case TextEncoding::Ansi:
       break;
   }
-  if (!AnsiFits(text)) return EncodeUtf8WithBom(text);
+  // A text that starts with U+FEFF would start with the UTF-8 byte-order mark where the ANSI code
+  // page is UTF-8, and the reader would take the character for the mark.
+  if (!AnsiFits(text) || (!text.empty() && text.front() == 0xFEFF)) return EncodeUtf8WithBom(text);
   return StringToAnsi(text);
 }
 

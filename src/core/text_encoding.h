@@ -4,7 +4,8 @@
 // unless they were read with a byte-order mark, in which case they are written back in that
 // encoding. A text that the ANSI code page cannot hold (a Japanese font name on a Western system,
 // an emoji in a folder name) is written as UTF-8 with a byte-order mark instead of losing
-// characters to "?".
+// characters to "?"; a text with an unpaired surrogate (possible in Windows file names), which no
+// UTF-8 reader keeps, is written as UTF-16 with a byte-order mark.
 
 #include <cstdint>
 #include <vector>

@@ -57,6 +57,22 @@ TEST(TextEncodingTest, EveryEncodingReadsBackUnchanged) {
   }
 }
 
+// Texts that no UTF-8 form keeps (an unpaired surrogate, which Windows file names may hold) or
+// that a reader could take for a byte-order mark (a leading U+FEFF) still read back whole, in
+// whatever encoding the writer had to choose.
+TEST(TextEncodingTest, TextsThatUtf8CannotCarryReadBackUnchanged) {
+  const String texts[] = {String(u"C:\\a") + char16_t(0xDE00) + u".jpg", String(1, char16_t(0xD83D)),
+                          String(u"x") + char16_t(0xD83D) + u"\U0001F600", u"\uFEFFC:\\a.jpg\r\n"};
+  const TextEncoding encodings[] = {TextEncoding::Ansi, TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom,
+                                    TextEncoding::Utf16BeBom};
+  for (TextEncoding encoding : encodings) {
+    for (const String& text : texts) {
+      SCOPED_TRACE("text " + std::to_string(&text - texts) + " in encoding " + std::to_string(static_cast<int>(encoding)));
+      EXPECT_EQ(DecodeText(EncodeText(text, encoding)).text, text);
+    }
+  }
+}
+
 class NarrowCodePageTest : public ::testing::Test {
  protected:
   void SetUp() override { SetAnsiCodePageForTesting(28591); }
