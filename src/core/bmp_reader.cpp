@@ -96,9 +96,13 @@ bool ReadInfoHeader(const std::vector<uint8_t>& bytes, Header& h) {
 bool HeaderConsistent(const Header& h) {
   if (h.width <= 0 || h.height == 0 || h.height == std::numeric_limits<int32_t>::min()) return false;
   switch (h.bitCount) {
-    case 1: case 4: case 8: case 24:
+    case 1:
+    case 4:
+    case 8:
+    case 24:
       return h.compression == kBiRgb;
-    case 16: case 32:
+    case 16:
+    case 32:
       return h.compression == kBiRgb || h.compression == kBiBitfields || h.compression == kBiAlphaBitfields;
     default:
       return false;
@@ -122,10 +126,14 @@ bool StandardMasks(const Header& h, uint32_t red, uint32_t green, uint32_t blue)
 // The format the picture is stored in, or Custom when its pixels must be unpacked.
 PixelFormat TargetFormat(const Header& h) {
   switch (h.bitCount) {
-    case 1: return PixelFormat::Bits1;
-    case 4: return PixelFormat::Bits4;
-    case 8: return PixelFormat::Bits8;
-    case 24: return PixelFormat::Bits24;
+    case 1:
+      return PixelFormat::Bits1;
+    case 4:
+      return PixelFormat::Bits4;
+    case 8:
+      return PixelFormat::Bits8;
+    case 24:
+      return PixelFormat::Bits24;
     case 16:
       if (h.compression == kBiRgb || (StandardMasks(h, 0x7C00, 0x03E0, 0x001F) && !h.hasAlphaMask))
         return PixelFormat::Bits15;
@@ -208,7 +216,8 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Bitmap& target) {
     else
       std::memcpy(dst, src, rowBytes);
   }
-  if (h.hasAlphaMask && target.Format() == PixelFormat::Bits32) target.SetAlphaMeaningful(AlphaCarriesInformation(target));
+  if (h.hasAlphaMask && target.Format() == PixelFormat::Bits32)
+    target.SetAlphaMeaningful(AlphaCarriesInformation(target));
   return true;
 }
 

@@ -72,17 +72,22 @@ class DibPixelStore : public PixelStore {
 // so each drawing call is flushed before the caller can look at the pixels.
 class DibBitmapCanvas : public Canvas {
  public:
-  explicit DibBitmapCanvas(HBITMAP section) : dc_(nullptr), selected_(dc_.Get(), section), canvas_(dc_.Get()) {}
+  explicit DibBitmapCanvas(HBITMAP section)
+      : dc_(nullptr), selected_(dc_.Get(), section), canvas_(dc_.Get()) {}
   bool Ok() const { return dc_ && selected_.Selected(); }
 
-  void FillRect(const Rect& rect, ColorRef color) override { Flushed([&] { canvas_.FillRect(rect, color); }); }
+  void FillRect(const Rect& rect, ColorRef color) override {
+    Flushed([&] { canvas_.FillRect(rect, color); });
+  }
   void CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) override {
     Flushed([&] { canvas_.CopyPiece(x, y, bitmap, source); });
   }
   void CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) override {
     Flushed([&] { canvas_.CopyPieces(x, y, bitmap, pieces); });
   }
-  void DrawBitmap(int x, int y, const Bitmap& bitmap) override { Flushed([&] { canvas_.DrawBitmap(x, y, bitmap); }); }
+  void DrawBitmap(int x, int y, const Bitmap& bitmap) override {
+    Flushed([&] { canvas_.DrawBitmap(x, y, bitmap); });
+  }
   void DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha) override {
     Flushed([&] { canvas_.DrawBitmapBlended(x, y, bitmap, alpha); });
   }
@@ -124,7 +129,8 @@ std::unique_ptr<Canvas> MakeDibBitmapCanvas(Bitmap& target) {
 bool DescribeBitmap(const Bitmap& bitmap, DibInfo& info) {
   int bits = bitmap.StorageBits();
   if (bits == 0 || bitmap.Empty()) return false;
-  FillHeader(info, bitmap.Width(), bitmap.Height(), bits, bitmap.Format() == PixelFormat::Bits15, &bitmap.Palette());
+  FillHeader(info, bitmap.Width(), bitmap.Height(), bits, bitmap.Format() == PixelFormat::Bits15,
+             &bitmap.Palette());
   return true;
 }
 

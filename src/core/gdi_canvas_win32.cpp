@@ -166,12 +166,14 @@ void GdiCanvas::CopyRect(int x, int y, const Bitmap& bitmap, const Rect& source)
   DibInfo info;
   if (!DescribeBitmap(bitmap, info)) return;
   // Bottom-up rows: the source's y counts from the bottom row.
-  SetDIBitsToDevice(dc_, x + src.left, y + src.top, static_cast<DWORD>(src.Width()), static_cast<DWORD>(src.Height()),
-                    src.left, bitmap.Height() - src.bottom, 0, static_cast<UINT>(bitmap.Height()), bitmap.Bits(),
-                    info.Info(), DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc_, x + src.left, y + src.top, static_cast<DWORD>(src.Width()),
+                    static_cast<DWORD>(src.Height()), src.left, bitmap.Height() - src.bottom, 0,
+                    static_cast<UINT>(bitmap.Height()), bitmap.Bits(), info.Info(), DIB_RGB_COLORS);
 }
 
-void GdiCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) { CopyRect(x, y, bitmap, source); }
+void GdiCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) {
+  CopyRect(x, y, bitmap, source);
+}
 
 // One BitBlt per piece: a region built from thousands of rectangles costs far more (over
 // 100 ms under Wine) than the blits themselves.
@@ -186,7 +188,8 @@ void GdiCanvas::BlendOver(int x, int y, const Bitmap& bitmap, int alpha) {
   if (!from) return;
   SelectionGuard selected(from.Get(), copy.Get());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
-  AlphaBlend(dc_, x, y, bitmap.Width(), bitmap.Height(), from.Get(), 0, 0, bitmap.Width(), bitmap.Height(), blend);
+  AlphaBlend(dc_, x, y, bitmap.Width(), bitmap.Height(), from.Get(), 0, 0, bitmap.Width(), bitmap.Height(),
+             blend);
 }
 
 void GdiCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
@@ -205,7 +208,8 @@ void GdiCanvas::DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha)
   if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
   alpha = std::clamp(alpha, 0, 255);
   if (alpha == 0) return;
-  bool perPixel = (bitmap.AlphaMeaningful() && bitmap.Format() == PixelFormat::Bits32) || bitmap.Transparent();
+  bool perPixel =
+      (bitmap.AlphaMeaningful() && bitmap.Format() == PixelFormat::Bits32) || bitmap.Transparent();
   HDC from = perPixel ? nullptr : SourceDc(bitmap);
   if (!from) {
     BlendOver(x, y, bitmap, alpha);
@@ -271,7 +275,8 @@ void GdiCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground)
 Size GdiCanvas::TextExtent(const String& text) {
   EnsureFont();
   SIZE size{};
-  GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()),
+                        &size);
   return {size.cx, size.cy};
 }
 

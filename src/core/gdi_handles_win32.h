@@ -31,8 +31,7 @@ class DcHandle {
     if (dc_) gdi_detail::CountHandle(true);
   }
   ~DcHandle() { Reset(); }
-  DcHandle(DcHandle&& other) noexcept
-      : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
+  DcHandle(DcHandle&& other) noexcept : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
   DcHandle& operator=(DcHandle&& other) noexcept {
     if (this != &other) {
       Reset();

@@ -9,7 +9,9 @@ namespace glimm {
 OffscreenSurface::OffscreenSurface(int width, int height)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), dc_(nullptr) {
   if (width_ == 0 || height_ == 0) return;
-  if (static_cast<unsigned long long>(width_) * static_cast<unsigned long long>(height_) * 4 > MaxBitmapBytes()) return;
+  if (static_cast<unsigned long long>(width_) * static_cast<unsigned long long>(height_) * 4 >
+      MaxBitmapBytes())
+    return;
   DibInfo info;
   info.header.biSize = sizeof(BITMAPINFOHEADER);
   info.header.biWidth = width_;

@@ -47,8 +47,10 @@ Region Region::FromShape(const Shape& shape, const Rect& window) {
   if (w.IsEmpty()) return region;
 
   if (shape.kind == Shape::Kind::Ellipse) {
-    double left = std::min(shape.box.left, shape.box.right), right = std::max(shape.box.left, shape.box.right);
-    double top = std::min(shape.box.top, shape.box.bottom), bottom = std::max(shape.box.top, shape.box.bottom);
+    double left = std::min(shape.box.left, shape.box.right),
+           right = std::max(shape.box.left, shape.box.right);
+    double top = std::min(shape.box.top, shape.box.bottom),
+           bottom = std::max(shape.box.top, shape.box.bottom);
     if (right - left < 1 || bottom - top < 1) return region;
     const double cx = (left + right) / 2, cy = (top + bottom) / 2;
     const double rx = (right - left) / 2, ry = (bottom - top) / 2;

@@ -70,7 +70,8 @@ BitmapCanvasMaker g_bitmapCanvasMaker = nullptr;
 int MulDivRound(int a, int b, int c) {
   if (c == 0) return -1;
   long long num = static_cast<long long>(a) * b;
-  long long q = (std::llabs(num) + std::llabs(static_cast<long long>(c)) / 2) / std::llabs(static_cast<long long>(c));
+  long long q =
+      (std::llabs(num) + std::llabs(static_cast<long long>(c)) / 2) / std::llabs(static_cast<long long>(c));
   return static_cast<int>(((num < 0) != (c < 0)) ? -q : q);
 }
 
@@ -116,11 +117,13 @@ void SoftwareCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& s
   ForEachVisibleSpan(inside.Offset(x, y), [&](int ty, int from, int to) {
     const uint8_t* src = bitmap.ScanLine(ty - y);
     uint8_t* dst = target_.ScanLine(ty);
-    for (int tx = from; tx < to; ++tx) WriteTarget(dst + tx * bpp, bpp, SourcePixel(bitmap, format, src, tx - x));
+    for (int tx = from; tx < to; ++tx)
+      WriteTarget(dst + tx * bpp, bpp, SourcePixel(bitmap, format, src, tx - x));
   });
 }
 
-void SoftwareCanvas::DrawPixels(int x, int y, const Bitmap& bitmap, int constantAlpha, bool honourTransparency) {
+void SoftwareCanvas::DrawPixels(int x, int y, const Bitmap& bitmap, int constantAlpha,
+                                bool honourTransparency) {
   if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
   const uint32_t constant = static_cast<uint32_t>(std::clamp(constantAlpha, 0, 255));
   const bool transparent = honourTransparency && bitmap.Transparent();
@@ -178,8 +181,9 @@ void SoftwareCanvas::TextOut(int x, int y, const String& text, bool opaqueBackgr
   for (size_t i = 0; i < text.size(); ++i) {
     if (i > 0 && IsTrailingSurrogate(text[i])) continue;
     if (!IsBlankCharacter(text[i]))
-      FillRect({cellLeft + inset, glyphTop, std::max(cellLeft + inset + 1, cellLeft + cw - inset), glyphBottom},
-               font_.color);
+      FillRect(
+          {cellLeft + inset, glyphTop, std::max(cellLeft + inset + 1, cellLeft + cw - inset), glyphBottom},
+          font_.color);
     cellLeft += cw;
   }
   if (font_.underline) FillRect({x, y + h - 1, x + extent.width, y + h}, font_.color);

@@ -36,8 +36,8 @@ TEST(BmpCodecTest, EveryFormatSurvivesARoundTrip) {
                {PixelFormat::Bits15, false}, {PixelFormat::Bits16, false}, {PixelFormat::Bits24, false},
                {PixelFormat::Bits32, false}, {PixelFormat::Bits32, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(c.format) << " format " << static_cast<int>(c.format)
-                                    << " alpha " << c.alpha);
+    SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(c.format) << " format "
+                                    << static_cast<int>(c.format) << " alpha " << c.alpha);
     Bitmap src;
     ASSERT_TRUE(src.Create(5, 3, c.format));
     FillPattern(src);
@@ -62,7 +62,9 @@ TEST(BmpCodecTest, WrittenHeaderFieldsMatchTheBitmap) {
   ASSERT_TRUE(bmp.Create(3, 2, PixelFormat::Bits8));
   std::vector<uint8_t> bytes = EncodeBmp(bmp);
   ASSERT_EQ(bytes.size(), 14u + 40u + 1024u + 8u);
-  auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+  auto u32 = [&](size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
+  };
   EXPECT_EQ(u32(2), 1086);   // file size
   EXPECT_EQ(u32(10), 1078);  // pixel offset
   EXPECT_EQ(u32(46), 256);   // colours used
@@ -142,18 +144,54 @@ TEST(BmpCodecTest, UnusualMasksAreUnpackedTo32Bits) {
     uint32_t argb;
     bool alpha;
   } cases[] = {
-      {"5-5-5 masks keep 15 bits", 16, 40, {0x7C00, 0x03E0, 0x001F}, {0x1F, 0x7C, 0, 0}, PixelFormat::Bits15,
-       0xFFFF00FFu, false},
-      {"5-6-5 masks keep 16 bits", 16, 40, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0, 0}, PixelFormat::Bits16,
-       0xFF00FF00u, false},
-      {"4-4-4-4 with alpha", 16, 56, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0x21, 0x83, 0, 0}, PixelFormat::Bits32,
-       0x88332211u, true},
-      {"32 bits, red and blue swapped", 32, 40, {0x0000FF, 0x00FF00, 0xFF0000}, {0x11, 0x22, 0x33, 0x44},
-       PixelFormat::Bits32, 0xFF112233u, false},
-      {"32 bits with a zero alpha channel", 32, 108, {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000},
-       {0x11, 0x22, 0x33, 0x00}, PixelFormat::Bits32, 0xFF332211u, false},
-      {"10-10-10 bits", 32, 40, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0xFF, 0x03, 0xF0, 0x3F},
-       PixelFormat::Bits32, 0xFFFF00FFu, false},
+      {"5-5-5 masks keep 15 bits",
+       16,
+       40,
+       {0x7C00, 0x03E0, 0x001F},
+       {0x1F, 0x7C, 0, 0},
+       PixelFormat::Bits15,
+       0xFFFF00FFu,
+       false},
+      {"5-6-5 masks keep 16 bits",
+       16,
+       40,
+       {0xF800, 0x07E0, 0x001F},
+       {0xE0, 0x07, 0, 0},
+       PixelFormat::Bits16,
+       0xFF00FF00u,
+       false},
+      {"4-4-4-4 with alpha",
+       16,
+       56,
+       {0x0F00, 0x00F0, 0x000F, 0xF000},
+       {0x21, 0x83, 0, 0},
+       PixelFormat::Bits32,
+       0x88332211u,
+       true},
+      {"32 bits, red and blue swapped",
+       32,
+       40,
+       {0x0000FF, 0x00FF00, 0xFF0000},
+       {0x11, 0x22, 0x33, 0x44},
+       PixelFormat::Bits32,
+       0xFF112233u,
+       false},
+      {"32 bits with a zero alpha channel",
+       32,
+       108,
+       {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000},
+       {0x11, 0x22, 0x33, 0x00},
+       PixelFormat::Bits32,
+       0xFF332211u,
+       false},
+      {"10-10-10 bits",
+       32,
+       40,
+       {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0xFF, 0x03, 0xF0, 0x3F},
+       PixelFormat::Bits32,
+       0xFFFF00FFu,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,10 +211,10 @@ TEST(BmpCodecTest, UnusualMasksAreUnpackedTo32Bits) {
 }
 
 TEST(BmpCodecTest, CoreHeaderWithThreeBytePaletteIsRead) {
-  std::vector<uint8_t> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0,  // offset 14+12+6
-                            12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0,            // 1 x 1, 1 bit
-                            0, 0, 0, 0x10, 0x20, 0x30,                      // two RGB triples
-                            0x80, 0, 0, 0};
+  std::vector<uint8_t> f = {'B',  'M', 0, 0,    0,    0,    0, 0, 0, 0, 32, 0, 0, 0,  // offset 14+12+6
+                            12,   0,   0, 0,    1,    0,    1, 0, 1, 0, 1,  0,        // 1 x 1, 1 bit
+                            0,    0,   0, 0x10, 0x20, 0x30,                           // two RGB triples
+                            0x80, 0,   0, 0};
   Bitmap bmp;
   ASSERT_TRUE(ReadBmpBytes(f, bmp));
   EXPECT_EQ(bmp.PixelArgb(0, 0), 0xFF302010u);
@@ -213,15 +251,24 @@ TEST(BmpCodecTest, MalformedFilesAreRefusedAndLeaveTheTargetEmpty) {
       {"zero height", spoil([](BmpBuilder& b) { b.height = 0; })},
       {"most negative height", spoil([](BmpBuilder& b) { b.height = INT32_MIN; })},
       {"huge dimensions", spoil([](BmpBuilder& b) { b.width = 0x7FFFFFFF, b.height = 0x7FFFFFFF; })},
-      {"size beyond the cap", spoil([](BmpBuilder& b) { b.width = 100000, b.height = 100000, b.bitCount = 32; })},
+      {"size beyond the cap",
+       spoil([](BmpBuilder& b) { b.width = 100000, b.height = 100000, b.bitCount = 32; })},
       {"two planes", spoil([](BmpBuilder& b) { b.planes = 2; })},
       {"unknown bit count", spoil([](BmpBuilder& b) { b.bitCount = 7; })},
       {"run-length compression", spoil([](BmpBuilder& b) { b.compression = 1, b.bitCount = 8; })},
-      {"bitfields on 24 bits", spoil([](BmpBuilder& b) { b.compression = 3, b.masks = {0xFF, 0xFF00, 0xFF0000}; })},
-      {"mask with a hole", spoil([](BmpBuilder& b) { b.bitCount = 16, b.compression = 3, b.masks = {0x5, 0x30, 0xC0}; })},
-      {"mask wider than the pixel", spoil([](BmpBuilder& b) { b.bitCount = 16, b.compression = 3, b.masks = {0x10000, 0xF0, 0xF}; })},
-      {"more colours than the depth allows", spoil([](BmpBuilder& b) { b.bitCount = 1, b.colorsUsed = 3, b.palette.assign(12, 0); })},
-      {"palette beyond the end", spoil([](BmpBuilder& b) { b.bitCount = 8, b.colorsUsed = 200, b.pixels.clear(); })},
+      {"bitfields on 24 bits", spoil([](BmpBuilder& b) {
+         b.compression = 3, b.masks = {0xFF, 0xFF00, 0xFF0000};
+       })},
+      {"mask with a hole", spoil([](BmpBuilder& b) {
+         b.bitCount = 16, b.compression = 3, b.masks = {0x5, 0x30, 0xC0};
+       })},
+      {"mask wider than the pixel", spoil([](BmpBuilder& b) {
+         b.bitCount = 16, b.compression = 3, b.masks = {0x10000, 0xF0, 0xF};
+       })},
+      {"more colours than the depth allows",
+       spoil([](BmpBuilder& b) { b.bitCount = 1, b.colorsUsed = 3, b.palette.assign(12, 0); })},
+      {"palette beyond the end",
+       spoil([](BmpBuilder& b) { b.bitCount = 8, b.colorsUsed = 200, b.pixels.clear(); })},
       {"pixel offset beyond the end", spoil([](BmpBuilder& b) { b.pixelOffsetOverride = 0x7FFFFFF0; })},
       {"pixel offset inside the header", spoil([](BmpBuilder& b) { b.pixelOffsetOverride = 20; })},
       {"header too small", spoil([](BmpBuilder& b) { b.headerSize = 20; })},
@@ -241,7 +288,8 @@ TEST(BmpCodecTest, MalformedFilesAreRefusedAndLeaveTheTargetEmpty) {
 // sanitizer build) or accept a picture whose pixels the file cannot hold.
 TEST(BmpCodecTest, CorruptedHeadersAreEitherRefusedOrConsistent) {
   std::vector<std::vector<uint8_t>> seeds;
-  for (PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits8, PixelFormat::Bits16, PixelFormat::Bits32}) {
+  for (PixelFormat format :
+       {PixelFormat::Bits1, PixelFormat::Bits8, PixelFormat::Bits16, PixelFormat::Bits32}) {
     Bitmap bmp;
     ASSERT_TRUE(bmp.Create(6, 4, format));
     bmp.SetAlphaMeaningful(format == PixelFormat::Bits32);
@@ -261,7 +309,8 @@ TEST(BmpCodecTest, CorruptedHeadersAreEitherRefusedOrConsistent) {
       ASSERT_GT(bmp.Width(), 0);
       ASSERT_GT(bmp.Height(), 0);
       // Every pixel takes at least one bit of the file.
-      ASSERT_LE(uint64_t(bmp.Width()) * uint64_t(bmp.Height()), uint64_t(bytes.size()) * 8) << "round " << round;
+      ASSERT_LE(uint64_t(bmp.Width()) * uint64_t(bmp.Height()), uint64_t(bytes.size()) * 8)
+          << "round " << round;
     } else {
       ASSERT_TRUE(bmp.Empty()) << "round " << round;
     }
@@ -282,7 +331,8 @@ TEST(BmpCodecTest, WritesAFileThatReadsBack) {
   ASSERT_TRUE(ReadBmpBytes(bytes, back));
   ExpectSamePixels(src, back);
   EXPECT_FALSE(WriteBmpFile(path.u16string(), Bitmap()));
-  EXPECT_FALSE(WriteBmpFile((std::filesystem::temp_directory_path() / "no_such_dir" / "x.bmp").u16string(), src));
+  EXPECT_FALSE(
+      WriteBmpFile((std::filesystem::temp_directory_path() / "no_such_dir" / "x.bmp").u16string(), src));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
+#include "core/region_raster.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
-
-#include "core/region_raster.h"
 
 namespace glimm {
 namespace {
@@ -50,7 +50,9 @@ TEST(RegionRasterTest, ShapesCoverTheExpectedPixels) {
        {"####", "#..#", "#..#", "####"}},
       {"ellipse in a square", {Ellipse({0, 0, 4, 4}), {}}, {0, 0, 4, 4}, {".##.", "####", "####", ".##."}},
       {"wide ellipse", {Ellipse({0, 0, 5, 3}), {}}, {0, 0, 6, 3}, {".###..", "#####.", ".###.."}},
-      {"ellipse given with swapped corners", {Ellipse({4, 4, 0, 0}), {}}, {0, 0, 4, 4},
+      {"ellipse given with swapped corners",
+       {Ellipse({4, 4, 0, 0}), {}},
+       {0, 0, 4, 4},
        {".##.", "####", "####", ".##."}},
       {"empty ellipse", {Ellipse({2, 2, 2, 5}), {}}, {0, 0, 3, 3}, {"...", "...", "..."}},
       {"polygon of two points", {Poly({{0, 0}, {3, 3}}), {}}, {0, 0, 3, 3}, {"...", "...", "..."}},
@@ -78,8 +80,8 @@ TEST(RegionRasterTest, ShapesCoverTheExpectedPixels) {
 }
 
 TEST(RegionRasterTest, RowSpansAreSortedAndDisjoint) {
-  Region r = Region::FromClip({Poly({{0, 0}, {6, 0}, {6, 4}, {0, 4}}), Poly({{2, 1}, {4, 1}, {4, 3}, {2, 3}})},
-                              {0, 0, 6, 4});
+  Region r = Region::FromClip(
+      {Poly({{0, 0}, {6, 0}, {6, 4}, {0, 4}}), Poly({{2, 1}, {4, 1}, {4, 3}, {2, 3}})}, {0, 0, 6, 4});
   EXPECT_EQ(r.RowSpans(0), (std::vector<Span>{{0, 6}}));
   EXPECT_EQ(r.RowSpans(1), (std::vector<Span>{{0, 2}, {4, 6}}));
   EXPECT_TRUE(r.RowSpans(4).empty());
@@ -95,18 +97,31 @@ TEST(RegionRasterTest, ShapesFarLargerThanTheWindowStayInsideIt) {
     Rect probe;  // every pixel of the probe should be in (or out, below)
     bool in;
   } cases[] = {
-      {"ellipse with half-axes 100000 round the picture", {Ellipse({-99900, -99950, 100100, 100050}), {}},
-       window, true},
-      {"ellipse touching the window's left edge from far right", {Ellipse({0, -100000, 200000, 100000}), {}},
-       {0, 0, 200, 100}, true},
+      {"ellipse with half-axes 100000 round the picture",
+       {Ellipse({-99900, -99950, 100100, 100050}), {}},
+       window,
+       true},
+      {"ellipse touching the window's left edge from far right",
+       {Ellipse({0, -100000, 200000, 100000}), {}},
+       {0, 0, 200, 100},
+       true},
       {"ellipse far away", {Ellipse({-300000, -300000, -100000, -100000}), {}}, window, false},
       {"polygon near the integer limits",
-       {Poly({{INT_MIN / 2, INT_MIN / 2}, {INT_MAX / 2, INT_MIN / 2}, {INT_MAX / 2, INT_MAX / 2}, {INT_MIN / 2, INT_MAX / 2}}), {}},
-       window, true},
+       {Poly({{INT_MIN / 2, INT_MIN / 2},
+              {INT_MAX / 2, INT_MIN / 2},
+              {INT_MAX / 2, INT_MAX / 2},
+              {INT_MIN / 2, INT_MAX / 2}}),
+        {}},
+       window,
+       true},
       {"wedge whose point lies far outside",
-       {Poly({{200, -100000}, {-100000, 50}, {200, 100100}}), {}}, {100, 0, 200, 100}, true},
+       {Poly({{200, -100000}, {-100000, 50}, {200, 100100}}), {}},
+       {100, 0, 200, 100},
+       true},
       {"ring between two huge ellipses leaves the inside out",
-       {Ellipse({-200000, -200000, 200400, 200200}), Ellipse({-99900, -99950, 100100, 100050})}, window, false},
+       {Ellipse({-200000, -200000, 200400, 200200}), Ellipse({-99900, -99950, 100100, 100050})},
+       window,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/software_canvas.h"
+
+#include <gtest/gtest.h>
 
 namespace glimm {
 namespace {
@@ -60,16 +60,26 @@ TEST(SoftwareCanvasTest, CopyPieceIsLimitedToThePictureAndTheTarget) {
 }
 
 TEST(SoftwareCanvasTest, ClipRegionLimitsEveryKindOfDrawing) {
-  const ClipRegion ring{{Shape::Kind::Ellipse, {0, 0, 10, 8}, {}}, Shape{Shape::Kind::Ellipse, {3, 2, 7, 6}, {}}};
+  const ClipRegion ring{{Shape::Kind::Ellipse, {0, 0, 10, 8}, {}},
+                        Shape{Shape::Kind::Ellipse, {3, 2, 7, 6}, {}}};
   const Region region = Region::FromClip(ring, {0, 0, 10, 8});
   const Bitmap picture = Picture(10, 8);
   struct Case {
     const char* name;
     void (*draw)(Canvas&, const Bitmap&);
   } cases[] = {
-      {"fill", [](Canvas& c, const Bitmap&) { c.FillRect({0, 0, 10, 8}, 0x00FF00); }},
-      {"copy", [](Canvas& c, const Bitmap& p) { c.CopyPiece(0, 0, p, {0, 0, 10, 8}); }},
-      {"pieces", [](Canvas& c, const Bitmap& p) { c.CopyPieces(0, 0, p, {{0, 0, 5, 8}, {5, 0, 10, 8}}); }},
+      {"fill",
+       [](Canvas& c, const Bitmap&) {
+         c.FillRect({0, 0, 10, 8}, 0x00FF00);
+       }},
+      {"copy",
+       [](Canvas& c, const Bitmap& p) {
+         c.CopyPiece(0, 0, p, {0, 0, 10, 8});
+       }},
+      {"pieces",
+       [](Canvas& c, const Bitmap& p) {
+         c.CopyPieces(0, 0, p, {{0, 0, 5, 8}, {5, 0, 10, 8}});
+       }},
       {"draw", [](Canvas& c, const Bitmap& p) { c.DrawBitmap(0, 0, p); }},
       {"blend", [](Canvas& c, const Bitmap& p) { c.DrawBitmapBlended(0, 0, p, 255); }},
   };
@@ -101,9 +111,8 @@ TEST(SoftwareCanvasTest, ConstantOpacityBlendRoundsToNearest) {
     int alpha;
     uint8_t expected;
   } cases[] = {
-      {255, 0, 128, 128}, {0, 255, 128, 127}, {100, 200, 0, 200}, {100, 200, 255, 100},
-      {1, 0, 127, 0},     {1, 0, 128, 1},     {200, 100, 51, 120}, {100, 200, -5, 200},
-      {100, 200, 300, 100},
+      {255, 0, 128, 128}, {0, 255, 128, 127},  {100, 200, 0, 200},  {100, 200, 255, 100}, {1, 0, 127, 0},
+      {1, 0, 128, 1},     {200, 100, 51, 120}, {100, 200, -5, 200}, {100, 200, 300, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.picture} << " over " << int{c.screen} << " at " << c.alpha);
@@ -155,22 +164,25 @@ TEST(SoftwareCanvasTest, DrawHonoursStraightAlphaAndTheTransparentColour) {
 }
 
 TEST(SoftwareCanvasTest, EverySourceFormatIsCopiedIntoBothTargetFormats) {
-  const PixelFormat sources[] = {PixelFormat::Bits1,  PixelFormat::Bits4,  PixelFormat::Bits8, PixelFormat::Bits15,
-                                 PixelFormat::Bits16, PixelFormat::Bits24, PixelFormat::Bits32};
+  const PixelFormat sources[] = {PixelFormat::Bits1,  PixelFormat::Bits4,  PixelFormat::Bits8,
+                                 PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Bits24,
+                                 PixelFormat::Bits32};
   for (PixelFormat target : {PixelFormat::Bits24, PixelFormat::Bits32}) {
     for (PixelFormat format : sources) {
-      SCOPED_TRACE(testing::Message() << "source " << static_cast<int>(format) << " target "
-                                      << static_cast<int>(target));
+      SCOPED_TRACE(testing::Message()
+                   << "source " << static_cast<int>(format) << " target " << static_cast<int>(target));
       Bitmap picture;
       ASSERT_TRUE(picture.Create(9, 3, format));
       if (picture.HasPalette()) {
         std::vector<PaletteEntry> pal(picture.Palette().size());
         for (size_t i = 0; i < pal.size(); ++i)
-          pal[i] = {static_cast<uint8_t>(i * 40), static_cast<uint8_t>(255 - i * 9), static_cast<uint8_t>(i), 0};
+          pal[i] = {static_cast<uint8_t>(i * 40), static_cast<uint8_t>(255 - i * 9), static_cast<uint8_t>(i),
+                    0};
         picture.SetPalette(pal);
       }
       for (int y = 0; y < 3; ++y)
-        for (int i = 0; i < picture.Stride(); ++i) picture.ScanLine(y)[i] = static_cast<uint8_t>(i * 29 + y * 71);
+        for (int i = 0; i < picture.Stride(); ++i)
+          picture.ScanLine(y)[i] = static_cast<uint8_t>(i * 29 + y * 71);
       Bitmap screen = Target(11, 5, target);
       SoftwareCanvas(screen).CopyPiece(1, 2, picture, {0, 0, 9, 3});
       for (int y = 0; y < 3; ++y)
@@ -204,7 +216,7 @@ TEST(SoftwareCanvasTest, TextCellsFollowTheFontSize) {
 
 TEST(SoftwareCanvasTest, TextDrawsGlyphsInTheFontColourOverAnOptionalBlackCell) {
   FontSpec font;
-  font.sizePoints = 12;  // 16 pixels high, cells 8 wide
+  font.sizePoints = 12;   // 16 pixels high, cells 8 wide
   font.color = 0x0000FF;  // red
   for (bool opaque : {true, false}) {
     SCOPED_TRACE(opaque ? "opaque" : "transparent");

@@ -37,7 +37,8 @@ Bitmap MakePicture(PixelFormat format, int w = 23, int h = 17) {
   if (bmp.HasPalette()) {
     std::vector<PaletteEntry> pal(bmp.Palette().size());
     for (size_t i = 0; i < pal.size(); ++i)
-      pal[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i * 5), static_cast<uint8_t>(i * 11 + 3), 0};
+      pal[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i * 5),
+                static_cast<uint8_t>(i * 11 + 3), 0};
     bmp.SetPalette(pal);
   }
   for (int y = 0; y < h; ++y)
@@ -69,7 +70,8 @@ struct Pair {
 
 int ChannelDistance(uint32_t a, uint32_t b) {
   int worst = 0;
-  for (int s = 0; s < 24; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+  for (int s = 0; s < 24; s += 8)
+    worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
   return worst;
 }
 
@@ -80,8 +82,9 @@ void ExpectAgree(const Pair& p, int tolerance) {
           << "at " << x << "," << y << std::hex << " gdi " << p.Gdi(x, y) << " software " << p.Soft(x, y);
 }
 
-const PixelFormat kFormats[] = {PixelFormat::Bits1,  PixelFormat::Bits4,  PixelFormat::Bits8, PixelFormat::Bits15,
-                                PixelFormat::Bits16, PixelFormat::Bits24, PixelFormat::Bits32};
+const PixelFormat kFormats[] = {PixelFormat::Bits1,  PixelFormat::Bits4,  PixelFormat::Bits8,
+                                PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Bits24,
+                                PixelFormat::Bits32};
 
 TEST_P(GdiCanvasTest, CopiesAgreeWithTheSoftwareCanvasForEveryFormat) {
   for (PixelFormat format : kFormats) {
@@ -89,10 +92,10 @@ TEST_P(GdiCanvasTest, CopiesAgreeWithTheSoftwareCanvasForEveryFormat) {
     Bitmap picture = MakePicture(format);
     Pair p;
     p.Draw([&](Canvas& c) {
-      c.CopyPiece(3, 2, picture, {-4, -3, 10, 9});           // reaches outside the picture
+      c.CopyPiece(3, 2, picture, {-4, -3, 10, 9});  // reaches outside the picture
       c.CopyPieces(3, 2, picture, {{12, 0, 30, 5}, {10, 9, 23, 40}});
-      c.CopyPiece(30, 20, picture, {0, 0, 23, 17});          // partly beyond the target
-      c.CopyPiece(-5, -4, picture, {0, 0, 6, 6});            // partly before it
+      c.CopyPiece(30, 20, picture, {0, 0, 23, 17});  // partly beyond the target
+      c.CopyPiece(-5, -4, picture, {0, 0, 6, 6});    // partly before it
     });
     ExpectAgree(p, 0);
   }
@@ -115,21 +118,18 @@ TEST_P(GdiCanvasTest, ClippedCopiesAgreeApartFromBoundaryPixels) {
   const Shape star{Shape::Kind::Polygon, {}, {{20, 1}, {31, 29}, {2, 11}, {38, 11}, {9, 29}}};
   const Shape huge{Shape::Kind::Ellipse, {-2000, -2000, 2040, 2030}, {}};
   // Beyond the coordinates GDI regions take: drawn through the rasterised region.
-  const Shape vast{Shape::Kind::Polygon, {}, {{-1000000000, -1000000000}, {1000000000, -1000000000}, {20, 1000000000}}};
+  const Shape vast{
+      Shape::Kind::Polygon, {}, {{-1000000000, -1000000000}, {1000000000, -1000000000}, {20, 1000000000}}};
   const Shape farWedge{Shape::Kind::Polygon, {}, {{40, 5}, {-1000000000, 15}, {40, 25}}};
   struct Case {
     const char* name;
     ClipRegion clip;
     bool exact;  // polygons, and shapes drawn through our own rasteriser: no boundary differences
   } cases[] = {
-      {"ellipse", {ellipse, {}}, false},
-      {"ring", {ellipse, inner}, false},
-      {"diamond", {diamond, {}}, true},
-      {"band", {diamond, wedge}, true},
-      {"star, alternate fill", {star, {}}, true},
-      {"huge ellipse", {huge, {}}, false},
-      {"vast triangle", {vast, {}}, true},
-      {"wedge with a far point", {farWedge, {}}, true},
+      {"ellipse", {ellipse, {}}, false},          {"ring", {ellipse, inner}, false},
+      {"diamond", {diamond, {}}, true},           {"band", {diamond, wedge}, true},
+      {"star, alternate fill", {star, {}}, true}, {"huge ellipse", {huge, {}}, false},
+      {"vast triangle", {vast, {}}, true},        {"wedge with a far point", {farWedge, {}}, true},
       {"vast band", {vast, diamond}, true},
   };
   Bitmap picture = MakePicture(PixelFormat::Bits24, kW, kH);
@@ -212,7 +212,8 @@ TEST_P(GdiCanvasTest, RemovingTheClipLeavesTheDcWithoutRegion) {
   OffscreenSurface surface(kW, kH);
   GdiCanvas canvas(surface.Dc());
   GdiObject<HRGN> probe(CreateRectRgn(0, 0, 0, 0));
-  const ClipRegion clip{{Shape::Kind::Ellipse, {0, 0, 10, 10}, {}}, Shape{Shape::Kind::Ellipse, {2, 2, 8, 8}, {}}};
+  const ClipRegion clip{{Shape::Kind::Ellipse, {0, 0, 10, 10}, {}},
+                        Shape{Shape::Kind::Ellipse, {2, 2, 8, 8}, {}}};
   canvas.SetClip(&clip);
   EXPECT_EQ(GetClipRgn(surface.Dc(), probe.Get()), 1);
   EXPECT_TRUE(PtInRegion(probe.Get(), 0, 5));
@@ -317,7 +318,7 @@ TEST(GdiFontTest, JapaneseNamesAreRecognised) {
     const char16_t* name;
     bool japanese;
   } cases[] = {{u"ＭＳ ゴシック", true}, {u"ＭＳ Ｐゴシック", true}, {u"メイリオ", true}, {u"游明朝", true},
-               {u"Arial", false},          {u"Segoe UI", false},       {u"", false}};
+               {u"Arial", false},        {u"Segoe UI", false},       {u"", false}};
   for (const Case& c : cases) EXPECT_EQ(IsJapaneseFontName(c.name), c.japanese) << StringToUtf8(c.name);
 }
 
@@ -331,7 +332,8 @@ TEST(OffscreenSurfaceTest, PixelsReadBackAsABitmap) {
   ASSERT_EQ(copy.Height(), 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
-      EXPECT_EQ(copy.PixelArgb(x, y) & 0xFFFFFF, (x >= 1 && x < 3 && y == 1) ? 0xFF0000u : 0u) << x << "," << y;
+      EXPECT_EQ(copy.PixelArgb(x, y) & 0xFFFFFF, (x >= 1 && x < 3 && y == 1) ? 0xFF0000u : 0u)
+          << x << "," << y;
   EXPECT_FALSE(OffscreenSurface(0, 5).Ok());
   EXPECT_FALSE(OffscreenSurface(100000, 100000).Ok());
 }
@@ -347,8 +349,8 @@ TEST(OffscreenSurfaceTest, RenderedFrameIsWrittenToAFileWithAJapaneseName) {
   ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
   String path = reinterpret_cast<const char16_t*>(folder) + String(u"描画テスト.bmp");
   ASSERT_TRUE(WriteBmpFile(path, surface.ToBitmap()));
-  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
   DWORD read = 0;
