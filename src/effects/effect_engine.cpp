@@ -101,8 +101,9 @@ struct EffectEngine::Impl {
   void RectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
     if (step == 0) return BeginReveal(picture, x, y, erase);
     RealizePalette(picture);
-    screen.CopyPieces(x, y, picture,
-                      RectEffectPieces(effectType, step, timing.EffectFrames, picture.Width(), picture.Height()));
+    screen.CopyPieces(
+        x, y, picture,
+        RectEffectPieces(effectType, step, timing.EffectFrames, picture.Width(), picture.Height()));
     FinishReveal(picture, x, y, step);
   }
 

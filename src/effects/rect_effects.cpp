@@ -48,7 +48,8 @@ std::vector<Rect> VerticalLinesPieces(int step, int frames, int width, int heigh
   const int64_t stripe = (cx + 9) / 10;
   const int64_t perStep = Up(stripe, frames);
   for (int k = 0; k < kBands; ++k) {
-    pieces.push_back(MakeRect(cx + k * stripe + (step - 1) * perStep, 0, cx + k * stripe + step * perStep, height));
+    pieces.push_back(
+        MakeRect(cx + k * stripe + (step - 1) * perStep, 0, cx + k * stripe + step * perStep, height));
     pieces.push_back(Column(cx - k * stripe - (step - 1) * perStep, perStep, height));
   }
   return pieces;
@@ -110,13 +111,20 @@ std::vector<Rect> SquareRingsPieces(int step, int frames, int width, int height)
 
 std::vector<Rect> RectEffectPieces(int effect, int step, int frames, int width, int height) {
   switch (effect) {
-    case 2: return HorizontalLinesPieces(step, frames, width, height);
-    case 3: return VerticalLinesPieces(step, frames, width, height);
-    case 4: return CentreHorizontalPieces(step, frames, width, height);
-    case 5: return CentreVerticalPieces(step, frames, width, height);
-    case 6: return CentreFourWaysPieces(step, frames, width, height);
-    case 8: return SquareRingsPieces(step, frames, width, height);
-    default: return {};
+    case 2:
+      return HorizontalLinesPieces(step, frames, width, height);
+    case 3:
+      return VerticalLinesPieces(step, frames, width, height);
+    case 4:
+      return CentreHorizontalPieces(step, frames, width, height);
+    case 5:
+      return CentreVerticalPieces(step, frames, width, height);
+    case 6:
+      return CentreFourWaysPieces(step, frames, width, height);
+    case 8:
+      return SquareRingsPieces(step, frames, width, height);
+    default:
+      return {};
   }
 }
 

@@ -10,8 +10,8 @@
 
 namespace glimm {
 
-std::vector<Rect> HorizontalLinesPieces(int step, int frames, int width, int height);  // effect 2
-std::vector<Rect> VerticalLinesPieces(int step, int frames, int width, int height);    // effect 3
+std::vector<Rect> HorizontalLinesPieces(int step, int frames, int width, int height);   // effect 2
+std::vector<Rect> VerticalLinesPieces(int step, int frames, int width, int height);     // effect 3
 std::vector<Rect> CentreHorizontalPieces(int step, int frames, int width, int height);  // effect 4
 std::vector<Rect> CentreVerticalPieces(int step, int frames, int width, int height);    // effect 5
 std::vector<Rect> CentreFourWaysPieces(int step, int frames, int width, int height);    // effect 6

@@ -19,8 +19,8 @@ inline int64_t Up(int64_t a, int64_t frames) { return (a + frames - 1) / frames;
 inline int64_t Centre(int64_t extent) { return (extent + 1) / 2; }
 
 inline int Clamp32(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 inline Rect MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {

@@ -87,10 +87,18 @@ std::vector<MaskedCopy> CentreToEdgesCopies(int step, int frames, int width, int
   if (!ValidReveal(step, frames, width, height)) return {};
   const int64_t w = width, h = height, cx = Centre(width), cy = Centre(height);
   const int64_t g = Up(cx, frames), e = Up(cy, frames);
-  auto right = [&](int64_t k) { return Polygon({MakePoint(w, 0), MakePoint(cx + k * g, cy), MakePoint(w, h)}); };
-  auto left = [&](int64_t k) { return Polygon({MakePoint(0, 0), MakePoint(cx - k * g, cy), MakePoint(0, h)}); };
-  auto bottom = [&](int64_t k) { return Polygon({MakePoint(0, h), MakePoint(cx, cy + k * e), MakePoint(w, h)}); };
-  auto top = [&](int64_t k) { return Polygon({MakePoint(0, 0), MakePoint(cx, cy - k * e), MakePoint(w, 0)}); };
+  auto right = [&](int64_t k) {
+    return Polygon({MakePoint(w, 0), MakePoint(cx + k * g, cy), MakePoint(w, h)});
+  };
+  auto left = [&](int64_t k) {
+    return Polygon({MakePoint(0, 0), MakePoint(cx - k * g, cy), MakePoint(0, h)});
+  };
+  auto bottom = [&](int64_t k) {
+    return Polygon({MakePoint(0, h), MakePoint(cx, cy + k * e), MakePoint(w, h)});
+  };
+  auto top = [&](int64_t k) {
+    return Polygon({MakePoint(0, 0), MakePoint(cx, cy - k * e), MakePoint(w, 0)});
+  };
   // Every step, the first included, draws a chevron: the triangle of the previous step (on step 1
   // the one with its point at the centre) is cut out of this step's triangle.
   const Rect all = WholePicture(width, height);
@@ -100,12 +108,18 @@ std::vector<MaskedCopy> CentreToEdgesCopies(int step, int frames, int width, int
 
 std::vector<MaskedCopy> ShapeEffectCopies(int effect, int step, int frames, int width, int height) {
   switch (effect) {
-    case 9: return EllipseCopies(step, frames, width, height);
-    case 10: return DiamondCopies(step, frames, width, height);
-    case 11: return SidesToCentreCopies(step, frames, width, height);
-    case 12: return TopBottomToCentreCopies(step, frames, width, height);
-    case 13: return CentreToEdgesCopies(step, frames, width, height);
-    default: return {};
+    case 9:
+      return EllipseCopies(step, frames, width, height);
+    case 10:
+      return DiamondCopies(step, frames, width, height);
+    case 11:
+      return SidesToCentreCopies(step, frames, width, height);
+    case 12:
+      return TopBottomToCentreCopies(step, frames, width, height);
+    case 13:
+      return CentreToEdgesCopies(step, frames, width, height);
+    default:
+      return {};
   }
 }
 
@@ -114,7 +128,8 @@ namespace {
 Shape OffsetShape(Shape shape, int dx, int dy) {
   if (shape.kind == Shape::Kind::Ellipse) {
     const Rect& b = shape.box;
-    shape.box = MakeRect(int64_t{b.left} + dx, int64_t{b.top} + dy, int64_t{b.right} + dx, int64_t{b.bottom} + dy);
+    shape.box =
+        MakeRect(int64_t{b.left} + dx, int64_t{b.top} + dy, int64_t{b.right} + dx, int64_t{b.bottom} + dy);
   }
   for (Point& p : shape.points) p = MakePoint(int64_t{p.x} + dx, int64_t{p.y} + dy);
   return shape;

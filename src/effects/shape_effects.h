@@ -18,11 +18,11 @@ struct MaskedCopy {
   friend bool operator==(const MaskedCopy&, const MaskedCopy&) = default;
 };
 
-std::vector<MaskedCopy> EllipseCopies(int step, int frames, int width, int height);           // effect 9
-std::vector<MaskedCopy> DiamondCopies(int step, int frames, int width, int height);           // effect 10
-std::vector<MaskedCopy> SidesToCentreCopies(int step, int frames, int width, int height);     // effect 11
+std::vector<MaskedCopy> EllipseCopies(int step, int frames, int width, int height);            // effect 9
+std::vector<MaskedCopy> DiamondCopies(int step, int frames, int width, int height);            // effect 10
+std::vector<MaskedCopy> SidesToCentreCopies(int step, int frames, int width, int height);      // effect 11
 std::vector<MaskedCopy> TopBottomToCentreCopies(int step, int frames, int width, int height);  // effect 12
-std::vector<MaskedCopy> CentreToEdgesCopies(int step, int frames, int width, int height);     // effect 13
+std::vector<MaskedCopy> CentreToEdgesCopies(int step, int frames, int width, int height);      // effect 13
 
 // Dispatches on the effect number; empty for effects without shapes.
 std::vector<MaskedCopy> ShapeEffectCopies(int effect, int step, int frames, int width, int height);

@@ -83,8 +83,10 @@ EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int eff
     engine.RunEffectStep(picture, 0, 0, step, place);
     target.Flush();
     const double ms = MillisecondsSince(start);
-    if (step == 0) times.stepZero = ms;
-    else steps.push_back(ms);
+    if (step == 0)
+      times.stepZero = ms;
+    else
+      steps.push_back(ms);
   }
   times.median = Median(steps);
   times.worst = *std::max_element(steps.begin(), steps.end());
@@ -116,8 +118,8 @@ int RunBenchEffects(const Args& args) {
   const int bits = Option(args, "--bits", "24") == "32" ? 32 : 24;
   const std::string only = Option(args, "--target", "");
   char line[256];
-  std::snprintf(line, sizeof line, "effects at %dx%d, %d-bit picture, N = %d, times in ms\n", width, height, bits,
-                frames);
+  std::snprintf(line, sizeof line, "effects at %dx%d, %d-bit picture, N = %d, times in ms\n", width, height,
+                bits, frames);
   Print(line);
 
   double summaryWorst = 0, summaryCopy = 0;
@@ -136,8 +138,8 @@ int RunBenchEffects(const Args& args) {
       return 1;
     }
     const double copy = TimeFullCopy(*target, picture);
-    std::snprintf(line, sizeof line, "target %s: full copy %.2f\n%-8s %10s %10s %10s\n", entry.name.c_str(), copy,
-                  "effect", "step 0", "median", "worst");
+    std::snprintf(line, sizeof line, "target %s: full copy %.2f\n%-8s %10s %10s %10s\n", entry.name.c_str(),
+                  copy, "effect", "step 0", "median", "worst");
     Print(line);
     double worst = 0;
     for (int effect = 1; effect <= 13; ++effect) {
@@ -151,8 +153,8 @@ int RunBenchEffects(const Args& args) {
     any = true;
   }
   if (!any) return 1;
-  std::snprintf(line, sizeof line, "worst step ms: %.2f full copy ms: %.2f ratio: %.2f\n", summaryWorst, summaryCopy,
-                summaryCopy > 0 ? summaryWorst / summaryCopy : 0.0);
+  std::snprintf(line, sizeof line, "worst step ms: %.2f full copy ms: %.2f ratio: %.2f\n", summaryWorst,
+                summaryCopy, summaryCopy > 0 ? summaryWorst / summaryCopy : 0.0);
   Print(line);
   return 0;
 }
@@ -174,7 +176,8 @@ std::unique_ptr<EffectBenchTarget> MakeSoftwareTarget(int width, int height) {
   return std::make_unique<SoftwareTarget>(std::move(frame));
 }
 
-const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--bits 24|32] [--target NAME]", RunBenchEffects};
+const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--bits 24|32] [--target NAME]",
+                            RunBenchEffects};
 const EffectBenchTargetRegistration software{0, "software", MakeSoftwareTarget};
 
 }  // namespace

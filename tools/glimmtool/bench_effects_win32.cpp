@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <memory>
 
+// clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/gdi_handles_win32.h"
+// clang-format on
 
 #include "bench_effects_targets.h"
 #include "core/dib_store_win32.h"
@@ -54,8 +56,8 @@ class WindowTarget : public EffectBenchTarget {
   }
 
   static std::unique_ptr<WindowTarget> Create(int width, int height) {
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, WindowClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, WindowClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                  height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) {
       std::fprintf(stderr, "bench effects: no window (error %lu)\n", GetLastError());
       return nullptr;

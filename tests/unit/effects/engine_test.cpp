@@ -70,8 +70,8 @@ TEST(EffectEngineTest, StepZeroErasesRealizesAndDrawsTheStartTone) {
   };
   for (const auto& c : cases) {
     for (int effect : {1, 2, 6, 8, 9, 13}) {
-      SCOPED_TRACE(testing::Message() << "StartImage " << c.startImage << " bits " << c.screenBits << " effect "
-                                      << effect);
+      SCOPED_TRACE(testing::Message()
+                   << "StartImage " << c.startImage << " bits " << c.screenBits << " effect " << effect);
       Rig rig(20, 10, 4, 1000, c.startImage, c.screenBits);
       rig.engine.SetEffectType(effect);
       EXPECT_EQ(rig.Step(0, {5, 6, 7, 8}, 3, 4), c.lines);
@@ -115,8 +115,8 @@ TEST(EffectEngineTest, BrightenFadesInFromBlackWithoutStartTone) {
   const std::map<int, int> alphas = {{1, 0}, {2, 2}, {6, 21}, {12, 73}, {18, 151}, {23, 236}, {24, 255}};
   for (const auto& [step, alpha] : alphas) {
     SCOPED_TRACE(step);
-    EXPECT_EQ(steps[static_cast<size_t>(step)], (Lines{"step " + std::to_string(step), "palette",
-                                                       "blend " + std::to_string(alpha)}));
+    EXPECT_EQ(steps[static_cast<size_t>(step)],
+              (Lines{"step " + std::to_string(step), "palette", "blend " + std::to_string(alpha)}));
   }
 }
 
@@ -175,8 +175,8 @@ TEST(EffectEngineTest, ShapedStepsClipEachCopyAndRemoveTheClip) {
                                 "copy 30 14 170 86", "clip none"}));
   rig.engine.SetEffectType(12);
   EXPECT_EQ(rig.Step(1, {}, 10, 20),
-            (Lines{"step 1", "palette", "clip poly 60 120 110 95 160 120", "copy 0 0 200 100 at 10 20", "clip none",
-                   "clip poly 60 20 110 45 160 20", "copy 0 0 200 100 at 10 20", "clip none"}));
+            (Lines{"step 1", "palette", "clip poly 60 120 110 95 160 120", "copy 0 0 200 100 at 10 20",
+                   "clip none", "clip poly 60 20 110 45 160 20", "copy 0 0 200 100 at 10 20", "clip none"}));
 }
 
 TEST(EffectEngineTest, ChooseEffectDrawsOnlyEnabledEffectsUniformly) {
@@ -207,7 +207,7 @@ TEST(SmallSquaresTest, CountsOfCellsAndCellsPerStep) {
     int width, height, frames;
     int columns, rows, perStep;
   } cases[] = {
-      {200, 100, 4, 40, 20, 200}, {201, 101, 4, 41, 21, 216}, {0, 0, 4, 2, 2, 1},
+      {200, 100, 4, 40, 20, 200}, {201, 101, 4, 41, 21, 216},        {0, 0, 4, 2, 2, 1},
       {1, 1, 24, 1, 1, 1},        {3840, 2160, 24, 768, 432, 13824}, {1920, 1080, 2, 384, 216, 41472},
   };
   for (const auto& c : cases) {
@@ -267,9 +267,7 @@ TEST(SmallSquaresTest, LastColumnOfAnOddPictureReachesBeyondIt) {
 }
 
 TEST(SmallSquaresTest, ReleaseStepFreesTheMapAndDrawsNothing) {
-  const struct {
-    int ticks, frames, releaseStep;
-  } cases[] = {{3, 2, 2}, {2, 2, 1}, {4, 4, 3}, {5, 4, 4}};
+  const struct { int ticks, frames, releaseStep; } cases[] = {{3, 2, 2}, {2, 2, 1}, {4, 4, 3}, {5, 4, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "T " << c.ticks << " N " << c.frames);
     Rig rig(200, 100, c.frames, c.ticks);

@@ -1,9 +1,10 @@
+#include "effects/rect_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "effects/rect_effects.h"
 #include "printers.h"
 
 namespace glimm {
@@ -125,7 +126,8 @@ TEST(RectEffectsTest, RingsStopShortOfTheEdgesOfAFullHdPicture) {
   for (int step = 1; step <= n; ++step)
     for (const Rect& r : RectEffectPieces(8, step, n, w, h))
       if (r.top <= row && row < r.bottom)
-        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) covered[static_cast<size_t>(x)] = true;
+        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x)
+          covered[static_cast<size_t>(x)] = true;
   EXPECT_EQ(Uncovered(covered), (std::vector<int>{0, 1, 1918, 1919}));
 }
 

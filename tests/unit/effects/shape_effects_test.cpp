@@ -1,9 +1,10 @@
+#include "effects/shape_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "effects/shape_effects.h"
 #include "printers.h"
 
 namespace glimm {
@@ -25,24 +26,68 @@ TEST(ShapeEffectsTest, MaskedCopiesOfTheSmallPicture) {
   const Rect all{0, 0, 200, 100};
   const CopyCase cases[] = {
       // Effect 9: rx = 35, ry = 18.
-      {"ellipse step 1 is whole", 9, 1, 4, 200, 100, 0, Ellipse({65, 32, 135, 68}), std::nullopt, {65, 32, 135, 68}},
-      {"ellipse step 2 ring", 9, 2, 4, 200, 100, 0, Ellipse({30, 14, 170, 86}), Ellipse({65, 32, 135, 68}),
+      {"ellipse step 1 is whole",
+       9,
+       1,
+       4,
+       200,
+       100,
+       0,
+       Ellipse({65, 32, 135, 68}),
+       std::nullopt,
+       {65, 32, 135, 68}},
+      {"ellipse step 2 ring",
+       9,
+       2,
+       4,
+       200,
+       100,
+       0,
+       Ellipse({30, 14, 170, 86}),
+       Ellipse({65, 32, 135, 68}),
        {30, 14, 170, 86}},
-      {"ellipse step 4 beyond the picture", 9, 4, 4, 200, 100, 0, Ellipse({-40, -22, 240, 122}),
-       Ellipse({-5, -4, 205, 104}), {-40, -22, 240, 122}},
+      {"ellipse step 4 beyond the picture",
+       9,
+       4,
+       4,
+       200,
+       100,
+       0,
+       Ellipse({-40, -22, 240, 122}),
+       Ellipse({-5, -4, 205, 104}),
+       {-40, -22, 240, 122}},
       // Effect 10: f = 50, e = 25.
-      {"diamond step 1", 10, 1, 4, 200, 100, 0, Poly({{50, 50}, {100, 25}, {150, 50}, {100, 75}}), std::nullopt,
+      {"diamond step 1",
+       10,
+       1,
+       4,
+       200,
+       100,
+       0,
+       Poly({{50, 50}, {100, 25}, {150, 50}, {100, 75}}),
+       std::nullopt,
        {50, 25, 150, 75}},
-      {"diamond step 2", 10, 2, 4, 200, 100, 0, Poly({{0, 50}, {100, 0}, {200, 50}, {100, 100}}),
-       Poly({{50, 50}, {100, 25}, {150, 50}, {100, 75}}), {0, 0, 200, 100}},
+      {"diamond step 2",
+       10,
+       2,
+       4,
+       200,
+       100,
+       0,
+       Poly({{0, 50}, {100, 0}, {200, 50}, {100, 100}}),
+       Poly({{50, 50}, {100, 25}, {150, 50}, {100, 75}}),
+       {0, 0, 200, 100}},
       // Effect 11: g = 25, p = 50; right wedge first.
-      {"sides step 1 right", 11, 1, 4, 200, 100, 0, Poly({{200, 25}, {150, 50}, {200, 75}}), std::nullopt, all},
+      {"sides step 1 right", 11, 1, 4, 200, 100, 0, Poly({{200, 25}, {150, 50}, {200, 75}}), std::nullopt,
+       all},
       {"sides step 1 left", 11, 1, 4, 200, 100, 1, Poly({{0, 25}, {50, 50}, {0, 75}}), std::nullopt, all},
-      {"sides step 4 right reaches the left edge", 11, 4, 4, 200, 100, 0, Poly({{200, -50}, {0, 50}, {200, 150}}),
-       Poly({{200, -25}, {50, 50}, {200, 125}}), all},
+      {"sides step 4 right reaches the left edge", 11, 4, 4, 200, 100, 0,
+       Poly({{200, -50}, {0, 50}, {200, 150}}), Poly({{200, -25}, {50, 50}, {200, 125}}), all},
       // Effect 12: e = 25, f = 50; bottom wedge first.
-      {"top-bottom step 1 bottom", 12, 1, 4, 200, 100, 0, Poly({{50, 100}, {100, 75}, {150, 100}}), std::nullopt, all},
-      {"top-bottom step 1 top", 12, 1, 4, 200, 100, 1, Poly({{50, 0}, {100, 25}, {150, 0}}), std::nullopt, all},
+      {"top-bottom step 1 bottom", 12, 1, 4, 200, 100, 0, Poly({{50, 100}, {100, 75}, {150, 100}}),
+       std::nullopt, all},
+      {"top-bottom step 1 top", 12, 1, 4, 200, 100, 1, Poly({{50, 0}, {100, 25}, {150, 0}}), std::nullopt,
+       all},
       // Effect 13: g = 25, e = 13; every step cuts out the previous triangle.
       {"centre-edges step 1 right", 13, 1, 4, 200, 100, 0, Poly({{200, 0}, {125, 50}, {200, 100}}),
        Poly({{200, 0}, {100, 50}, {200, 100}}), all},
@@ -52,13 +97,21 @@ TEST(ShapeEffectsTest, MaskedCopiesOfTheSmallPicture) {
        Poly({{0, 100}, {100, 50}, {200, 100}}), all},
       {"centre-edges step 1 top", 13, 1, 4, 200, 100, 3, Poly({{0, 0}, {100, 37}, {200, 0}}),
        Poly({{0, 0}, {100, 50}, {200, 0}}), all},
-      {"centre-edges step 4 right point on the edge", 13, 4, 4, 200, 100, 0, Poly({{200, 0}, {200, 50}, {200, 100}}),
-       Poly({{200, 0}, {175, 50}, {200, 100}}), all},
-      {"centre-edges step 4 bottom point beyond it", 13, 4, 4, 200, 100, 2, Poly({{0, 100}, {100, 102}, {200, 100}}),
-       Poly({{0, 100}, {100, 89}, {200, 100}}), all},
+      {"centre-edges step 4 right point on the edge", 13, 4, 4, 200, 100, 0,
+       Poly({{200, 0}, {200, 50}, {200, 100}}), Poly({{200, 0}, {175, 50}, {200, 100}}), all},
+      {"centre-edges step 4 bottom point beyond it", 13, 4, 4, 200, 100, 2,
+       Poly({{0, 100}, {100, 102}, {200, 100}}), Poly({{0, 100}, {100, 89}, {200, 100}}), all},
       // Effect 9 at 1920 x 1080, N = 24: rx = 56, ry = 32; the last ellipse has half-axes 1344 x 768.
-      {"ellipse full hd last step", 9, 24, 24, 1920, 1080, 0, Ellipse({-384, -228, 2304, 1308}),
-       Ellipse({-328, -196, 2248, 1276}), {-384, -228, 2304, 1308}},
+      {"ellipse full hd last step",
+       9,
+       24,
+       24,
+       1920,
+       1080,
+       0,
+       Ellipse({-384, -228, 2304, 1308}),
+       Ellipse({-328, -196, 2248, 1276}),
+       {-384, -228, 2304, 1308}},
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.what);

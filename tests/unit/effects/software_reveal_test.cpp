@@ -40,7 +40,9 @@ struct RevealCase {
   int width, height, frames;
 };
 
-void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " N " << c.frames; }
+void PrintTo(const RevealCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " N " << c.frames;
+}
 
 class RevealEndsWithWholePicture : public testing::TestWithParam<RevealCase> {};
 

@@ -1,7 +1,9 @@
 #include <windows.h>
 
+// clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/gdi_handles_win32.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -120,7 +122,8 @@ TEST_F(GdiRevealTest, GdiAndSoftwareCanvasAgreeAfterEveryStep) {
         for (int x = 0; x < kFrameWidth; ++x) {
           const uint32_t g = gdiPixel(x, y), s = softwarePixel(x, y);
           if (effect == 7 ? NearlyEqual(g, s, step) : g == s) continue;
-          if (shaped && (OnBoundary(picture, softwarePixel, x, y) || OnBoundary(picture, gdiPixel, x, y))) continue;
+          if (shaped && (OnBoundary(picture, softwarePixel, x, y) || OnBoundary(picture, gdiPixel, x, y)))
+            continue;
           if (mismatches++ < 3)
             ADD_FAILURE() << "pixel " << x << "," << y << ": GDI " << std::hex << g << ", software " << s;
         }
@@ -169,8 +172,8 @@ TEST_F(GdiRevealTest, NoClipRegionIsLeftOnAMemoryDc) {
 }
 
 TEST_F(GdiRevealTest, NoClipRegionIsLeftOnAWindowDc) {
-  HWND window = CreateWindowExW(0, L"STATIC", L"reveal", WS_POPUP | WS_VISIBLE, 0, 0, 60, 50, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(0, L"STATIC", L"reveal", WS_POPUP | WS_VISIBLE, 0, 0, 60, 50, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) GTEST_SKIP() << "no display to create a window on";
   {
     DcHandle dc(window);
