@@ -50,12 +50,12 @@ double TimeStartTick(const String& picture, RenderSurface& surface, Size area, l
   ShowFiles files = RealShowFiles();
   files.readLines = [&picture](const String&) { return std::vector<String>{picture}; };
   const auto fileExists = files.fileExists;
-  files.fileExists = [&picture, fileExists](const String& path) {
+  files.fileExists = [fileExists](const String& path) {
     return path == u"\\ImgSlst1.lst" || fileExists(path);
   };
   SlideshowParts parts{&host, &loader, &effects, nullptr, &random, files, u"\\"};
   SaverSettings settings = StartTickSettings();
-  settings.WorkFolder = u"\\";
+  settings.WorkFolder = String(1, u'\\');
   Slideshow show(settings, parts);
   show.PrepareShow();
   const auto start = Clock::now();
