@@ -97,16 +97,20 @@ bool DecodeBmp(ByteView b, Bitmap& target) {
   if (format == PixelFormat::Device) return false;
   if (!ClaimedSizeFits(ClaimedSize{static_cast<uint32_t>(l.width), static_cast<uint32_t>(l.height)}))
     return false;
+  // The rows must be in the file before anything is allocated: a truncated file of a few bytes
+  // may claim hundreds of megabytes.
+  const uint64_t stride = (static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.bitCount) + 31) / 32 * 4;
+  if (l.pixelOffset > b.size() || stride * static_cast<uint64_t>(l.height) > b.size() - l.pixelOffset)
+    return false;
   Bitmap bmp;
   if (!bmp.Create(l.width, l.height, format)) return false;
+  if (static_cast<uint64_t>(bmp.Stride()) != stride) return false;
   if (l.bitCount <= 8 && !ReadPalette(b, l, bmp)) return false;
-  size_t stride = static_cast<size_t>(bmp.Stride());
-  if (l.pixelOffset > b.size() || stride * static_cast<size_t>(l.height) > b.size() - l.pixelOffset)
-    return false;
+  const size_t rowBytes = static_cast<size_t>(stride);  // within the file's size, checked above
   const uint8_t* rows = b.data() + l.pixelOffset;
   for (int r = 0; r < l.height; ++r) {
     int fileRow = l.topDown ? r : l.height - 1 - r;  // file row holding picture row r
-    std::memcpy(bmp.ScanLine(r), rows + static_cast<size_t>(fileRow) * stride, stride);
+    std::memcpy(bmp.ScanLine(r), rows + static_cast<size_t>(fileRow) * rowBytes, rowBytes);
   }
   target = std::move(bmp);
   return true;
