@@ -33,12 +33,27 @@ const char* const kPool[] = {"pics/a.jpg", "pics/B.PNG", "pics/a.JPG",  "pics/c.
 const char* const kFonts[] = {"Arial", "\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf",
                               "Segoe UI"};
 
+// The pictures and folders are made once; before each input the files that a dialog writes (INI,
+// lists, anything temporary) are removed from every folder it can write to.
 void MakeFiles() {
-  glimm::fuzz::ClearScratchFolder();
-  for (const char* folder : {"settings", "pics/sub", "work2", "prog"}) std::filesystem::create_directories(Scratch(folder));
-  for (const char* file : {"pics/a.jpg", "pics/B.PNG", "pics/c.txt", "pics/song.mp3", "pics/tune.MID",
-                           "pics/\xe3\x82\xb4.gif"})
-    std::ofstream(Scratch(file)) << "x";
+  static const bool made = [] {
+    glimm::fuzz::ClearScratchFolder();
+    for (const char* folder : {"settings", "pics/sub", "work2", "prog"}) std::filesystem::create_directories(Scratch(folder));
+    for (const char* file : {"pics/a.jpg", "pics/B.PNG", "pics/c.txt", "pics/song.mp3", "pics/tune.MID",
+                             "pics/\xe3\x82\xb4.gif"})
+      std::ofstream(Scratch(file)) << "x";
+    return true;
+  }();
+  (void)made;
+  static const char* const kKept[] = {"a.jpg", "B.PNG", "c.txt", "song.mp3", "tune.MID", "\xe3\x82\xb4.gif", "sub"};
+  std::error_code ec;
+  for (const char* folder : {"settings", "pics", "pics/sub", "work2", "prog"}) {
+    std::filesystem::create_directories(Scratch(folder), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(Scratch(folder), ec)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(std::begin(kKept), std::end(kKept), name) == std::end(kKept)) std::filesystem::remove_all(entry.path(), ec);
+    }
+  }
 }
 
 String PoolName(Input& in) { return Path(kPool[in.Byte() % (sizeof kPool / sizeof kPool[0])]); }

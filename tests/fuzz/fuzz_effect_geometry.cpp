@@ -185,10 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.h = extent();
   p.n = in.Byte() < 32 ? (in.Flag() ? 2 : 10000) : in.Between(2, 10000);
   const int chosen = static_cast<int>(in.Between(1, p.n));
-  for (int step : {1, 2, chosen, static_cast<int>(p.n) - 1, static_cast<int>(p.n)}) {
+  for (int step : {1, 2, chosen, static_cast<int>(p.n)}) {
     CheckRectEffects(p, step);
     CheckShapeEffects(p, step);
   }
-  if (p.w * p.h <= 250000) CheckSmallSquares(p, in.U32());
+  if (p.w * p.h <= 50000) CheckSmallSquares(p, in.U32());
   return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const glimm::ByteView bytes(data, size);
   const auto facts = glimm::ReadPngFacts(bytes);
   if (!facts) return 0;
-  FUZZ_CHECK(size >= 33);
+  FUZZ_CHECK(size >= 29);  // signature, IHDR length and type, 13 bytes of IHDR
   FUZZ_CHECK(facts->width == Be32(data + 16) && facts->height == Be32(data + 20));
   FUZZ_CHECK(facts->bitDepth == data[24] && facts->colorType == data[25]);
   const int bits = glimm::PngBitCount(facts->colorType, facts->bitDepth);
