@@ -80,7 +80,7 @@ TGlimmMainForm::~TGlimmMainForm() {
 void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
+  wc.style = CS_DBLCLKS | CS_OWNDC;  // the slideshow keeps the window's DC for the whole show
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
   wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
