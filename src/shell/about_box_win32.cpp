@@ -36,15 +36,19 @@ constexpr Rect kOkButton{113, 127, 178, 160};
 }  // namespace
 
 String GetVersionString(int field) {
-  String result;
   std::vector<wchar_t> name(32768);
   const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-  if (length == 0 || length >= name.size()) return result;
+  if (length == 0 || length >= name.size()) return String();
+  return GetVersionStringOf(FromWide(name.data()), field);
+}
+
+String GetVersionStringOf(const String& programFile, int field) {
+  String result;
   DWORD handle = 0;
-  const DWORD size = GetFileVersionInfoSizeW(name.data(), &handle);
+  const DWORD size = GetFileVersionInfoSizeW(WidePtr(programFile), &handle);
   if (size == 0) return result;
   std::vector<unsigned char> buffer(size);
-  if (!GetFileVersionInfoW(name.data(), 0, size, buffer.data())) return result;
+  if (!GetFileVersionInfoW(WidePtr(programFile), 0, size, buffer.data())) return result;
   const String query = VersionQueryPath(field);
   void* value = nullptr;
   UINT valueLength = 0;

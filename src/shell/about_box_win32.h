@@ -12,6 +12,8 @@ namespace glimm {
 // One value of the running program file's Japanese version string table (field numbers of
 // version_fields.h); empty when it cannot be read.
 String GetVersionString(int field);
+// The same value from any program file's version resource.
+String GetVersionStringOf(const String& programFile, int field);
 
 // Modal over `owner`; returns when it is closed.
 void ShowAboutBox(HWND owner);

@@ -177,3 +177,24 @@ TEST(VersionStringTest, AProgramWithoutVersionResourceGivesEmptyValues) {
 
 }  // namespace
 }  // namespace glimm
+
+namespace glimm {
+namespace {
+
+// The screensaver built beside the test programs carries the Japanese string table.
+TEST(VersionStringTest, TheScreensaverFileShowsItsVersionResource) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const String scr = ExtractFilePath(ExtractFileDir(FromWide(self))) + (GLIMM_BITS == 64 ? u"Glimm64S.scr" : u"Glimm32S.scr");
+  ASSERT_TRUE(FileExists(scr)) << StringToUtf8(scr);
+  EXPECT_EQ(VersionLine(GetVersionStringOf(scr, kFieldFileVersion)), u"     Version 3.0.0.0");
+  EXPECT_EQ(GetVersionStringOf(scr, kFieldFileDescription), u"多機能画像スクリーンセーバー");
+  EXPECT_EQ(GetVersionStringOf(scr, 5), GLIMM_BITS == 64 ? u"Glimm64S" : u"Glimm32S");
+  EXPECT_EQ(GetVersionStringOf(scr, kFieldProductName),
+            GLIMM_BITS == 64 ? u"Glimm64S for Windows(64bit版)" : u"Glimm32S for Windows（32bit版）");
+  EXPECT_FALSE(GetVersionStringOf(scr, kFieldComments).empty());
+  EXPECT_EQ(GetVersionStringOf(scr + u".missing", kFieldFileVersion), u"");
+}
+
+}  // namespace
+}  // namespace glimm
