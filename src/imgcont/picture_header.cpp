@@ -67,7 +67,8 @@ void ApplyPngTransparency(PngFacts& f, const PngChunk& trns, const PngChunk* plt
   auto to8 = [&](const uint8_t* p) -> uint32_t {
     uint32_t v = Be16(p);
     if (f.bitDepth == 16) return v >> 8;
-    return f.bitDepth > 0 ? (v * 255) / ((1u << f.bitDepth) - 1) & 0xFF : 0;
+    // Depths other than 1 to 16 are invalid (the decoder refuses the file) and must not shift.
+    return f.bitDepth > 0 && f.bitDepth < 16 ? (v * 255) / ((1u << f.bitDepth) - 1) & 0xFF : 0;
   };
   if (f.colorType == 0 && trns.length >= 2) {
     uint32_t g = to8(trns.data);
