@@ -180,6 +180,10 @@ void CheckReopened(const SettingsDialogModel& m, ScriptedServices& services) {
   FUZZ_CHECK(again.LBBGM.Items() == m.LBBGM.Items());
 }
 
+bool MoveButtonsEnabled(const SettingsDialogModel& m) {
+  return m.Target() == glimm::ListTarget::BgmList ? m.BtBGMUpDownEnabled : m.BtUpDownEnabled;
+}
+
 void Run(SettingsDialogModel& m, ScriptedServices& services, Input& in, uint8_t event) {
   EntryList* target = m.TargetList();
   switch (event) {
@@ -197,8 +201,14 @@ void Run(SettingsDialogModel& m, ScriptedServices& services, Input& in, uint8_t 
     case kBgmRef: m.BtBGMRefClick(); break;
     case kDelete: m.BTDeleteClick(); break;
     case kAllDelete: m.BtAllDelClick(); break;
-    case kUp: m.BtUpClick(); break;
-    case kDown: m.BtDounClick(); break;
+    // The move buttons are pressed only while the view has them enabled (never on a sorted
+    // picture list).
+    case kUp:
+      if (MoveButtonsEnabled(m)) m.BtUpClick();
+      break;
+    case kDown:
+      if (MoveButtonsEnabled(m)) m.BtDounClick();
+      break;
     case kToggleSelection:
       if (target && target->Count() > 0) {
         const int i = static_cast<int>(in.Between(0, target->Count() - 1));

@@ -54,7 +54,8 @@ std::vector<uint8_t> Input::Rest() {
 }
 
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const std::string* const folder = [] {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                      ? std::filesystem::path("/dev/shm")
@@ -62,9 +63,9 @@ const std::string& ScratchFolder() {
     const auto path = base / ("glimm-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path, ec);
     std::atexit([] { std::error_code ignored; std::filesystem::remove_all(ScratchFolder(), ignored); });
-    return path.string();
+    return new std::string(path.string());
   }();
-  return folder;
+  return *folder;
 }
 
 void ClearScratchFolder() {

@@ -143,8 +143,9 @@ TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
     EXPECT_FALSE(model.OkClick()) << "the dialog must stay open after a failed write";
 
     if (c.fileErrorFor) {
-      ASSERT_EQ(services.fileErrors.size(), 1u);
-      EXPECT_EQ(ExtractFileName(services.fileErrors[0]), String(c.fileErrorFor));
+      // A read-only INI file fails both the settings and the work-folder write.
+      ASSERT_FALSE(services.fileErrors.empty());
+      for (const String& path : services.fileErrors) EXPECT_EQ(ExtractFileName(path), String(c.fileErrorFor));
     } else {
       EXPECT_TRUE(services.fileErrors.empty());
     }
