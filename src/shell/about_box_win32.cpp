@@ -29,7 +29,7 @@ constexpr LabelSpec kLabels[] = {
     {kIdProductName, {88, 28, 288, 40}, false},
     {kIdVersion, {120, 52, 288, 64}, false},
     {kIdCopyright, {69, 78, 288, 90}, false},
-    {kIdComments, {69, 96, 223, 108}, true},
+    {kIdComments, {8, 96, 284, 108}, true},  // centred under the panel: a long URL stays whole
 };
 constexpr Rect kOkButton{113, 127, 178, 160};
 
