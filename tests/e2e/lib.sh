@@ -5,9 +5,13 @@ set -euo pipefail
 
 WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
 export WINEDEBUG=-all
+# A prefix of their own: Wine's desktop process stays bound to the display it started on, and
+# each test here brings its own virtual display, which it takes down at the end.
+export GLIMM_WINEPREFIX=${GLIMM_E2E_WINEPREFIX:-$SRC_DIR/build/wineprefix-e2e}
 E2E_PIDS=()
 
 e2e_cleanup() {
+  WINEPREFIX=$GLIMM_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
   for pid in "${E2E_PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
 }
 trap e2e_cleanup EXIT
@@ -35,7 +39,7 @@ start_display() {
 appdata_dir() {
   local user=${USER:-$(id -un)}
   "$WINE_RUN" cmd /c exit >/dev/null 2>&1 || true
-  local prefix=${GLIMM_WINEPREFIX:-$SRC_DIR/build/wineprefix}
+  local prefix=$GLIMM_WINEPREFIX
   echo "$prefix/drive_c/users/$user/AppData/Roaming"
 }
 
@@ -76,7 +80,7 @@ is_running() { kill -0 "$1" 2>/dev/null; }
 
 # stop_wine: ends every program of the prefix (between cases).
 stop_wine() {
-  WINEPREFIX=${GLIMM_WINEPREFIX:-$SRC_DIR/build/wineprefix} wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$GLIMM_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
   sleep 0.5
 }
 
