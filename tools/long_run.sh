@@ -12,7 +12,6 @@ SAMPLE=${3:-30}
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BITS=64
 source "$SRC_DIR/tests/e2e/lib.sh"
-export GLIMM_WINEPREFIX=${GLIMM_WINEPREFIX:-$BUILD_DIR/wineprefix-long}
 WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
 work=$(mktemp -d)
 trap 'e2e_cleanup; stop_wine; rm -rf "$work"' EXIT

@@ -7,7 +7,6 @@
 # reason printed, where the machine does not allow them.
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
-export GLIMM_WINEPREFIX=${GLIMM_WINEPREFIX:-$BUILD_DIR/wineprefix-faults}
 WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
 start_display 800 600
 settings=$(settings_dir)

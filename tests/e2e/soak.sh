@@ -4,7 +4,6 @@
 # on. The run must end with the GDI and COM objects it began with and a flat working set.
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
-export GLIMM_WINEPREFIX=${GLIMM_WINEPREFIX:-$BUILD_DIR/wineprefix-soak}
 WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
 tool="$BUILD_DIR/glimmtool.exe"
 [ -f "$tool" ] || fail "no $tool"
