@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick            # virtual display, input, screenshots, sample pictures
   fonts-ipafont-gothic                          # Japanese text in the dialogs and the overlay
   clang-14 libfuzzer-14-dev libclang-rt-14-dev  # fuzz targets and sanitizers
-  procps util-linux                             # ps, flock
+  procps util-linux python3                     # ps, flock; reading resource strings in a test
 )
 missing=()
 for p in "${packages[@]}"; do

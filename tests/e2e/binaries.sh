@@ -6,7 +6,7 @@ BUILD_DIR=$1
 BITS=$3
 scr="$BUILD_DIR/Glimm${BITS}S.scr"
 [ -f "$scr" ] || { echo "FAIL: $scr was not built"; exit 1; }
-if [ "$BITS" = 64 ]; then triple=x86_64-w64-mingw32; format=pe-x86-64; else triple=i686-w64-mingw32; format=pe-i386; fi
+if [ "$BITS" = 64 ]; then triple=x86_64-w64-mingw32; format=pei-x86-64; else triple=i686-w64-mingw32; format=pei-i386; fi
 
 "$triple-objdump" -f "$scr" | grep -q "file format $format" || { echo "FAIL: $scr is not $format"; exit 1; }
 
@@ -17,8 +17,11 @@ for dll in $imports; do
   echo "$dll" | grep -Eq "$allowed" || { echo "FAIL: $scr imports $dll"; exit 1; }
 done
 
-strings16=$(strings -el "$scr")
-expect() { echo "$strings16" | grep -Fqx -- "$1" || { echo "FAIL: version string '$1' missing"; exit 1; }; }
+# Resource strings are UTF-16LE, zero-terminated.
+expect() {
+  python3 -c 'import sys; data = open(sys.argv[1], "rb").read(); sys.exit(0 if (sys.argv[2].encode("utf-16-le") + b"\0\0") in data else 1)' \
+    "$scr" "$1" || { echo "FAIL: version string '$1' missing"; exit 1; }
+}
 expect "041103A4"
 expect "多機能画像スクリーンセーバー"
 expect "3.0.0.0"
