@@ -236,20 +236,20 @@ void GdiCanvas::SetClip(const ClipRegion* region) {
   SelectClipRgn(dc_, clip.Get());
 }
 
-void GdiCanvas::SetFont(const FontSpec& spec) {
+void GdiCanvas::SetFont(const FontSpec& wanted) {
   LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(spec.sizePoints, GetDeviceCaps(dc_, LOGPIXELSY), 72);
-  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = spec.italic;
-  lf.lfUnderline = spec.underline;
-  lf.lfStrikeOut = spec.strikeOut;
-  lf.lfCharSet = IsJapaneseFontName(spec.name) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  lf.lfHeight = -MulDiv(wanted.sizePoints, GetDeviceCaps(dc_, LOGPIXELSY), 72);
+  lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = wanted.italic;
+  lf.lfUnderline = wanted.underline;
+  lf.lfStrikeOut = wanted.strikeOut;
+  lf.lfCharSet = IsJapaneseFontName(wanted.name) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH;
-  size_t length = std::min<size_t>(spec.name.size(), LF_FACESIZE - 1);
-  std::copy_n(spec.name.data(), length, reinterpret_cast<char16_t*>(lf.lfFaceName));
+  size_t length = std::min<size_t>(wanted.name.size(), LF_FACESIZE - 1);
+  std::copy_n(wanted.name.data(), length, reinterpret_cast<char16_t*>(lf.lfFaceName));
   GdiObject<HFONT> font(CreateFontIndirectW(&lf));
   if (!font) return;
   if (fontSelection_.Selected())
@@ -258,7 +258,7 @@ void GdiCanvas::SetFont(const FontSpec& spec) {
     fontSelection_ = SelectionGuard(dc_, font.Get());
   font_ = std::move(font);
   fontHeight_ = std::abs(static_cast<int>(lf.lfHeight));
-  SetTextColor(dc_, spec.color);
+  SetTextColor(dc_, wanted.color);
 }
 
 void GdiCanvas::EnsureFont() {

@@ -103,29 +103,29 @@ void SettingsDialogWindow::CreateControls() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
                              0, hwnd_, nullptr, nullptr, nullptr);
   CreateContainers();
-  for (const ControlSpec& spec : SettingsDialogControls()) {
-    HWND control = CreateControl(spec, ContainerWindow(spec.container));
-    controls_[static_cast<size_t>(spec.id)] = control;
-    AddHint(control, spec.hint);
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    HWND control = CreateControl(entry, ContainerWindow(entry.container));
+    controls_[static_cast<size_t>(entry.id)] = control;
+    AddHint(control, entry.hint);
   }
 }
 
-HWND SettingsDialogWindow::CreateControl(const ControlSpec& spec, HWND parent) {
-  const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id));
-  const wchar_t* caption = spec.caption ? WidePtr(spec.caption) : L"";
+HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) {
+  const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id));
+  const wchar_t* caption = entry.caption ? WidePtr(entry.caption) : L"";
   const DWORD child = WS_CHILD | WS_VISIBLE;
   auto make = [&](DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, HMENU menu) {
     return CreateWindowExW(exStyle, cls, text, child | style, 0, 0, 1, 1, parent, menu, nullptr, nullptr);
   };
-  switch (spec.kind) {
+  switch (entry.kind) {
     case ControlKind::Group:
       return make(0, L"BUTTON", caption, BS_GROUPBOX | WS_GROUP, id);
     case ControlKind::RadioGroup: {
-      const std::vector<String> items = SplitItems(spec.caption);
+      const std::vector<String> items = SplitItems(entry.caption);
       HWND group = make(0, L"BUTTON", WidePtr(items[0]), BS_GROUPBOX | WS_GROUP, id);
       for (size_t i = 1; i < items.size(); ++i) {
         const DWORD first = i == 1 ? WS_GROUP | WS_TABSTOP : 0;
-        const int itemId = spec.id + static_cast<int>(i);
+        const int itemId = entry.id + static_cast<int>(i);
         controls_[static_cast<size_t>(itemId)] =
             make(0, L"BUTTON", WidePtr(items[i]), BS_RADIOBUTTON | first, reinterpret_cast<HMENU>(static_cast<INT_PTR>(itemId)));
       }
@@ -172,7 +172,7 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& spec, HWND parent) {
     }
     case ControlKind::Tabs: {
       HWND tabs = make(0, WC_TABCONTROLW, L"", WS_TABSTOP | WS_GROUP | WS_CLIPSIBLINGS, id);
-      const std::vector<String> items = SplitItems(spec.caption);
+      const std::vector<String> items = SplitItems(entry.caption);
       for (size_t i = 0; i < items.size(); ++i) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -201,12 +201,12 @@ void SettingsDialogWindow::UpdateFonts() {
   gothicFont_ = CreateUiFont(L"ＭＳ ゴシック", kFontHeight, dpi_, SHIFTJIS_CHARSET);
   sampleDpi_ = 0;  // the sample font follows on its next drawing
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.get()), FALSE);
-  for (const ControlSpec& spec : SettingsDialogControls()) {
-    HFONT font = spec.gothicFont ? gothicFont_.get() : dialogFont_.get();
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    HFONT font = entry.gothicFont ? gothicFont_.get() : dialogFont_.get();
     int count = 1;
-    if (spec.kind == ControlKind::RadioGroup) count = static_cast<int>(SplitItems(spec.caption).size());
+    if (entry.kind == ControlKind::RadioGroup) count = static_cast<int>(SplitItems(entry.caption).size());
     for (int i = 0; i < count; ++i)
-      if (HWND control = Control(spec.id + i)) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      if (HWND control = Control(entry.id + i)) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   SendMessageW(upDown_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.get()), FALSE);
 }
@@ -214,11 +214,11 @@ void SettingsDialogWindow::UpdateFonts() {
 void SettingsDialogWindow::Layout() {
   UpdateFonts();
   const int bottomTop = kDialogClient.height - kBottomPanelHeight;
-  for (const ControlSpec& spec : SettingsDialogControls()) {
-    if (spec.container == Container::BottomPanel) {
-      MoveTo(Control(spec.id), ScaleForDpi(DesignRectInContainer(spec).Offset(0, bottomTop), dpi_));
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    if (entry.container == Container::BottomPanel) {
+      MoveTo(Control(entry.id), ScaleForDpi(DesignRectInContainer(entry).Offset(0, bottomTop), dpi_));
     } else {
-      LayoutControl(spec);
+      LayoutControl(entry);
     }
   }
   // The pages fill their tab controls' display areas, which depend on the scaled tab font.
@@ -240,10 +240,10 @@ void SettingsDialogWindow::Layout() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void SettingsDialogWindow::LayoutControl(const ControlSpec& spec) {
-  const Rect design = DesignRectInContainer(spec);
-  HWND control = Control(spec.id);
-  if (spec.kind == ControlKind::SpinEdit) {
+void SettingsDialogWindow::LayoutControl(const ControlSpec& entry) {
+  const Rect design = DesignRectInContainer(entry);
+  HWND control = Control(entry.id);
+  if (entry.kind == ControlKind::SpinEdit) {
     const Rect whole = ScaleForDpi(design, dpi_);
     const int arrows = ScaleForDpi(17, dpi_);
     MoveTo(control, Rect{whole.left, whole.top, whole.right - arrows, whole.bottom});
@@ -251,11 +251,11 @@ void SettingsDialogWindow::LayoutControl(const ControlSpec& spec) {
     return;
   }
   MoveTo(control, ScaleForDpi(design, dpi_));
-  if (spec.kind != ControlKind::RadioGroup) return;
-  const int count = static_cast<int>(SplitItems(spec.caption).size()) - 1;
-  const std::vector<Rect> items = RadioItemRects({design.Width(), design.Height()}, count, spec.columns, kFontHeight);
+  if (entry.kind != ControlKind::RadioGroup) return;
+  const int count = static_cast<int>(SplitItems(entry.caption).size()) - 1;
+  const std::vector<Rect> items = RadioItemRects({design.Width(), design.Height()}, count, entry.columns, kFontHeight);
   for (int i = 0; i < count; ++i)
-    MoveTo(Control(spec.id + 1 + i), ScaleForDpi(items[static_cast<size_t>(i)].Offset(design.left, design.top), dpi_));
+    MoveTo(Control(entry.id + 1 + i), ScaleForDpi(items[static_cast<size_t>(i)].Offset(design.left, design.top), dpi_));
 }
 
 void SettingsDialogWindow::PaintBottomPanel() {

@@ -47,10 +47,10 @@ class SettingsDialogWindow : public WindowBase {
 
   void CreateContainers();
   void CreateControls();
-  HWND CreateControl(const ControlSpec& spec, HWND parent);
+  HWND CreateControl(const ControlSpec& entry, HWND parent);
   void AddHint(HWND control, const char16_t* hint);
   void Layout();
-  void LayoutControl(const ControlSpec& spec);
+  void LayoutControl(const ControlSpec& entry);
   HWND ContainerWindow(Container container) const;
   void UpdateFonts();
 
