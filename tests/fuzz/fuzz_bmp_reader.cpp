@@ -1,4 +1,4 @@
-// The in-memory BMP readers (the core's and the image container's) over arbitrary bytes: no read
+// The in-memory BMP reader over arbitrary bytes: no read
 // outside the input or write outside the bitmap; a refused file leaves the bitmap empty; an
 // accepted one has the size its header claims, fits the bitmap cap, and survives writing it out
 // and reading it back pixel for pixel.
@@ -10,7 +10,6 @@
 #include "core/bmp_reader.h"
 #include "core/bmp_writer.h"
 #include "fuzz_support.h"
-#include "imgcont/bmp_reader.h"
 #include "imgcont/picture_header.h"
 
 namespace {
@@ -59,9 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bitmap core;
   if (glimm::ReadBmpBytes(bytes, core)) CheckAccepted(bytes, core);
   else FUZZ_CHECK(core.Empty());
-
-  Bitmap container;
-  if (glimm::DecodeBmp(glimm::ByteView(bytes.data(), bytes.size()), container)) CheckAccepted(bytes, container);
-  else FUZZ_CHECK(container.Empty());
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "imgcont/bmp_reader.h"
+#include "core/bmp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(BmpReaderTest, KeepsDepthPaletteAndRowOrder) {
   for (const BmpCase& c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap bmp;
-    ASSERT_TRUE(DecodeBmp(c.file, bmp));
+    ASSERT_TRUE(ReadBmpBytes(c.file, bmp));
     EXPECT_EQ(bmp.Format(), c.format);
     EXPECT_EQ(bmp.Palette().size(), c.paletteSize);
     EXPECT_EQ(bmp.PixelArgb(0, 0), c.topLeft);
@@ -72,7 +72,7 @@ TEST(BmpReaderTest, RefusesBrokenAndUnsupportedFiles) {
   for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);
     Bitmap bmp;
-    EXPECT_FALSE(DecodeBmp(file, bmp));
+    EXPECT_FALSE(ReadBmpBytes(file, bmp));
     EXPECT_TRUE(bmp.Empty());
   }
 }
