@@ -60,14 +60,31 @@ struct RunFigures {
   long long inHandBytes = 0;
   long long loaded = 0;
   long long skipped = 0;
+  std::string heldSlots;   // loaders whose decoder a failed load left in its slot
 };
+
+// The loaders whose slot still holds the decoder of a failed load (kept by the container until
+// the next load of the same kind; they go with the container).
+std::string HeldDecoderSlots(const ImgContainer& images) {
+  static constexpr struct {
+    LoaderKind kind;
+    const char* name;
+  } kLoaders[] = {{LoaderKind::Bitmap, "BMP"}, {LoaderKind::Gif, "GIF"}, {LoaderKind::Png, "PNG"},
+                  {LoaderKind::Jpeg, "JPEG"}, {LoaderKind::Wic, "WIC"}};
+  std::string names;
+  for (const auto& loader : kLoaders)
+    if (images.DecoderSlotHeld(loader.kind)) names += (names.empty() ? "" : " ") + std::string(loader.name);
+  return names.empty() ? "none" : names;
+}
 
 RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, RenderSurface& surface, Size size,
                    long long seed, long long ticks, int reportEvery) {
   RunFigures figures;
   HeadlessHost host(surface.Screen(), size, seed);
   Random random;
-  ImgContainer& images = TheImgContainer();
+  // The show's own container, so that what its decoder slots hold is counted as left behind only
+  // if it outlives the container.
+  ImgContainer images;
   EngineEffects effects(surface.Screen(), random, images);
   ContainerLoader loader(images);
   SlideshowParts parts{&host, &loader, &effects, nullptr, &random, RealShowFiles(), settingsFolder};
@@ -87,6 +104,7 @@ RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, 
       PrintCounts(("tick " + std::to_string(tick + 1)).c_str(), ReadProcessCounts());
   }
   figures.running = ReadProcessCounts();
+  figures.heldSlots = HeldDecoderSlots(images);
   figures.inHandBytes = static_cast<long long>(show.Picture().ByteSize());
   return figures;
 }
@@ -119,6 +137,7 @@ int RunSoak(const Args& args) {
   const RunFigures run =
       RunShow(settings, settingsFolder, *surface, Size{width, height}, seed, ticks, reportEvery);
   PrintCounts("last tick", run.running);
+  Print("decoder slots held at the last tick: " + run.heldSlots + "\n");
   const ProcessCounts end = ReadProcessCounts();
   PrintCounts("show gone", end);
 
