@@ -61,6 +61,12 @@ class Canvas {
   virtual void CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
     for (const Rect& piece : pieces) CopyPiece(x, y, bitmap, piece);
   }
+  // The last pieces of a reveal whose earlier pieces already show the rest of the bitmap at
+  // (x, y): drawing the whole bitmap gives the same pixels, and canvases that pay for every call
+  // do that. The default draws the pieces.
+  virtual void CopyLastPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
+    CopyPieces(x, y, bitmap, pieces);
+  }
   // Draws the whole bitmap at (x, y) honouring its alpha channel and transparent colour.
   virtual void DrawBitmap(int x, int y, const Bitmap& bitmap) = 0;
   // Draws the whole bitmap at (x, y) blended over what the canvas shows with the constant

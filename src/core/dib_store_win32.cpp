@@ -85,6 +85,9 @@ class DibBitmapCanvas : public Canvas {
   void CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) override {
     Flushed([&] { canvas_.CopyPieces(x, y, bitmap, pieces); });
   }
+  void CopyLastPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) override {
+    Flushed([&] { canvas_.CopyLastPieces(x, y, bitmap, pieces); });
+  }
   void DrawBitmap(int x, int y, const Bitmap& bitmap) override {
     Flushed([&] { canvas_.DrawBitmap(x, y, bitmap); });
   }

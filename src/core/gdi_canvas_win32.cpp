@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dib_store_win32.h"
+#include "core/piece_bands.h"
 #include "core/region_raster.h"
 
 namespace glimm {
@@ -69,6 +70,20 @@ GdiObject<HRGN> MakeRasterClip(HDC dc, const ClipRegion& clip) {
   data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
   data->rdh.rcBound = box;
   if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+  return GdiObject<HRGN>(ExtCreateRegion(nullptr, static_cast<DWORD>(storage.size()), data));
+}
+
+// The runs of a band, moved by (x, y), as one region; `storage` is reused between bands.
+GdiObject<HRGN> BandRegion(const PieceBand& band, int x, int y, std::vector<uint8_t>& storage) {
+  storage.resize(sizeof(RGNDATAHEADER) + band.runs.size() * sizeof(RECT));
+  auto* data = reinterpret_cast<RGNDATA*>(storage.data());
+  data->rdh.dwSize = sizeof(RGNDATAHEADER);
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = static_cast<DWORD>(band.runs.size());
+  data->rdh.nRgnSize = static_cast<DWORD>(band.runs.size() * sizeof(RECT));
+  data->rdh.rcBound = ToRect(band.Bounds().Offset(x, y));
+  auto* rects = reinterpret_cast<RECT*>(data->Buffer);
+  for (size_t i = 0; i < band.runs.size(); ++i) rects[i] = ToRect(band.runs[i].Offset(x, y));
   return GdiObject<HRGN>(ExtCreateRegion(nullptr, static_cast<DWORD>(storage.size()), data));
 }
 
@@ -175,10 +190,51 @@ void GdiCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source
   CopyRect(x, y, bitmap, source);
 }
 
-// One BitBlt per piece: a region built from thousands of rectangles costs far more (over
-// 100 ms under Wine) than the blits themselves.
+// Up to this many pieces a step draws one BitBlt per piece. Beyond it (effect 1's thousands of
+// cells) each band of pieces sharing their rows goes through one clip region and one BitBlt:
+// every GDI call costs about a microsecond (a kernel call on Windows), while a region of a few
+// dozen rectangles is cheap to build. One region of all the pieces would not be: GDI merges the
+// rectangles one by one, which takes over 100 ms for 14,000 of them under Wine.
+constexpr size_t kPiecesDrawnOneByOne = 100;
+// A band of this few runs is drawn run by run.
+constexpr size_t kRunsDrawnOneByOne = 3;
+
 void GdiCanvas::CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
+  HDC from = pieces.size() > kPiecesDrawnOneByOne ? SourceDc(bitmap) : nullptr;
+  if (from && CopyBands(x, y, from, bitmap, pieces)) return;
   for (const Rect& piece : pieces) CopyRect(x, y, bitmap, piece);
+}
+
+// One BitBlt of the whole picture instead of thousands of pieces.
+void GdiCanvas::CopyLastPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
+  if (pieces.empty()) return;
+  CopyRect(x, y, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+bool GdiCanvas::CopyBands(int x, int y, HDC from, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
+  // A clip region already in the DC limits every band, and is put back afterwards.
+  GdiObject<HRGN> outer(CreateRectRgn(0, 0, 0, 0));
+  if (!outer) return false;
+  const int hadClip = GetClipRgn(dc_, outer.Get());
+  if (hadClip < 0) return false;
+  auto blitRun = [&](const Rect& run) {
+    BitBlt(dc_, x + run.left, y + run.top, run.Width(), run.Height(), from, run.left, run.top, SRCCOPY);
+  };
+  std::vector<uint8_t> storage;
+  for (const PieceBand& band : GroupPiecesIntoBands(pieces, {0, 0, bitmap.Width(), bitmap.Height()})) {
+    GdiObject<HRGN> clip;
+    if (band.runs.size() > kRunsDrawnOneByOne) clip = BandRegion(band, x, y, storage);
+    if (clip && hadClip == 1 && CombineRgn(clip.Get(), clip.Get(), outer.Get(), RGN_AND) == ERROR) clip = {};
+    if (!clip) {
+      SelectClipRgn(dc_, hadClip == 1 ? outer.Get() : nullptr);
+      for (const Rect& run : band.runs) blitRun(run);
+      continue;
+    }
+    SelectClipRgn(dc_, clip.Get());
+    blitRun(band.Bounds());
+  }
+  SelectClipRgn(dc_, hadClip == 1 ? outer.Get() : nullptr);
+  return true;
 }
 
 void GdiCanvas::BlendOver(int x, int y, const Bitmap& bitmap, int alpha) {
@@ -210,6 +266,11 @@ void GdiCanvas::DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha)
   if (alpha == 0) return;
   bool perPixel =
       (bitmap.AlphaMeaningful() && bitmap.Format() == PixelFormat::Bits32) || bitmap.Transparent();
+  if (!perPixel && alpha == 255) {
+    // Full opacity gives the picture itself: a plain copy, several times cheaper than a blend.
+    CopyRect(x, y, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+    return;
+  }
   HDC from = perPixel ? nullptr : SourceDc(bitmap);
   if (!from) {
     BlendOver(x, y, bitmap, alpha);

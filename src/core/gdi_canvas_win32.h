@@ -24,6 +24,7 @@ class GdiCanvas : public Canvas {
   void FillRect(const Rect& rect, ColorRef color) override;
   void CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) override;
   void CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) override;
+  void CopyLastPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) override;
   void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
   void DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha) override;
   void SetClip(const ClipRegion* region) override;
@@ -55,6 +56,8 @@ class GdiCanvas : public Canvas {
   // selected elsewhere): those are drawn from their pixel memory instead.
   HDC SourceDc(const Bitmap& bitmap);
   void CopyRect(int x, int y, const Bitmap& bitmap, const Rect& source);
+  // Many pieces, band by band through clip regions; false when the DC's clip cannot be read.
+  bool CopyBands(int x, int y, HDC from, const Bitmap& bitmap, const std::vector<Rect>& pieces);
   void BlendOver(int x, int y, const Bitmap& bitmap, int alpha);
   void EnsureFont();
 };

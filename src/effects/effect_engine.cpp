@@ -85,7 +85,14 @@ struct EffectEngine::Impl {
       return;
     }
     RealizePalette(picture);
-    screen.CopyPieces(x, y, picture, squares.NextPieces(random));
+    const std::vector<Rect> pieces = squares.NextPieces(random);
+    if (squares.AllDrawn()) {
+      // The cells drawn before show the rest of the picture, so the canvas may draw it whole; and
+      // every cell drawn leaves nothing uncovered for the last step to add.
+      if (!pieces.empty()) screen.CopyLastPieces(x, y, picture, pieces);
+      return;
+    }
+    screen.CopyPieces(x, y, picture, pieces);
     FinishReveal(picture, x, y, step);
   }
 

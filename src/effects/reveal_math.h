@@ -35,4 +35,23 @@ inline bool ValidReveal(int step, int frames, int width, int height) {
   return step >= 1 && frames >= 1 && width >= 0 && height >= 0;
 }
 
+// x mod m through two multiplications instead of a division (exact for every 32-bit x and
+// m >= 1; D. Lemire's method). Effect 1 takes millions of remainders on the last step of a large
+// picture. Builds without 128-bit integers divide.
+class Remainder {
+ public:
+  explicit Remainder(uint32_t m) : m_(m), inverse_(~uint64_t{0} / m + 1) {}
+  uint32_t Of(uint32_t x) const {
+#ifdef __SIZEOF_INT128__
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(inverse_ * x) * m_) >> 64);
+#else
+    return x % m_;
+#endif
+  }
+
+ private:
+  uint32_t m_;
+  uint64_t inverse_;
+};
+
 }  // namespace glimm::reveal

@@ -54,8 +54,10 @@ std::vector<Rect> SmallSquares::NextPieces(Random& random) {
   if (!HasMap() || perStep_ < 1) return pieces;
   pieces.reserve(static_cast<size_t>(std::min(perStep_, cells_ - drawn_)));
   int found = 0;
+  // random.Below(cells_), without its division.
+  const reveal::Remainder below(static_cast<uint32_t>(cells_));
   while (drawn_ < cells_ && found < perStep_) {
-    const int cell = random.Below(cells_);
+    const int cell = static_cast<int>(below.Of(static_cast<uint32_t>(random.Next())));
     if (cellMap_[static_cast<size_t>(cell)] != 0) continue;
     cellMap_[static_cast<size_t>(cell)] = 1;
     pieces.push_back(CellRect(cell));

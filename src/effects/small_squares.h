@@ -23,6 +23,8 @@ class SmallSquares {
   // Frees the map (the counts stay).
   void Release();
   bool HasMap() const { return !cellMap_.empty(); }
+  // Whether the map holds every cell as drawn.
+  bool AllDrawn() const { return HasMap() && drawn_ == cells_; }
 
   // The cells of one drawing step, as pieces in picture coordinates, in the order drawn: random
   // cell numbers are drawn until perStep new cells are found or every cell is drawn.

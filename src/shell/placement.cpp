@@ -201,16 +201,36 @@ void StretchBitmapPortable(const Bitmap& source, Bitmap& target) {
 
 bool ScaleBitmap(Bitmap& picture, Size newSize) {
   if (newSize.width < 0 || newSize.height < 0) return false;
-  const PixelFormat format =
-      picture.Format() == PixelFormat::Bits32 ? PixelFormat::Bits32 : PixelFormat::Bits24;
+  // Always 32 bits: the screen's own layout (see WidenToScreenLayout).
+  const PixelFormat format = PixelFormat::Bits32;
   Bitmap scaled;
   if (!scaled.Create(newSize.width, newSize.height, format)) return false;
   if (!scaled.Empty() && !picture.Empty()) {
     if (!(g_stretcher && g_stretcher(picture, scaled))) StretchBitmapPortable(picture, scaled);
   }
-  scaled.SetAlphaMeaningful(format == PixelFormat::Bits32 && picture.AlphaMeaningful());
+  scaled.SetAlphaMeaningful(picture.Format() == PixelFormat::Bits32 && picture.AlphaMeaningful());
   scaled.SetTransparent(picture.Transparent(), picture.TransparentColor());
   picture = std::move(scaled);
+  return true;
+}
+
+bool WidenToScreenLayout(Bitmap& picture) {
+  if (picture.Format() != PixelFormat::Bits24 || picture.Empty()) return false;
+  Bitmap wide;
+  if (!wide.Create(picture.Width(), picture.Height(), PixelFormat::Bits32)) return false;
+  const int width = picture.Width();
+  for (int y = 0; y < picture.Height(); ++y) {
+    const uint8_t* src = picture.ScanLine(y);
+    uint8_t* dst = wide.ScanLine(y);
+    for (int x = 0; x < width; ++x, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst[3] = 255;
+    }
+  }
+  wide.SetTransparent(picture.Transparent(), picture.TransparentColor());
+  picture = std::move(wide);
   return true;
 }
 

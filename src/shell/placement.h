@@ -32,10 +32,17 @@ Point CentrePosition(int W, int H, int w, int h);
 // before y; 0 on a side where it does not fit).
 Point RandomPosition(int W, int H, int w, int h, Random& random);
 
-// Resizes the picture to newSize with a filtering stretch. Keeps 24- and 32-bit pictures in their
-// format and gives a 24-bit picture for the others. False (and the picture unchanged) when the
+// Resizes the picture to newSize with a filtering stretch into a 32-bit picture (alpha stays
+// meaningful only for a 32-bit picture with alpha). False (and the picture unchanged) when the
 // new bitmap cannot be made.
 bool ScaleBitmap(Bitmap& picture, Size newSize);
+
+// Holds a 24-bit picture as 32-bit pixels (blue, green, red, 255), keeping its transparent
+// colour: the layout of a true-colour screen, so that every copy to the screen moves whole rows
+// instead of converting each pixel. The reveal effects copy and blend the picture many times a
+// second; converting it once costs less than one of those copies. False (picture unchanged) for
+// other formats, or when the wider bitmap cannot be made.
+bool WidenToScreenLayout(Bitmap& picture);
 
 // A stretch that the platform does better (GDI's halftone stretch on Windows); it returns false
 // when it cannot handle the pair, and the portable area-averaging stretch is used instead.

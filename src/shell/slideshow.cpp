@@ -128,9 +128,11 @@ void Slideshow::PlaceSlide() {
   const int w = picture_.Width(), h = picture_.Height();
   switch (ChoosePlacement(settings_.postion, W, H, w, h)) {
     case PlacementKind::Centre:
+      WidenToScreenLayout(picture_);
       PlaceAt(CentrePosition(W, H, w, h), false);
       break;
     case PlacementKind::Random:
+      WidenToScreenLayout(picture_);
       PlaceAt(RandomPosition(W, H, w, h, *parts_.random), false);
       break;
     case PlacementKind::Fit: {

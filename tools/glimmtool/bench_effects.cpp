@@ -1,4 +1,4 @@
-// glimmtool bench effects [--size WxH] [--frames N] [--bits 24|32] [--target NAME]
+// glimmtool bench effects [--size WxH] [--frames N] [--bits 24|32] [--as-loaded] [--target NAME]
 // Every effect's full reveal on each drawing target, timed step by step: the median and worst of
 // steps 1 to N, step 0 (erase and start tone) on its own, and one copy of the whole picture for
 // comparison. The last line sums up the last target (the window in the Windows build).
@@ -17,6 +17,7 @@
 #include "core/software_canvas.h"
 #include "effects/effect_engine.h"
 #include "imgcont/img_container.h"
+#include "shell/placement.h"
 
 namespace glimm::tool {
 
@@ -117,9 +118,10 @@ int RunBenchEffects(const Args& args) {
   const int frames = std::max(2, std::atoi(Option(args, "--frames", "24").c_str()));
   const int bits = Option(args, "--bits", "24") == "32" ? 32 : 24;
   const std::string only = Option(args, "--target", "");
+  const bool asLoaded = Flag(args, "--as-loaded");
   char line[256];
-  std::snprintf(line, sizeof line, "effects at %dx%d, %d-bit picture, N = %d, times in ms\n", width, height,
-                bits, frames);
+  std::snprintf(line, sizeof line, "effects at %dx%d, %d-bit picture%s, N = %d, times in ms\n", width, height,
+                bits, asLoaded || bits == 32 ? "" : " held as 32-bit", frames);
   Print(line);
 
   double summaryWorst = 0, summaryCopy = 0;
@@ -131,8 +133,11 @@ int RunBenchEffects(const Args& args) {
       Print("target " + entry.name + ": not available\n");
       continue;
     }
-    // Made after the target, so that a Windows target's bitmap store (a DIB section) is in place.
-    const Bitmap picture = MakePicture(width, height, bits);
+    // Made after the target, so that a Windows target's bitmap store (a DIB section) is in place,
+    // and held as the slideshow holds it (24-bit pictures widened to the screen's 32-bit layout)
+    // unless --as-loaded asks for the decoder's format.
+    Bitmap picture = MakePicture(width, height, bits);
+    if (!asLoaded) WidenToScreenLayout(picture);
     if (picture.Empty()) {
       std::fprintf(stderr, "bench effects: cannot hold a %dx%d picture\n", width, height);
       return 1;
@@ -176,7 +181,7 @@ std::unique_ptr<EffectBenchTarget> MakeSoftwareTarget(int width, int height) {
   return std::make_unique<SoftwareTarget>(std::move(frame));
 }
 
-const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--bits 24|32] [--target NAME]",
+const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--bits 24|32] [--as-loaded] [--target NAME]",
                             RunBenchEffects};
 const EffectBenchTargetRegistration software{0, "software", MakeSoftwareTarget};
 

@@ -22,6 +22,9 @@ void Print(const std::string& text);
 // Value of "--name VALUE" in args (or fallback); also strips the pair from `positional`.
 std::string Option(const Args& args, const std::string& name, const std::string& fallback);
 // Arguments that are not "--name VALUE" pairs.
+// Whether a switch without a value is given (only for commands without positional arguments:
+// Positional takes the word after every "--" option as its value).
+bool Flag(const Args& args, const std::string& name);
 Args Positional(const Args& args);
 
 }  // namespace glimm::tool

@@ -44,6 +44,12 @@ std::string Option(const Args& args, const std::string& name, const std::string&
   return fallback;
 }
 
+bool Flag(const Args& args, const std::string& name) {
+  for (const std::string& arg : args)
+    if (arg == name) return true;
+  return false;
+}
+
 Args Positional(const Args& args) {
   Args out;
   for (size_t i = 0; i < args.size(); ++i) {

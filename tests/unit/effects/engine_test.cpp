@@ -157,7 +157,13 @@ TEST(EffectEngineTest, EveryStepDrawsItsOwnPiecesAndTheLastOneCompletesThePictur
       if (effect == 1) expected += static_cast<size_t>(rig.engine.SmallSquaresState().PerStep());
       expected += RectEffectPieces(effect, s, n, w, h).size();
       expected += 3 * ShapeEffectCopies(effect, s, n, w, h).size();  // clip, copy, clip none
-      if (s == n) {
+      if (s == n && effect == 1) {
+        // Every cell is drawn by now: nothing is left uncovered, no whole-picture copy follows.
+        ASSERT_EQ(lines.size(), expected - (static_cast<size_t>(rig.engine.SmallSquaresState().PerStep()) * n -
+                                            static_cast<size_t>(rig.engine.SmallSquaresState().Cells())));
+        EXPECT_NE(lines.back(), "copy 0 0 1920 1080");
+        EXPECT_EQ(rig.engine.SmallSquaresState().Drawn(), rig.engine.SmallSquaresState().Cells());
+      } else if (s == n) {
         ASSERT_EQ(lines.size(), expected + 1);
         EXPECT_EQ(lines.back(), "copy 0 0 1920 1080");
         EXPECT_NE(lines[lines.size() - 2].rfind("clip ellipse", 0), 0u);
@@ -236,7 +242,6 @@ TEST(SmallSquaresTest, EveryCellIsDrawnExactlyOnceByTheLastStep) {
     int total = 0;
     for (int s = 1; s <= c.frames; ++s) {
       Lines lines = steps[static_cast<size_t>(s)];
-      if (s == c.frames) lines.pop_back();  // the final whole-picture copy
       const int drawnThisStep = static_cast<int>(lines.size()) - 2;
       EXPECT_EQ(drawnThisStep, std::min(c.perStep, squares.Cells() - total)) << "step " << s;
       for (size_t i = 2; i < lines.size(); ++i) {

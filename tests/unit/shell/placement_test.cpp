@@ -94,7 +94,8 @@ TEST(ScaleBitmap, AveragesWhenReducingInsteadOfDroppingPixels) {
     ASSERT_TRUE(ScaleBitmap(b, Size{100, 75}));
     EXPECT_EQ(b.Width(), 100);
     EXPECT_EQ(b.Height(), 75);
-    EXPECT_EQ(b.Format(), format);
+    EXPECT_EQ(b.Format(), PixelFormat::Bits32);
+    EXPECT_FALSE(b.AlphaMeaningful());
     for (Point p : {Point{0, 0}, Point{50, 37}, Point{99, 74}}) {
       uint32_t c = b.PixelArgb(p.x, p.y) & 0xFFFFFF;
       uint32_t red = (c >> 16) & 0xFF;
@@ -121,7 +122,7 @@ TEST(ScaleBitmap, KeepsFlatColoursAndEdgesWhenEnlarging) {
   EXPECT_LT(middle, 200u);
 }
 
-TEST(ScaleBitmap, PalettePicturesBecomeTwentyFourBit) {
+TEST(ScaleBitmap, PalettePicturesBecomeThirtyTwoBit) {
   Bitmap b;
   ASSERT_TRUE(b.Create(8, 8, PixelFormat::Bits8));
   std::vector<PaletteEntry> palette(256);
@@ -130,7 +131,7 @@ TEST(ScaleBitmap, PalettePicturesBecomeTwentyFourBit) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) b.ScanLine(y)[x] = 1;
   ASSERT_TRUE(ScaleBitmap(b, Size{3, 3}));
-  EXPECT_EQ(b.Format(), PixelFormat::Bits24);
+  EXPECT_EQ(b.Format(), PixelFormat::Bits32);
   EXPECT_EQ(b.PixelArgb(1, 1) & 0xFFFFFF, 0x102030u);
 }
 
@@ -139,6 +140,37 @@ TEST(ScaleBitmap, RefusedSizeLeavesThePictureAsItWas) {
   EXPECT_FALSE(ScaleBitmap(b, Size{2000000000, 2000000000}));
   EXPECT_EQ(b.Width(), 10);
   EXPECT_EQ(b.PixelArgb(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+
+TEST(WidenToScreenLayout, TwentyFourBitPicturesKeepEveryPixelAndTheirTransparentColour) {
+  Bitmap b;
+  ASSERT_TRUE(b.Create(3, 2, PixelFormat::Bits24));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      for (int c = 0; c < 3; ++c) b.ScanLine(y)[x * 3 + c] = static_cast<uint8_t>(40 * y + 10 * x + c);
+  b.SetTransparent(true, 0x020100);
+  const Bitmap before = b;
+  ASSERT_TRUE(WidenToScreenLayout(b));
+  EXPECT_EQ(b.Format(), PixelFormat::Bits32);
+  EXPECT_FALSE(b.AlphaMeaningful());
+  EXPECT_TRUE(b.Transparent());
+  EXPECT_EQ(b.TransparentColor(), 0x020100u);
+  ASSERT_EQ(b.Width(), 3);
+  ASSERT_EQ(b.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(b.PixelArgb(x, y) & 0xFFFFFF, before.PixelArgb(x, y) & 0xFFFFFF);
+}
+
+TEST(WidenToScreenLayout, OtherFormatsAreLeftAsTheyAre) {
+  for (PixelFormat format : {PixelFormat::Bits8, PixelFormat::Bits32}) {
+    Bitmap b;
+    ASSERT_TRUE(b.Create(2, 2, format));
+    b.SetAlphaMeaningful(format == PixelFormat::Bits32);
+    EXPECT_FALSE(WidenToScreenLayout(b));
+    EXPECT_EQ(b.Format(), format);
+    EXPECT_EQ(b.AlphaMeaningful(), format == PixelFormat::Bits32);
+  }
 }
 
 }  // namespace

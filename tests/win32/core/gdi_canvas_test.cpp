@@ -101,6 +101,47 @@ TEST_P(GdiCanvasTest, CopiesAgreeWithTheSoftwareCanvasForEveryFormat) {
   }
 }
 
+// Hundreds of cells in one call (effect 1's steps) are drawn band by band through clip regions:
+// the same pixels as one copy per cell, also under a clip the DC already has, which stays.
+TEST_P(GdiCanvasTest, ManyPiecesAgreeWithOneCopyEachAndKeepTheClip) {
+  const Shape diamond{Shape::Kind::Polygon, {}, {{20, 0}, {40, 15}, {20, 30}, {0, 15}}};
+  const ClipRegion clip{diamond, {}};
+  Bitmap picture = MakePicture(PixelFormat::Bits32, kW - 3, kH - 2);
+  std::vector<Rect> pieces;
+  for (int i = 0; i < 400; ++i) {
+    const int cell = (i * 7919) % 64;  // cells of 5 x 5 over and beyond the picture, some twice
+    const int x = (cell % 8) * 5 + (i % 9 == 0 ? 2 : 0), y = (cell / 8) * 5;
+    pieces.push_back({x, y, x + 5, y + 5});
+  }
+  for (const ClipRegion* outer : {static_cast<const ClipRegion*>(nullptr), &clip}) {
+    SCOPED_TRACE(outer ? "under a diamond clip" : "no clip");
+    Pair p;
+    p.Draw([&](Canvas& canvas) {
+      canvas.SetClip(outer);
+      canvas.CopyPieces(1, 1, picture, pieces);
+      if (auto* gdi = dynamic_cast<GdiCanvas*>(&canvas)) {
+        GdiObject<HRGN> probe(CreateRectRgn(0, 0, 1, 1));
+        EXPECT_EQ(GetClipRgn(gdi->Dc(), probe.Get()), outer ? 1 : 0);
+      }
+      canvas.SetClip(nullptr);
+    });
+    ExpectAgree(p, 0);
+  }
+}
+
+// The last cells of a reveal may be drawn as the whole picture where the rest already shows it.
+TEST_P(GdiCanvasTest, LastPiecesGiveThePiecesPixelsWhereTheRestShowsThePicture) {
+  Bitmap picture = MakePicture(PixelFormat::Bits24, kW - 4, kH - 4);
+  const std::vector<Rect> rest{{0, 0, kW - 4, 10}, {0, 10, 15, kH - 4}, {20, 10, kW - 4, kH - 4}};
+  const std::vector<Rect> last{{15, 10, 20, 15}, {15, 15, 20, 20}, {15, 20, 20, kH - 4}};
+  Pair p;
+  p.Draw([&](Canvas& canvas) {
+    canvas.CopyPieces(2, 2, picture, rest);
+    canvas.CopyLastPieces(2, 2, picture, last);
+  });
+  ExpectAgree(p, 0);
+}
+
 // Pixels next to an ellipse's boundary may differ: GDI rasterises ellipses by rules of its own.
 bool NearBoundary(const Region& r, int x, int y) {
   bool in = r.Contains(x, y);
