@@ -90,11 +90,10 @@ Taps ComputeTaps(int srcLen, int dstLen) {
   return taps;
 }
 
-// One source row as B, G, R, A bytes.
-void ReadRowBgra(const Bitmap& bitmap, int row, std::vector<uint8_t>& out) {
+// One source row as B, G, R, A bytes (A is 255 where the format has no alpha).
+void ReadRowBgra(const Bitmap& bitmap, int row, uint8_t* dst) {
   const uint8_t* src = bitmap.ScanLine(row);
   const int width = bitmap.Width();
-  uint8_t* dst = out.data();
   if (bitmap.Format() == PixelFormat::Bits24) {
     for (int x = 0; x < width; ++x, src += 3, dst += 4) {
       dst[0] = src[0];
@@ -175,7 +174,7 @@ void StretchBitmapPortable(const Bitmap& source, Bitmap& target) {
     std::fill(sum.begin(), sum.end(), 0);
     for (int k = 0; k < down.count[y]; ++k) {
       const int weight = down.weights[down.offset[y] + k];
-      ReadRowBgra(source, down.first[y] + k, sourceRow);
+      ReadRowBgra(source, down.first[y] + k, sourceRow.data());
       for (size_t i = 0; i < sum.size(); ++i) sum[i] += weight * sourceRow[i];
     }
     for (size_t i = 0; i < sum.size(); ++i) column[i] = RoundWeighted(sum[i]);
@@ -218,17 +217,7 @@ bool WidenToScreenLayout(Bitmap& picture) {
   if (picture.Format() != PixelFormat::Bits24 || picture.Empty()) return false;
   Bitmap wide;
   if (!wide.Create(picture.Width(), picture.Height(), PixelFormat::Bits32)) return false;
-  const int width = picture.Width();
-  for (int y = 0; y < picture.Height(); ++y) {
-    const uint8_t* src = picture.ScanLine(y);
-    uint8_t* dst = wide.ScanLine(y);
-    for (int x = 0; x < width; ++x, src += 3, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-      dst[3] = 255;
-    }
-  }
+  for (int y = 0; y < picture.Height(); ++y) ReadRowBgra(picture, y, wide.ScanLine(y));
   wide.SetTransparent(picture.Transparent(), picture.TransparentColor());
   picture = std::move(wide);
   return true;
