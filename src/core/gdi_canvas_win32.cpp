@@ -53,6 +53,20 @@ GdiObject<HRGN> MakeGdiClip(const ClipRegion& clip) {
   return first;
 }
 
+// A region of the rectangles within `bound`; GDI merges them one by one, so a region of
+// thousands costs far more than one of a few dozen.
+GdiObject<HRGN> RegionOfRects(const std::vector<RECT>& rects, const RECT& bound) {
+  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  auto* data = reinterpret_cast<RGNDATA*>(storage.data());
+  data->rdh.dwSize = sizeof(RGNDATAHEADER);
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = static_cast<DWORD>(rects.size());
+  data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+  data->rdh.rcBound = bound;
+  if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+  return GdiObject<HRGN>(ExtCreateRegion(nullptr, static_cast<DWORD>(storage.size()), data));
+}
+
 // The clip rasterised by our own code over the part of the DC that can be drawn, one rectangle
 // per span: for shapes GDI cannot take.
 GdiObject<HRGN> MakeRasterClip(HDC dc, const ClipRegion& clip) {
@@ -62,29 +76,15 @@ GdiObject<HRGN> MakeRasterClip(HDC dc, const ClipRegion& clip) {
   std::vector<RECT> rects;
   for (int y = box.top; y < box.bottom; ++y)
     for (const Span& span : region.RowSpans(y)) rects.push_back({span.left, y, span.right, y + 1});
-  std::vector<uint8_t> storage(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-  auto* data = reinterpret_cast<RGNDATA*>(storage.data());
-  data->rdh.dwSize = sizeof(RGNDATAHEADER);
-  data->rdh.iType = RDH_RECTANGLES;
-  data->rdh.nCount = static_cast<DWORD>(rects.size());
-  data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  data->rdh.rcBound = box;
-  if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
-  return GdiObject<HRGN>(ExtCreateRegion(nullptr, static_cast<DWORD>(storage.size()), data));
+  return RegionOfRects(rects, box);
 }
 
-// The runs of a band, moved by (x, y), as one region; `storage` is reused between bands.
-GdiObject<HRGN> BandRegion(const PieceBand& band, int x, int y, std::vector<uint8_t>& storage) {
-  storage.resize(sizeof(RGNDATAHEADER) + band.runs.size() * sizeof(RECT));
-  auto* data = reinterpret_cast<RGNDATA*>(storage.data());
-  data->rdh.dwSize = sizeof(RGNDATAHEADER);
-  data->rdh.iType = RDH_RECTANGLES;
-  data->rdh.nCount = static_cast<DWORD>(band.runs.size());
-  data->rdh.nRgnSize = static_cast<DWORD>(band.runs.size() * sizeof(RECT));
-  data->rdh.rcBound = ToRect(band.Bounds().Offset(x, y));
-  auto* rects = reinterpret_cast<RECT*>(data->Buffer);
-  for (size_t i = 0; i < band.runs.size(); ++i) rects[i] = ToRect(band.runs[i].Offset(x, y));
-  return GdiObject<HRGN>(ExtCreateRegion(nullptr, static_cast<DWORD>(storage.size()), data));
+// The runs of a band, moved by (x, y), as one region.
+GdiObject<HRGN> BandRegion(const PieceBand& band, int x, int y) {
+  std::vector<RECT> rects;
+  rects.reserve(band.runs.size());
+  for (const Rect& run : band.runs) rects.push_back(ToRect(run.Offset(x, y)));
+  return RegionOfRects(rects, ToRect(band.Bounds().Offset(x, y)));
 }
 
 // A 32-bit premultiplied copy of the bitmap for AlphaBlend: straight alpha is multiplied in,
@@ -220,10 +220,9 @@ bool GdiCanvas::CopyBands(int x, int y, HDC from, const Bitmap& bitmap, const st
   auto blitRun = [&](const Rect& run) {
     BitBlt(dc_, x + run.left, y + run.top, run.Width(), run.Height(), from, run.left, run.top, SRCCOPY);
   };
-  std::vector<uint8_t> storage;
   for (const PieceBand& band : GroupPiecesIntoBands(pieces, {0, 0, bitmap.Width(), bitmap.Height()})) {
     GdiObject<HRGN> clip;
-    if (band.runs.size() > kRunsDrawnOneByOne) clip = BandRegion(band, x, y, storage);
+    if (band.runs.size() > kRunsDrawnOneByOne) clip = BandRegion(band, x, y);
     if (clip && hadClip == 1 && CombineRgn(clip.Get(), clip.Get(), outer.Get(), RGN_AND) == ERROR) clip = {};
     if (!clip) {
       SelectClipRgn(dc_, hadClip == 1 ? outer.Get() : nullptr);
