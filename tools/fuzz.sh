@@ -4,7 +4,10 @@
 #   tools/fuzz.sh TARGET SECONDS [extra libFuzzer flags...]
 # TARGET is a name of tests/fuzz/fuzz_<name>.cpp without the prefix: ini, list_file,
 # png_header, gif_header, bmp_header, bmp_reader, dialog_model, effect_geometry.
-# The clang build lives in build/fuzz. A finding is left as crash-*/leak-*/timeout-* in
+# The clang build lives in build/fuzz, with AddressSanitizer and UndefinedBehaviorSanitizer.
+# GLIMM_FUZZ_SANITIZERS=undefined builds without AddressSanitizer into build/fuzz-undefined: about
+# a third more executions for the slow dialog model, container indexes still checked.
+# A finding is left as crash-*/leak-*/timeout-* in
 # build/fuzz/findings/TARGET; fix it, then copy the file into the corpus folder so the replay
 # test keeps it fixed.
 set -euo pipefail
@@ -16,14 +19,17 @@ fi
 target=$1
 seconds=$2
 shift 2
+sanitizers=${GLIMM_FUZZ_SANITIZERS:-address,undefined}
 build=build/fuzz
+[ "$sanitizers" = "address,undefined" ] || build=build/fuzz-${sanitizers//,/-}
 corpus=tests/fuzz/corpus/$target
 [ -f "tests/fuzz/fuzz_$target.cpp" ] || { echo "no fuzz target $target" >&2; exit 2; }
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMM_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS" \
+    -DGLIMM_FUZZ_SANITIZERS="$sanitizers" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS" \
     >/dev/null
 fi
 cmake --build "$build" -j2 --target "fuzz_$target" >/dev/null
