@@ -4,21 +4,10 @@
 #include <utility>
 
 #include "effects/brighten_curve.h"
-#include "effects/rect_effects.h"
-#include "effects/shape_effects.h"
+#include "effects/effect_table.h"
 #include "effects/small_squares.h"
 
 namespace glimm {
-
-namespace {
-
-constexpr int kEffectCount = 13;
-constexpr int kSmallSquares = 1;
-constexpr int kBrighten = 7;
-
-bool IsShapeEffect(int effect) { return effect >= 9 && effect <= 13; }
-
-}  // namespace
 
 struct EffectEngine::Impl {
   Canvas& screen;
@@ -105,20 +94,19 @@ struct EffectEngine::Impl {
     screen.DrawBitmapBlended(x, y, picture, BrightenAlpha(step, timing.EffectFrames));
   }
 
-  void RectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+  void RectStep(const EffectInfo& effect, const Bitmap& picture, int x, int y, int step, const Rect& erase) {
     if (step == 0) return BeginReveal(picture, x, y, erase);
     RealizePalette(picture);
-    screen.CopyPieces(
-        x, y, picture,
-        RectEffectPieces(effectType, step, timing.EffectFrames, picture.Width(), picture.Height()));
+    screen.CopyPieces(x, y, picture,
+                      effect.rectPieces(step, timing.EffectFrames, picture.Width(), picture.Height()));
     FinishReveal(picture, x, y, step);
   }
 
-  void ShapeStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+  void ShapeStep(const EffectInfo& effect, const Bitmap& picture, int x, int y, int step, const Rect& erase) {
     if (step == 0) return BeginReveal(picture, x, y, erase);
     RealizePalette(picture);
     for (const MaskedCopy& copy :
-         ShapeEffectCopies(effectType, step, timing.EffectFrames, picture.Width(), picture.Height())) {
+         effect.shapeCopies(step, timing.EffectFrames, picture.Width(), picture.Height())) {
       const ClipRegion region = OffsetRegion(copy.region, x, y);
       screen.SetClip(&region);
       screen.CopyPiece(x, y, picture, copy.source);
@@ -160,19 +148,25 @@ int EffectEngine::ChooseEffect() {
 int EffectEngine::EffectType() const { return impl_->effectType; }
 
 void EffectEngine::SetEffectType(int effect) {
-  impl_->effectType = (effect >= 1 && effect <= kEffectCount) ? effect : 0;
+  impl_->effectType = FindEffect(effect) ? effect : 0;
 }
 
 void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
   Impl& d = *impl_;
   if (d.trace) d.trace->Step(step);
   if (step < 0 || step > d.timing.EffectFrames) return;
-  const int effect = d.effectType;
-  if (effect == 0) return d.DrawPlain(picture, x, y, step, erase);
-  if (effect == kSmallSquares) return d.SmallSquaresStep(picture, x, y, step, erase);
-  if (effect == kBrighten) return d.BrightenStep(picture, x, y, step, erase);
-  if (IsShapeEffect(effect)) return d.ShapeStep(picture, x, y, step, erase);
-  d.RectStep(picture, x, y, step, erase);
+  const EffectInfo* effect = FindEffect(d.effectType);
+  if (!effect) return d.DrawPlain(picture, x, y, step, erase);
+  switch (effect->kind) {
+    case EffectKind::SmallSquares:
+      return d.SmallSquaresStep(picture, x, y, step, erase);
+    case EffectKind::Brighten:
+      return d.BrightenStep(picture, x, y, step, erase);
+    case EffectKind::Rectangles:
+      return d.RectStep(*effect, picture, x, y, step, erase);
+    case EffectKind::Shapes:
+      return d.ShapeStep(*effect, picture, x, y, step, erase);
+  }
 }
 
 void EffectEngine::RealizeSlidePalette(const Bitmap& picture) { impl_->RealizePalette(picture); }

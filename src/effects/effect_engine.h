@@ -10,6 +10,7 @@
 
 #include "core/bitmap.h"
 #include "core/canvas.h"
+#include "core/effect_count.h"
 #include "core/geometry.h"
 #include "core/random.h"
 
@@ -27,7 +28,7 @@ struct EffectTiming {
 EffectTiming ComputeEffectTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRitu);
 
 struct EffectOptions {
-  std::array<bool, 13> enabled{};  // effect1 .. effect13
+  std::array<bool, kEffectCount> enabled{};  // effect1 .. effect13
   int32_t StartImage = 0;          // 0 black, 1 gray, 2 sepia, 3 blue, 4 green, 5 random
   int32_t ScreenBits = 32;
 };
@@ -56,7 +57,7 @@ class EffectEngine {
   // Picks one enabled effect at random (0 when none is enabled) and returns it.
   int ChooseEffect();
   int EffectType() const;
-  // Tools and tests; a number outside 1 .. 13 means no effect.
+  // Tools and tests; a number outside 1 .. kEffectCount means no effect.
   void SetEffectType(int effect);
 
   // One step (0 .. EffectFrames) of the current effect for the picture placed at (x, y); other

@@ -109,23 +109,4 @@ std::vector<Rect> SquareRingsPieces(int step, int frames, int width, int height)
   return pieces;
 }
 
-std::vector<Rect> RectEffectPieces(int effect, int step, int frames, int width, int height) {
-  switch (effect) {
-    case 2:
-      return HorizontalLinesPieces(step, frames, width, height);
-    case 3:
-      return VerticalLinesPieces(step, frames, width, height);
-    case 4:
-      return CentreHorizontalPieces(step, frames, width, height);
-    case 5:
-      return CentreVerticalPieces(step, frames, width, height);
-    case 6:
-      return CentreFourWaysPieces(step, frames, width, height);
-    case 8:
-      return SquareRingsPieces(step, frames, width, height);
-    default:
-      return {};
-  }
-}
-
 }  // namespace glimm

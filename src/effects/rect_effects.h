@@ -17,7 +17,5 @@ std::vector<Rect> CentreVerticalPieces(int step, int frames, int width, int heig
 std::vector<Rect> CentreFourWaysPieces(int step, int frames, int width, int height);    // effect 6
 std::vector<Rect> SquareRingsPieces(int step, int frames, int width, int height);       // effect 8
 
-// Dispatches on the effect number; empty for effects without rectangle pieces.
-std::vector<Rect> RectEffectPieces(int effect, int step, int frames, int width, int height);
 
 }  // namespace glimm

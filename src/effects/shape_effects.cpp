@@ -106,23 +106,6 @@ std::vector<MaskedCopy> CentreToEdgesCopies(int step, int frames, int width, int
           Band(top, step, true, all)};
 }
 
-std::vector<MaskedCopy> ShapeEffectCopies(int effect, int step, int frames, int width, int height) {
-  switch (effect) {
-    case 9:
-      return EllipseCopies(step, frames, width, height);
-    case 10:
-      return DiamondCopies(step, frames, width, height);
-    case 11:
-      return SidesToCentreCopies(step, frames, width, height);
-    case 12:
-      return TopBottomToCentreCopies(step, frames, width, height);
-    case 13:
-      return CentreToEdgesCopies(step, frames, width, height);
-    default:
-      return {};
-  }
-}
-
 namespace {
 
 Shape OffsetShape(Shape shape, int dx, int dy) {

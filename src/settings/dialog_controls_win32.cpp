@@ -5,6 +5,7 @@
 
 #include "settings/dialog_layout.h"
 #include "settings/settings_dialog_win32.h"
+#include "settings/settings_table.h"
 
 namespace glimm {
 
@@ -145,7 +146,8 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
     case ControlKind::SpinEdit: {
       HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id);
       upDown_ = make(0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS, reinterpret_cast<HMENU>(kUpDownId));
-      SendMessageW(upDown_, UDM_SETRANGE32, 1, 99);
+      const IntRange seconds = SaverRow(u"jikan").control;
+      SendMessageW(upDown_, UDM_SETRANGE32, seconds.low, seconds.high);
       // Whole seconds only: the input method stays off in this box.
       if (HMODULE imm = LoadLibraryW(L"imm32.dll")) {
         using Associate = HANDLE(WINAPI*)(HWND, HANDLE);
@@ -163,11 +165,12 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
     case ControlKind::TrackBar: {
       HWND bar = make(0, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH |
                                                    WS_TABSTOP | WS_GROUP, id);
-      SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
+      const SaverSettingRow& share = SaverRow(u"KoukaRitu");
+      SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(share.control.low, share.control.high));
       SendMessageW(bar, TBM_SETTICFREQ, 10, 0);
       SendMessageW(bar, TBM_SETLINESIZE, 0, 10);
       SendMessageW(bar, TBM_SETPAGESIZE, 0, 1);
-      SendMessageW(bar, TBM_SETSEL, FALSE, MAKELPARAM(10, 90));
+      SendMessageW(bar, TBM_SETSEL, FALSE, MAKELPARAM(share.clamp.low, share.clamp.high));
       return bar;
     }
     case ControlKind::Tabs: {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/effect_count.h"
 #include "core/geometry.h"
 #include "core/text.h"
 
@@ -58,7 +59,7 @@ enum ControlId : int {
   kIdRGStartImage,     // +1 .. +6
   kIdGroupBox2 = kIdRGStartImage + 7,
   kIdEffect1,          // .. kIdEffect1 + 12
-  kIdBTAllSelect = kIdEffect1 + 13,
+  kIdBTAllSelect = kIdEffect1 + kEffectCount,
   kIdBtAllErase,
   kIdLabel2,
   kIdLbKouka1,

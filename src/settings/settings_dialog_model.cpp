@@ -9,15 +9,12 @@
 #include "imgcont/img_container.h"
 #include "settings/list_files.h"
 #include "settings/saver_settings.h"
+#include "settings/settings_table.h"
 
 namespace glimm {
 
 namespace {
 
-constexpr char16_t kSection[] = u"ImgSaver";
-constexpr char16_t kEffectKeys[13][9] = {u"effect1",  u"effect2",  u"effect3", u"effect4", u"effect5",
-                                         u"effect6",  u"effect7",  u"effect8", u"effect9", u"effect10",
-                                         u"effect11", u"effect12", u"effect13"};
 constexpr char16_t kBadFolderMessage[] = u"フォルダ名が不正です！！";
 constexpr char16_t kNoSoundDeviceMessage[] = u"有効なサウンドカードが見つかりません";
 
@@ -34,9 +31,12 @@ void ApplyFontStyle(int32_t style, FontSpec& font) {
 
 int32_t FontStyleBits(const FontSpec& font) { return (font.italic ? 1 : 0) | (font.bold ? 2 : 0); }
 
-int32_t StoredJikan(int value) { return value >= 0 && value <= 99 ? value : 5; }
+int32_t StoredJikan(int value) {
+  const SaverSettingRow& row = SaverRow(u"jikan");
+  return row.dialogValid.Contains(value) ? value : row.dialogDefault;
+}
 
-int ClampKoukaRitu(int position) { return std::clamp(position, 10, 90); }
+int ClampKoukaRitu(int position) { return SaverRow(u"KoukaRitu").clamp.Clamp(position); }
 
 SettingsDialogModel::SettingsDialogModel(String iniFileName, DialogServices& services)
     : iniFileName_(std::move(iniFileName)), services_(services) {
@@ -53,76 +53,74 @@ void SettingsDialogModel::Open() {
 }
 
 void SettingsDialogModel::ReadSettingsToControls() {
-  const IniFile ini = IniFile::Load(iniFileName_);
-  auto integer = [&](const char16_t* key, int32_t fallback) { return ini.ReadInteger(kSection, key, fallback); };
-  auto flag = [&](const char16_t* key, int32_t fallback) { return integer(key, fallback) != 0; };
+  SaverSettings s;
+  ReadSaverSettingsForDialog(IniFile::Load(iniFileName_), iniFileName_, s);
 
-  RGOrder = integer(u"order", 0);
-  RGPostion = integer(u"postion", 1);
-  RGhHowtosel = integer(u"howtosel", 0);
-  RGStartImage = integer(u"StartImage", 0);
-  EdTime1 = integer(u"jikan", 5);
-  for (size_t i = 0; i < effects.size(); ++i) effects[i] = flag(kEffectKeys[i], 1);
-  CBImgSort = flag(u"sorted", 0);
-  CBDispFname = flag(u"fDispFname", 0);
-  CBUseBGM = flag(u"fUseBGM", 0);
-  CBBgmRandam = flag(u"fBGMRandam", 0);
-  LastFolder = ini.ReadString(kSection, u"LastFolder", u"");
-  DispImgSize = integer(u"DispImgSize", 0);
-  CBMouseCheck = flag(u"fMouseCheck", 0);
-  // The track bar itself holds 0 to 100; the effect time is then limited to 10 to 90.
-  SetKoukaRitu(ClampKoukaRitu(std::clamp(integer(u"KoukaRitu", 66), 0, 100)));
-  fUseRandTbl = integer(u"fUseRandTbl", 1);
-  CBKeyCheck = flag(u"fKeyCheck", 0);
-  CBKoujyun = flag(u"fKoujyun", 0);
-  RBSort = integer(u"SortType", 0);
+  RGOrder = s.order;
+  RGPostion = s.postion;
+  RGhHowtosel = s.howtosel;
+  RGStartImage = s.StartImage;
+  EdTime1 = s.jikan;
+  effects = s.effect;
+  CBImgSort = s.sorted != 0;
+  CBDispFname = s.fDispFname != 0;
+  CBUseBGM = s.fUseBGM;
+  CBBgmRandam = s.fBGMRandam != 0;
+  LastFolder = s.LastFolder;
+  DispImgSize = s.DispImgSize;
+  CBMouseCheck = s.fMouseCheck != 0;
+  SetKoukaRitu(s.KoukaRitu);
+  fUseRandTbl = s.fUseRandTbl;
+  CBKeyCheck = s.fKeyCheck != 0;
+  CBKoujyun = s.fKoujyun != 0;
+  RBSort = s.SortType;
   CBKoujyunEnabled = RBSort != 0;
-  speed = integer(u"speed", 125);
-  CB_DispSize = flag(u"fDispSize", 0);
-  CB_FullPath = flag(u"fDispFullPath", 0);
-  CB_NowTime = flag(u"fNowTime", 1);
+  speed = s.speed;
+  CB_DispSize = s.fDispSize != 0;
+  CB_FullPath = s.fDispFullPath != 0;
+  CB_NowTime = s.fNowTime != 0;
 
   sampleFont = FontSpec{};
-  sampleFont.sizePoints = integer(u"FontSize", 10);
-  sampleFont.color = static_cast<ColorRef>(integer(u"FontColor", 65535));
-  sampleFont.name = ini.ReadString(kSection, u"FontName", u"ＭＳ ゴシック");
-  ApplyFontStyle(integer(u"FontStyle", 0), sampleFont);
+  sampleFont.sizePoints = s.FontSize;
+  sampleFont.color = static_cast<ColorRef>(s.FontColor);
+  sampleFont.name = s.FontName;
+  ApplyFontStyle(s.FontStyle, sampleFont);
+}
+
+SaverSettings SettingsDialogModel::ControlsAsSettings() const {
+  SaverSettings s;
+  s.order = RGOrder;
+  s.postion = RGPostion;
+  s.howtosel = RGhHowtosel;
+  s.StartImage = RGStartImage;
+  s.jikan = EdTime1;
+  s.effect = effects;
+  s.LastFolder = LastFolder;
+  s.DispImgSize = DispImgSize;
+  s.sorted = CBImgSort ? 1 : 0;
+  s.fDispFname = CBDispFname ? 1 : 0;
+  s.fUseBGM = CBUseBGM;
+  s.fBGMRandam = CBBgmRandam ? 1 : 0;
+  s.fMouseCheck = CBMouseCheck ? 1 : 0;
+  s.KoukaRitu = TBKoukaRitu;
+  s.fUseRandTbl = fUseRandTbl;
+  s.fKeyCheck = CBKeyCheck ? 1 : 0;
+  s.fKoujyun = CBKoujyun ? 1 : 0;
+  s.SortType = RBSort;
+  s.speed = speed;
+  s.fDispSize = CB_DispSize ? 1 : 0;
+  s.fDispFullPath = CB_FullPath ? 1 : 0;
+  s.fNowTime = CB_NowTime ? 1 : 0;
+  s.FontName = sampleFont.name;
+  s.FontSize = sampleFont.sizePoints;
+  s.FontColor = static_cast<int32_t>(sampleFont.color);
+  s.FontStyle = FontStyleBits(sampleFont);
+  return s;
 }
 
 bool SettingsDialogModel::WriteControlsToSettings() {
   IniFile ini = IniFile::Load(iniFileName_);
-  const int32_t chgMode = ini.ReadInteger(kSection, u"ChgMode", 1);
-  auto put = [&](const char16_t* key, int32_t value) { ini.WriteInteger(kSection, key, value); };
-  auto putFlag = [&](const char16_t* key, bool value) { put(key, value ? 1 : 0); };
-
-  put(u"order", RGOrder);
-  put(u"postion", RGPostion);
-  put(u"howtosel", RGhHowtosel);
-  put(u"StartImage", RGStartImage);
-  put(u"jikan", StoredJikan(EdTime1));
-  for (size_t i = 0; i < effects.size(); ++i) putFlag(kEffectKeys[i], effects[i]);
-  ini.WriteString(kSection, u"LastFolder", LastFolder);
-  put(u"DispImgSize", DispImgSize);
-  putFlag(u"sorted", CBImgSort);
-  putFlag(u"fDispFname", CBDispFname);
-  putFlag(u"fUseBGM", CBUseBGM);
-  putFlag(u"fBGMRandam", CBBgmRandam);
-  put(u"ChgMode", chgMode);
-  putFlag(u"fMouseCheck", CBMouseCheck);
-  put(u"KoukaRitu", ClampKoukaRitu(TBKoukaRitu));
-  put(u"fUseRandTbl", fUseRandTbl);
-  putFlag(u"fKeyCheck", CBKeyCheck);
-  putFlag(u"fKoujyun", CBKoujyun);
-  put(u"SortType", RBSort);
-  put(u"speed", speed);
-  putFlag(u"fDispSize", CB_DispSize);
-  putFlag(u"fDispFullPath", CB_FullPath);
-  putFlag(u"fNowTime", CB_NowTime);
-  ini.WriteString(kSection, u"FontName", sampleFont.name);
-  put(u"FontSize", sampleFont.sizePoints);
-  put(u"FontColor", static_cast<int32_t>(sampleFont.color));
-  put(u"FontStyle", FontStyleBits(sampleFont));
-
+  WriteSaverSettingsFromDialog(ini, ControlsAsSettings());
   String error;
   if (ini.UpdateFile(&error)) return true;
   services_.ShowFileError(iniFileName_, error);
@@ -140,8 +138,9 @@ bool SettingsDialogModel::OkClick() {
 }
 
 void SettingsDialogModel::ReadWorkFolder() {
-  const IniFile ini = IniFile::Load(iniFileName_);
-  EdFolder = ini.ReadString(kSection, u"WorkFolder", ExtractFileDir(iniFileName_));
+  SaverSettings s;
+  ReadSaverRow(IniFile::Load(iniFileName_), SaverRow(u"WorkFolder"), DefaultColumn::Dialog, iniFileName_, s);
+  EdFolder = s.WorkFolder;
 }
 
 String SettingsDialogModel::GetWorkFolder() {
@@ -151,7 +150,9 @@ String SettingsDialogModel::GetWorkFolder() {
 
 bool SettingsDialogModel::WriteWorkFolder() {
   IniFile ini = IniFile::Load(iniFileName_);
-  ini.WriteString(kSection, u"WorkFolder", EdFolder);
+  SaverSettings s;
+  s.WorkFolder = EdFolder;
+  WriteSaverRow(ini, SaverRow(u"WorkFolder"), s);
   String error;
   if (ini.UpdateFile(&error)) return true;
   services_.ShowFileError(iniFileName_, error);

@@ -7,10 +7,12 @@
 #include <array>
 
 #include "core/canvas.h"
+#include "core/effect_count.h"
 #include "core/geometry.h"
 #include "core/text.h"
 #include "settings/dialog_services.h"
 #include "settings/list_page_model.h"
+#include "settings/saver_settings.h"
 
 namespace glimm {
 
@@ -86,7 +88,7 @@ class SettingsDialogModel {
   int RGStartImage = 0;
   int RBSort = 0;
   int EdTime1 = 5;  // the integer the spin box holds (typed text can leave 1 to 99)
-  std::array<bool, 13> effects{};
+  std::array<bool, kEffectCount> effects{};
   bool CBImgSort = false;
   bool CBDispFname = false;
   bool CBUseBGM = false;
@@ -124,6 +126,8 @@ class SettingsDialogModel {
   const String& IniFileName() const { return iniFileName_; }
 
  private:
+  // What the controls hold, in the fields of the INI keys they stand for.
+  SaverSettings ControlsAsSettings() const;
   void AppendNew(EntryList& list, const std::vector<String>& names, bool (*accept)(const String&, const SoundDeviceCounts&),
                  const SoundDeviceCounts& devices);
 
@@ -142,9 +146,10 @@ class SettingsDialogModel {
 // FontStyle of the INI file <-> the sample font's bold and italic.
 void ApplyFontStyle(int32_t style, FontSpec& font);
 int32_t FontStyleBits(const FontSpec& font);
-// jikan as stored: the spin box value, or 5 when it lies outside 0 to 99.
+// jikan as stored: the spin box value, or the dialog's default when it lies outside the range
+// the dialog accepts.
 int32_t StoredJikan(int value);
-// KoukaRitu as shown and stored: 10 to 90.
+// KoukaRitu as shown and stored, within its clamp.
 int ClampKoukaRitu(int position);
 
 }  // namespace glimm

@@ -7,6 +7,7 @@
 #include "imgcont/img_container.h"
 #include "settings/dialog_layout.h"
 #include "settings/settings_store.h"
+#include "settings/settings_table.h"
 
 namespace glimm {
 
@@ -227,7 +228,7 @@ void SettingsDialogWindow::OnRadio(int id) {
 }
 
 void SettingsDialogWindow::OnCheck(int id, bool checked) {
-  if (id >= kIdEffect1 && id < kIdEffect1 + 13) {
+  if (id >= kIdEffect1 && id < kIdEffect1 + kEffectCount) {
     model_.effects[static_cast<size_t>(id - kIdEffect1)] = checked;
     return;
   }
@@ -260,7 +261,7 @@ void SettingsDialogWindow::OnOk() {
 void SettingsDialogWindow::PullEdTime(bool clamp) {
   if (!edTimeEdited_) return;
   int value = model_.EdTime1;
-  if (ParseSeconds(WindowTextOf(Control(kIdEdTime1)), value) && clamp) value = std::clamp(value, 1, 99);
+  if (ParseSeconds(WindowTextOf(Control(kIdEdTime1)), value) && clamp) value = SaverRow(u"jikan").control.Clamp(value);
   model_.EdTime1 = value;
   edTimeEdited_ = false;
   Refresh();
@@ -268,7 +269,7 @@ void SettingsDialogWindow::PullEdTime(bool clamp) {
 
 void SettingsDialogWindow::OnSpinDelta(int delta) {
   PullEdTime(true);
-  model_.EdTime1 = std::clamp(model_.EdTime1 + delta, 1, 99);
+  model_.EdTime1 = SaverRow(u"jikan").control.Clamp(model_.EdTime1 + delta);
   Refresh();
 }
 
@@ -389,7 +390,7 @@ void SettingsDialogWindow::Refresh() {
   SetRadio(kIdRGStartImage, 6, m.RGStartImage);
   SetRadio(kIdRGhHowtosel, 2, m.RGhHowtosel);
   if (!edTimeEdited_) SetText(kIdEdTime1, IntToString(m.EdTime1) + u" 秒");
-  for (int i = 0; i < 13; ++i) SetCheck(kIdEffect1 + i, m.effects[static_cast<size_t>(i)]);
+  for (int i = 0; i < kEffectCount; ++i) SetCheck(kIdEffect1 + i, m.effects[static_cast<size_t>(i)]);
   const std::pair<int, bool> checks[] = {
       {kIdCBImgSort, m.CBImgSort},     {kIdCBDispFname, m.CBDispFname}, {kIdCBUseBGM, m.CBUseBGM},
       {kIdCBBgmRandam, m.CBBgmRandam}, {kIdCBMouseCheck, m.CBMouseCheck}, {kIdCBKeyCheck, m.CBKeyCheck},

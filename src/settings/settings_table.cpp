@@ -1,5 +1,7 @@
 #include "settings/settings_table.h"
 
+#include <cstdlib>
+
 namespace glimm {
 
 namespace {
@@ -58,6 +60,11 @@ constexpr SaverSettingRow DialogValid(SaverSettingRow row, int32_t low, int32_t 
   return row;
 }
 
+constexpr SaverSettingRow Control(SaverSettingRow row, int32_t low, int32_t high) {
+  row.control = IntRange{low, high};
+  return row;
+}
+
 constexpr SaverSettingRow DialogOnly(SaverSettingRow row) {
   row.readByMain = false;
   return row;
@@ -70,13 +77,13 @@ constexpr SaverSettingRow KeptFromFile(SaverSettingRow row) {
 
 // The last column is the position in the settings dialog's write order (-1: not in the dialog's
 // pass; WorkFolder has a pass of its own).
-const SaverSettingRow kSaverRows[] = {
+constexpr SaverSettingRow kSaverRows[] = {
     Text(u"WorkFolder", &Saver::WorkFolder, nullptr, -1),
     Int(u"order", &Saver::order, 0, 0),
     Int(u"postion", &Saver::postion, 1, 1),
     Int(u"howtosel", &Saver::howtosel, 0, 2),
     Int(u"StartImage", &Saver::StartImage, 0, 3),
-    DialogValid(Int(u"jikan", &Saver::jikan, 5, 4), 0, 99),
+    Control(DialogValid(Int(u"jikan", &Saver::jikan, 5, 4), 0, 99), 1, 99),
     Effect(u"effect1", 0),
     Effect(u"effect2", 1),
     Effect(u"effect3", 2),
@@ -89,7 +96,7 @@ const SaverSettingRow kSaverRows[] = {
     Effect(u"effect10", 9),
     Effect(u"effect11", 10),
     Effect(u"effect12", 11),
-    Effect(u"effect13", 12),
+    Effect(u"effect13", 12),  // kEffectCount rows, checked below
     Int(u"sorted", &Saver::sorted, 0, 20),
     Int(u"fDispFname", &Saver::fDispFname, 0, 21),
     Int(u"FontSize", &Saver::FontSize, 10, 36),
@@ -104,7 +111,7 @@ const SaverSettingRow kSaverRows[] = {
     Flag(u"fUseBGM", &Saver::fUseBGM, false, 22),
     Int(u"fBGMRandam", &Saver::fBGMRandam, 0, 23),
     Int(u"fMouseCheck", &Saver::fMouseCheck, 0, 25),
-    Clamped(Int(u"KoukaRitu", &Saver::KoukaRitu, 66, 26), 10, 90),
+    Control(Clamped(Int(u"KoukaRitu", &Saver::KoukaRitu, 66, 26), 10, 90), 0, 100),
     Int(u"fUseRandTbl", &Saver::fUseRandTbl, 1, 27),
     Int(u"fKeyCheck", &Saver::fKeyCheck, 0, 28),
     Int(u"fKoujyun", &Saver::fKoujyun, 0, 29),
@@ -155,7 +162,7 @@ constexpr SharedParamRow ReadOnly(SharedParamRow row) {
 constexpr const char16_t* kP1 = kParm1Section;
 constexpr const char16_t* kCap = kCapParmSection;
 
-const SharedParamRow kParamRows[] = {
+constexpr SharedParamRow kParamRows[] = {
     PInt(kP1, u"DispSize", &Params::DispSize, 0),
     PClamped(PInt(kP1, u"JpgQuality", &Params::JpgQuality, 90), 0, 100),
     PFlag(kP1, u"fRbprogJpg", &Params::fRbprogJpg, false),
@@ -198,7 +205,55 @@ const SharedParamRow kParamRows[] = {
 
 String FlagText(bool on) { return on ? u"1" : u"0"; }
 
+constexpr int CountEffectRows() {
+  int count = 0;
+  for (const SaverSettingRow& row : kSaverRows)
+    if (row.type == SettingType::Effect) ++count;
+  return count;
+}
+
 }  // namespace
+
+// One Effect row per effect switch.
+static_assert(CountEffectRows() == kEffectCount);
+
+SaverSettings::SaverSettings() {
+  for (const SaverSettingRow& row : kSaverRows) {
+    const int32_t def = row.mainDefault;
+    switch (row.type) {
+      case SettingType::Int:
+        this->*row.intField = def;
+        break;
+      case SettingType::Flag:
+        this->*row.flagField = def != 0;
+        break;
+      case SettingType::Effect:
+        effect[static_cast<size_t>(row.effectIndex)] = def != 0;
+        break;
+      case SettingType::String:
+        if (row.textDefault) this->*row.stringField = row.textDefault;
+        break;
+    }
+  }
+}
+
+SharedParams::SharedParams() {
+  for (const SharedParamRow& row : kParamRows) {
+    const int32_t def = row.defaultSource == ParamDefault::Fixed ? row.defaultValue : 0;
+    switch (row.type) {
+      case SettingType::Int:
+      case SettingType::Effect:
+        this->*row.intField = def;
+        break;
+      case SettingType::Flag:
+        this->*row.flagField = def != 0;
+        break;
+      case SettingType::String:
+        this->*row.stringField = row.textDefault;
+        break;
+    }
+  }
+}
 
 std::span<const SaverSettingRow> SaverSettingRows() { return kSaverRows; }
 std::span<const SharedParamRow> SharedParamRows() { return kParamRows; }
@@ -207,6 +262,12 @@ const SaverSettingRow* FindSaverSettingRow(StringView key) {
   for (const SaverSettingRow& row : kSaverRows)
     if (EqualsIgnoreCase(row.key, key)) return &row;
   return nullptr;
+}
+
+const SaverSettingRow& SaverRow(StringView key) {
+  const SaverSettingRow* row = FindSaverSettingRow(key);
+  if (!row) std::abort();
+  return *row;
 }
 
 int32_t RowDefault(const SaverSettingRow& row, DefaultColumn column) {

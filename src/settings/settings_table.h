@@ -1,8 +1,9 @@
 #pragma once
 
-// The keys of the INI file described once: key, type, defaults, clamps and the field that holds
-// each value. The main form's load and save, the settings dialog's read and write and the
-// ini-dump tool all walk these rows, so a key's spelling, default or limit lives in one place.
+// The keys of the INI file described once: key, type, defaults, clamps, the dialog's write order
+// and the field that holds each value. The main form's load and save, the settings dialog's read
+// and write, the defaults of SaverSettings and SharedParams and the ini-dump tool all walk these
+// rows, so a key's spelling, default or limit lives in one place.
 
 #include <cstdint>
 #include <limits>
@@ -41,6 +42,7 @@ struct SaverSettingRow {
   const char16_t* textDefault = nullptr;
   IntRange clamp{};                   // applied after reading, by the main form and the dialog
   IntRange dialogValid{};             // the dialog writes a value outside it as the default
+  IntRange control{};                 // what the dialog's control offers (spin box, track bar)
   bool readByMain = true;             // LastFolder and DispImgSize are the dialog's alone
   int dialogOrder = -1;               // position in the dialog's write order; -1: not read or written there
   bool dialogKeepsFileValue = false;  // ChgMode: the dialog writes back what the file holds
@@ -72,6 +74,8 @@ std::span<const SaverSettingRow> SaverSettingRows();
 // Rows of "Parm1" then "CapParm" in the order in which they are read and written.
 std::span<const SharedParamRow> SharedParamRows();
 const SaverSettingRow* FindSaverSettingRow(StringView key);
+// The row of a key that the table has (a key it lacks is a programming error).
+const SaverSettingRow& SaverRow(StringView key);
 
 int32_t RowDefault(const SaverSettingRow& row, DefaultColumn column);
 

@@ -9,6 +9,7 @@
 
 #include "core/canvas.h"
 #include "core/random.h"
+#include "effects/effect_table.h"
 #include "effects/rect_effects.h"
 #include "effects/shape_effects.h"
 #include "effects/small_squares.h"

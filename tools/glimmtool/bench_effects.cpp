@@ -147,7 +147,7 @@ int RunBenchEffects(const Args& args) {
                   copy, "effect", "step 0", "median", "worst");
     Print(line);
     double worst = 0;
-    for (int effect = 1; effect <= 13; ++effect) {
+    for (int effect = 1; effect <= kEffectCount; ++effect) {
       const EffectTimes t = TimeReveal(*target, picture, effect, frames);
       std::snprintf(line, sizeof line, "%-8d %10.2f %10.2f %10.2f\n", effect, t.stepZero, t.median, t.worst);
       Print(line);

@@ -34,7 +34,8 @@ int RunEffectTrace(const Args& args) {
   const Args pos = Positional(args);
   if (pos.size() != 4) return Fail("usage: EFFECT WIDTH HEIGHT N [--ticks T] [--seed S] [--start-image K]");
   int effect = 0, width = 0, height = 0, frames = 0;
-  if (!ParseInt(pos[0], 0, 13, effect)) return Fail("EFFECT must be 0 to 13");
+  if (!ParseInt(pos[0], 0, kEffectCount, effect))
+    return Fail(("EFFECT must be 0 to " + std::to_string(kEffectCount)).c_str());
   if (!ParseInt(pos[1], 0, 65535, width) || !ParseInt(pos[2], 0, 65535, height))
     return Fail("WIDTH and HEIGHT must be 0 to 65535");
   if (!ParseInt(pos[3], 1, 1000000, frames)) return Fail("N must be at least 1");

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "effects/effect_engine.h"
 #include "effects/recording_canvas.h"
+#include "effects/effect_table.h"
 #include "effects/rect_effects.h"
 #include "effects/shape_effects.h"
 #include "effects/small_squares.h"
@@ -134,7 +135,7 @@ TEST(EffectEngineTest, PaletteIsRealizedOnEveryStepOfAPaletteScreen) {
     int realizations;
   } cases[] = {{8, PixelFormat::Bits8, 5}, {8, PixelFormat::Bits24, 0}, {32, PixelFormat::Bits8, 0}};
   for (const auto& c : cases) {
-    for (int effect = 0; effect <= 13; ++effect) {
+    for (int effect = 0; effect <= kEffectCount; ++effect) {
       SCOPED_TRACE(testing::Message() << "bits " << c.screenBits << " effect " << effect);
       Rig rig(20, 10, 4, 1000, 1, c.screenBits);
       rig.picture.Create(20, 10, c.format);
@@ -146,7 +147,7 @@ TEST(EffectEngineTest, PaletteIsRealizedOnEveryStepOfAPaletteScreen) {
 
 TEST(EffectEngineTest, EveryStepDrawsItsOwnPiecesAndTheLastOneCompletesThePicture) {
   const int w = 1920, h = 1080, n = 24;
-  for (int effect = 1; effect <= 13; ++effect) {
+  for (int effect = 1; effect <= kEffectCount; ++effect) {
     if (effect == 7) continue;
     SCOPED_TRACE(effect);
     Rig rig(w, h, n);

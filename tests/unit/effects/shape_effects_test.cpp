@@ -1,3 +1,4 @@
+#include "effects/effect_table.h"
 #include "effects/shape_effects.h"
 
 #include <gtest/gtest.h>

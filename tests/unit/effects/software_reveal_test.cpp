@@ -49,7 +49,7 @@ class RevealEndsWithWholePicture : public testing::TestWithParam<RevealCase> {};
 TEST_P(RevealEndsWithWholePicture, ForEveryEffect) {
   const RevealCase c = GetParam();
   const Bitmap picture = MakePicture(c.width, c.height);
-  for (int effect = 1; effect <= 13; ++effect) {
+  for (int effect = 1; effect <= kEffectCount; ++effect) {
     SCOPED_TRACE(testing::Message() << "effect " << effect);
     Bitmap frame;
     ASSERT_TRUE(frame.Create(c.width + 2 * kLeft, c.height + 2 * kTop, PixelFormat::Bits32));

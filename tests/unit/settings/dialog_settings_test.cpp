@@ -3,6 +3,7 @@
 #include "core/ini_file.h"
 #include "dialog_test_support.h"
 #include "settings/settings_dialog_model.h"
+#include "settings/settings_table.h"
 
 namespace glimm {
 namespace {
@@ -61,6 +62,20 @@ TEST_F(DialogSettingsTest, WithoutAnIniFileEveryControlShowsItsDefault) {
   EXPECT_EQ(m.EdFolder, folder.Path());
   EXPECT_TRUE(m.RBSortEnabled);
   EXPECT_TRUE(m.CBKoujyunEnabled);
+}
+
+// What OK writes for untouched controls is exactly the settings table's dialog pass over an
+// empty file: same keys, same order, same defaults.
+TEST_F(DialogSettingsTest, OkWithoutChangesWritesTheTablesDialogDefaultsInTheTablesOrder) {
+  SettingsDialogModel& m = Open();
+  ASSERT_TRUE(m.WriteControlsToSettings());
+  IniFile expected;
+  SaverSettings settings;
+  ReadSaverSettingsForDialog(expected, IniPath(), settings);
+  WriteSaverSettingsFromDialog(expected, settings);
+  const std::vector<uint8_t> written = IniFile::Load(IniPath()).ToBytes();
+  const std::vector<uint8_t> wanted = expected.ToBytes();
+  EXPECT_EQ(std::string(written.begin(), written.end()), std::string(wanted.begin(), wanted.end()));
 }
 
 TEST_F(DialogSettingsTest, EffectTimeIsShownAndStoredWithinTenToNinety) {

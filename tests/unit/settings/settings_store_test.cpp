@@ -122,6 +122,26 @@ TEST(LoadSaverSettingsTest, WithoutAFileEveryKeyTakesItsDefault) {
   EXPECT_FALSE(FileExists(folder.File("Glimm64S.ini"))) << "reading creates no file";
 }
 
+// The structs take their defaults from the settings table, the same rows the load walks: a
+// default changed in the table changes both, and no second list of defaults can drift.
+TEST(LoadSaverSettingsTest, DefaultConstructedSettingsEqualWhatAnEmptyFileGives) {
+  TempFolder folder;
+  Loaded loaded;
+  LoadSaverSettings(folder.File("Glimm64S.ini"), loaded.settings, loaded.params, 0, 0);
+  const SaverSettings fresh;
+  for (const SaverSettingRow& row : SaverSettingRows()) {
+    if (String(row.key) == u"WorkFolder") continue;  // the INI file's folder, known only at load
+    SCOPED_TRACE(StringToUtf8(row.key));
+    EXPECT_EQ(FormatSaverRow(row, fresh), FormatSaverRow(row, loaded.settings));
+  }
+  EXPECT_TRUE(fresh.WorkFolder.empty());
+  const SharedParams freshParams;
+  for (const SharedParamRow& row : SharedParamRows()) {
+    SCOPED_TRACE(StringToUtf8(row.key));
+    EXPECT_EQ(FormatSharedParamRow(row, freshParams), FormatSharedParamRow(row, loaded.params));
+  }
+}
+
 TEST(LoadSaverSettingsTest, ReadsValuesWithClampsAndDefaults) {
   const struct {
     const char* name;
