@@ -1,5 +1,6 @@
 # glimm_subsystem(NAME DEPS...): one static library per source folder. Portable sources are
-# every *.cpp; files ending in _win32.cpp join only in a Windows build.
+# every *.cpp; files ending in _win32.cpp join only a Windows build, and their portable
+# counterparts ending in _posix.cpp only the other builds.
 function(glimm_subsystem name)
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
@@ -9,6 +10,10 @@ function(glimm_subsystem name)
       # The program's entry point belongs to the program, not to the library.
     elseif(stem MATCHES "_win32$")
       if(WIN32)
+        list(APPEND sources ${src})
+      endif()
+    elseif(stem MATCHES "_posix$")
+      if(NOT WIN32)
         list(APPEND sources ${src})
       endif()
     else()
@@ -44,7 +49,6 @@ function(glimm_test_dir prefix dir)
           target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
         endif()
         target_include_directories(${target} PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/tests)
-        target_compile_definitions(${target} PRIVATE GLIMM_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
         list(APPEND GLIMM_TEST_TARGETS ${target})
       endif()
     endif()

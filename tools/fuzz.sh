@@ -2,6 +2,8 @@
 # Runs one fuzz target with libFuzzer for a number of seconds, starting from its saved corpus,
 # then merges what it found into that corpus (only inputs that add coverage are kept).
 #   tools/fuzz.sh TARGET SECONDS [extra libFuzzer flags...]
+#   tools/fuzz.sh TARGET minimize    (no fuzzing: shrink the saved corpus to the smallest set of
+#                                     inputs that keeps its coverage, so the replay test stays quick)
 # TARGET is a name of tests/fuzz/fuzz_<name>.cpp without the prefix: ini, list_file,
 # png_header, gif_header, bmp_header, bmp_reader, dialog_model, effect_geometry.
 # The clang build lives in build/fuzz, with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -38,6 +40,20 @@ mkdir -p "$corpus" "$build/work/$target" "$build/findings/$target"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
 program=$PWD/$build/tests/fuzz/fuzz_$target
+if [ "$seconds" = "minimize" ]; then
+  # A merge into an empty folder keeps, input by input from the smallest, only those that reach
+  # an edge no input kept before reached (edges, not hit counts: -use_counters=0); the result
+  # replaces the saved corpus.
+  kept=$build/minimized/$target
+  rm -rf "$kept" && mkdir -p "$kept"
+  before=$(find "$corpus" -type f | wc -l)
+  "$program" -merge=1 -use_counters=0 -rss_limit_mb=4096 -timeout=20 "$kept" "$corpus" >"$build/work/$target.minimize.log" 2>&1
+  [ -n "$(ls -A "$kept")" ] || { echo "minimize of $target kept nothing; corpus left as it is" >&2; exit 1; }
+  find "$corpus" -type f -delete
+  cp "$kept"/* "$corpus"/
+  echo "corpus $corpus: $before -> $(find "$corpus" -type f | wc -l) files"
+  exit 0
+fi
 status=0
 # New inputs go to the work folder; the saved corpus is only read.
 (cd "$build/findings/$target" && "$program" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \

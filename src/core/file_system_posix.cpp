@@ -1,6 +1,5 @@
 // The portable file system used by the native tests and tools: Windows paths in UTF-16 become
 // the host's UTF-8 names, with '\\' read as a separator.
-#ifndef _WIN32
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,4 +149,3 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
 
 }  // namespace glimm
 
-#endif  // _WIN32

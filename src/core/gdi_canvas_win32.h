@@ -5,8 +5,11 @@
 
 #include <optional>
 
-#include "core/canvas.h"
+// clang-format off
+// First: it undoes <windows.h>'s TextOut macro before Canvas::TextOut is declared.
 #include "core/gdi_handles_win32.h"
+#include "core/canvas.h"
+// clang-format on
 
 namespace glimm {
 

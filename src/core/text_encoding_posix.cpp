@@ -1,6 +1,5 @@
 // Without a system ANSI code page, UTF-8 stands for it: files written here read back unchanged,
 // and files of other programs in plain ASCII read the same either way.
-#ifndef _WIN32
 
 #include "core/text_encoding.h"
 
@@ -47,4 +46,3 @@ std::vector<uint8_t> StringToAnsi(const String& text) {
 
 }  // namespace glimm
 
-#endif  // _WIN32

@@ -2,7 +2,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "core/dib_store_win32.h"
+#include "shell/platform.h"
 
 #include <exception>
 
@@ -49,8 +49,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
-  // Pictures live in DIB sections, so text can be drawn into them and pieces copied to the screen.
-  glimm::InstallWin32Bitmaps();
+  glimm::InstallPlatform();
   try {
     RunProgram(instance);
   } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "shell/stretch_win32.h"
 
 namespace glimm {
 
@@ -74,8 +73,6 @@ ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer&
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),
-      show_(settings, MakeParts(host_, random_, effects_, loader_, player_, settingsFolder)) {
-  InstallHalftoneStretch();
-}
+      show_(settings, MakeParts(host_, random_, effects_, loader_, player_, settingsFolder)) {}
 
 }  // namespace glimm

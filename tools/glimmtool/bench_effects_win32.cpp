@@ -12,7 +12,6 @@
 // clang-format on
 
 #include "bench_effects_targets.h"
-#include "core/dib_store_win32.h"
 #include "core/gdi_canvas_win32.h"
 #include "core/offscreen_surface_win32.h"
 
@@ -33,7 +32,6 @@ class OffscreenTarget : public EffectBenchTarget {
 };
 
 std::unique_ptr<EffectBenchTarget> MakeOffscreenTarget(int width, int height) {
-  InstallWin32Bitmaps();
   auto target = std::make_unique<OffscreenTarget>(width, height);
   if (!target->Ok()) return nullptr;
   return target;
@@ -84,7 +82,6 @@ class WindowTarget : public EffectBenchTarget {
 };
 
 std::unique_ptr<EffectBenchTarget> MakeWindowTarget(int width, int height) {
-  InstallWin32Bitmaps();
   return WindowTarget::Create(width, height);
 }
 

@@ -4,6 +4,7 @@
 
 #include "command_registry.h"
 #include "core/text.h"
+#include "shell/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -63,6 +64,7 @@ Args Positional(const Args& args) {
 }
 
 int Run(const std::vector<std::string>& argv) {
+  InstallPlatform();
   if (argv.size() < 2) return Usage();
   auto it = Commands().find(argv[1]);
   if (it == Commands().end()) return Usage();

@@ -3,11 +3,9 @@
 #include <psapi.h>
 // clang-format on
 
-#include "core/dib_store_win32.h"
 #include "core/gdi_canvas_win32.h"
 #include "core/offscreen_surface_win32.h"
 #include "render_surface.h"
-#include "shell/stretch_win32.h"
 
 namespace glimm::tool {
 
@@ -28,9 +26,6 @@ class GdiSurface : public RenderSurface {
 };
 
 std::unique_ptr<RenderSurface> MakeGdiSurface(int width, int height) {
-  // Pictures live in DIB sections and are stretched by GDI, as in the screensaver.
-  InstallWin32Bitmaps();
-  InstallHalftoneStretch();
   return std::make_unique<GdiSurface>(width, height);
 }
 

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "core/bmp_writer.h"
-#include "core/dib_store_win32.h"
 #include "core/gdi_canvas_win32.h"
 #include "core/offscreen_surface_win32.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/headless_host.h"
 #include "shell/show_adapters.h"
-#include "shell/stretch_win32.h"
+#include "shell/platform.h"
 
 namespace glimm {
 namespace {
@@ -32,8 +31,7 @@ void WriteBytes(const String& path, const std::vector<uint8_t>& bytes) {
 // the real decoder and the GDI canvas: skipped one tick each, with no GDI handle left behind.
 TEST(SlideshowSoak, FailedLoadsAndFittedPicturesLeaveNoHandlesBehind) {
   ComSession com;
-  InstallWin32Bitmaps();
-  InstallHalftoneStretch();
+  InstallPlatform();
   Bitmap good;
   ASSERT_TRUE(good.Create(300, 200, PixelFormat::Bits24));
   for (int y = 0; y < 200; ++y)
