@@ -19,12 +19,12 @@ struct Registration {
 // Prints to stdout as UTF-8.
 void Print(const std::string& text);
 
-// Value of "--name VALUE" in args (or fallback); also strips the pair from `positional`.
+// Value of "--name VALUE" in args, or fallback when the option is not given.
 std::string Option(const Args& args, const std::string& name, const std::string& fallback);
-// Arguments that are not "--name VALUE" pairs.
 // Whether a switch without a value is given (only for commands without positional arguments:
 // Positional takes the word after every "--" option as its value).
 bool Flag(const Args& args, const std::string& name);
+// Arguments that are not "--name VALUE" pairs.
 Args Positional(const Args& args);
 
 }  // namespace glimm::tool
