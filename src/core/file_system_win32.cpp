@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/wide_win32.h"
 #include "core/file_system.h"
 
 namespace glimm {
 
 namespace {
 
-const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 class FileHandle {
  public:
@@ -53,7 +53,7 @@ String SystemMessage(DWORD code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   String text;
-  if (length != 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  if (length != 0 && buffer) text = FromWide(buffer, length);
   if (buffer) LocalFree(buffer);
   text = TrimRight(text);
   if (text.empty()) text = u"Error " + IntToString(code) + u".";
@@ -84,7 +84,7 @@ String TempNameBeside(const String& path) { return path + u".tmp" + IntToString(
 
 bool WriteTempFile(const String& temp, const std::vector<uint8_t>& bytes) {
   FileHandle file(
-      CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      CreateFileW(WidePtr(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return false;
   if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) return false;
   return file.Close();
@@ -93,22 +93,22 @@ bool WriteTempFile(const String& temp, const std::vector<uint8_t>& bytes) {
 // Opens an existing target the way the replacement will need it, so that a read-only file or one
 // that another program holds without sharing fails before anything is written or moved.
 bool TargetCanBeReplaced(const String& target) {
-  const DWORD attributes = GetFileAttributesW(Wide(target));
+  const DWORD attributes = GetFileAttributesW(WidePtr(target));
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // a new file
   if (attributes & FILE_ATTRIBUTE_READONLY) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  FileHandle probe(CreateFileW(Wide(target), GENERIC_WRITE | DELETE,
+  FileHandle probe(CreateFileW(WidePtr(target), GENERIC_WRITE | DELETE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   return probe.valid();
 }
 
 bool ReplaceWithTemp(const String& target, const String& temp) {
-  if (GetFileAttributesW(Wide(target)) == INVALID_FILE_ATTRIBUTES)
-    return MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-  if (ReplaceFileW(Wide(target), Wide(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+  if (GetFileAttributesW(WidePtr(target)) == INVALID_FILE_ATTRIBUTES)
+    return MoveFileExW(WidePtr(temp), WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  if (ReplaceFileW(WidePtr(target), WidePtr(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
     return true;
   const DWORD replaceError = GetLastError();
   // ReplaceFileW refuses some file systems (network shares without the needed support); a plain
@@ -118,7 +118,7 @@ bool ReplaceWithTemp(const String& target, const String& temp) {
     SetLastError(replaceError);
     return false;
   }
-  return MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  return MoveFileExW(WidePtr(temp), WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool IsDirectoryAttribute(DWORD attributes) {
@@ -132,7 +132,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
     if (error) *error = ReadErrorText(path, code);
     return std::nullopt;
   };
-  FileHandle file(CreateFileW(Wide(path), GENERIC_READ,
+  FileHandle file(CreateFileW(WidePtr(path), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return fail(GetLastError());
@@ -161,22 +161,22 @@ bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, S
   const String temp = TempNameBeside(path);
   if (WriteTempFile(temp, bytes) && ReplaceWithTemp(path, temp)) return true;
   const DWORD code = GetLastError();
-  DeleteFileW(Wide(temp));
+  DeleteFileW(WidePtr(temp));
   if (error) *error = WriteErrorText(path, code);
   return false;
 }
 
 bool FileExists(const String& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path));
+  const DWORD attributes = GetFileAttributesW(WidePtr(path));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool DirectoryExists(const String& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path));
+  const DWORD attributes = GetFileAttributesW(WidePtr(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return IsDirectoryAttribute(attributes);
   // A link's own attributes say nothing about its target: open it to follow the link.
-  FileHandle handle(CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  FileHandle handle(CreateFileW(WidePtr(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.valid()) return false;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -189,13 +189,13 @@ bool ForceDirectories(const String& path) {
   if (folder.empty() || DirectoryExists(folder)) return !folder.empty();
   const String parent = ExtractFileDir(folder);
   if (!parent.empty() && parent != folder && !ForceDirectories(parent)) return false;
-  if (CreateDirectoryW(Wide(folder), nullptr)) return true;
+  if (CreateDirectoryW(WidePtr(folder), nullptr)) return true;
   return DirectoryExists(folder);  // created meanwhile by another process
 }
 
 int32_t FileAgeDos(const String& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return -1;
+  if (!GetFileAttributesExW(WidePtr(path), GetFileExInfoStandard, &data)) return -1;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
   FILETIME local{};
   WORD date = 0;
@@ -208,11 +208,11 @@ int32_t FileAgeDos(const String& path) {
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
   const String pattern = IncludeTrailingBackslash(folder) + u"*";
   WIN32_FIND_DATAW data{};
-  FindHandle find(FindFirstFileExW(Wide(pattern), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+  FindHandle find(FindFirstFileExW(WidePtr(pattern), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH));
   if (!find.valid()) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
-    const String name(reinterpret_cast<const char16_t*>(data.cFileName));
+    const String name = FromWide(data.cFileName);
     if (name == u"." || name == u"..") continue;
     DirEntry entry;
     entry.name = name;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/wide_win32.h"
 #include "core/dib_store_win32.h"
 #include "core/piece_bands.h"
 #include "core/region_raster.h"
@@ -309,7 +310,7 @@ void GdiCanvas::SetFont(const FontSpec& wanted) {
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH;
   size_t length = std::min<size_t>(wanted.name.size(), LF_FACESIZE - 1);
-  std::copy_n(wanted.name.data(), length, reinterpret_cast<char16_t*>(lf.lfFaceName));
+  std::copy_n(WidePtr(wanted.name), length, lf.lfFaceName);
   GdiObject<HFONT> font(CreateFontIndirectW(&lf));
   if (!font) return;
   if (fontSelection_.Selected())
@@ -329,13 +330,13 @@ void GdiCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground)
   EnsureFont();
   SetBkMode(dc_, opaqueBackground ? OPAQUE : TRANSPARENT);
   SetBkColor(dc_, RGB(0, 0, 0));
-  TextOutW(dc_, x, y, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()));
+  TextOutW(dc_, x, y, WidePtr(text), static_cast<int>(text.size()));
 }
 
 Size GdiCanvas::TextExtent(const String& text) {
   EnsureFont();
   SIZE size{};
-  GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()),
+  GetTextExtentPoint32W(dc_, WidePtr(text), static_cast<int>(text.size()),
                         &size);
   return {size.cx, size.cy};
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/wide_win32.h"
 #include "core/text_encoding.h"
 
 namespace glimm {
@@ -15,7 +16,6 @@ UINT AnsiCodePage() { return g_codePageOverride != 0 ? g_codePageOverride : GetA
 // UTF-8 and UTF-7 refuse the best-fit and default-character arguments.
 bool IsUtfCodePage(UINT codePage) { return codePage == CP_UTF8 || codePage == CP_UTF7; }
 
-const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 // Converts without best-fit substitutions; *lossy tells whether a character had no counterpart.
 std::vector<uint8_t> ToCodePage(const String& text, UINT codePage, bool* lossy) {
@@ -30,13 +30,13 @@ std::vector<uint8_t> ToCodePage(const String& text, UINT codePage, bool* lossy) 
   BOOL usedDefault = FALSE;
   BOOL* usedDefaultArg = IsUtfCodePage(codePage) ? nullptr : &usedDefault;
   const int size =
-      WideCharToMultiByte(codePage, flags, Wide(text), length, nullptr, 0, nullptr, usedDefaultArg);
+      WideCharToMultiByte(codePage, flags, WidePtr(text), length, nullptr, 0, nullptr, usedDefaultArg);
   if (size <= 0) {
     *lossy = true;
     return {};
   }
   std::vector<uint8_t> out(static_cast<size_t>(size));
-  WideCharToMultiByte(codePage, flags, Wide(text), length, reinterpret_cast<char*>(out.data()), size, nullptr,
+  WideCharToMultiByte(codePage, flags, WidePtr(text), length, reinterpret_cast<char*>(out.data()), size, nullptr,
                       usedDefaultArg);
   *lossy = usedDefault != FALSE;
   return out;
@@ -49,7 +49,7 @@ String FromCodePage(const uint8_t* bytes, size_t count, UINT codePage) {
   const int size = MultiByteToWideChar(codePage, 0, source, length, nullptr, 0);
   if (size <= 0) return String();
   String out(static_cast<size_t>(size), u'\0');
-  MultiByteToWideChar(codePage, 0, source, length, reinterpret_cast<wchar_t*>(out.data()), size);
+  MultiByteToWideChar(codePage, 0, source, length, WidePtr(out), size);
   return out;
 }
 

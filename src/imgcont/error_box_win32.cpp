@@ -1,11 +1,12 @@
 #include <windows.h>
 
+#include "core/wide_win32.h"
 #include "imgcont/picture_decoder.h"
 
 namespace glimm {
 
 void ShowPlatformError(const String& text, const String& caption) {
-  MessageBoxW(GetFocus(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(caption.c_str()),
+  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption),
               MB_OK);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/wide_win32.h"
 #include "core/com_ptr_win32.h"
 #include "imgcont/picture_file_types.h"
 
@@ -12,7 +13,6 @@ namespace glimm {
 
 namespace {
 
-LPCWSTR Wide(const String& s) { return reinterpret_cast<LPCWSTR>(s.c_str()); }
 
 struct CoTaskText {
   PWSTR text = nullptr;
@@ -30,18 +30,18 @@ void PrepareFileDialog(IFileOpenDialog* dialog, const PictureFileDialogText& tex
   if (SUCCEEDED(dialog->GetOptions(&options))) dialog->SetOptions(options | FOS_ALLOWMULTISELECT);
   if (!defaultFolder.empty()) {
     ComPtr<IShellItem> folder;
-    if (SUCCEEDED(SHCreateItemFromParsingName(Wide(defaultFolder), nullptr, IID_IShellItem, folder.Put())))
+    if (SUCCEEDED(SHCreateItemFromParsingName(WidePtr(defaultFolder), nullptr, IID_IShellItem, folder.Put())))
       dialog->SetDefaultFolder(folder.Get());
   }
   COMDLG_FILTERSPEC specs[10];
   const auto& types = PictureFileTypes();
   for (size_t i = 0; i < types.size(); ++i)
     specs[i] =
-        COMDLG_FILTERSPEC{reinterpret_cast<LPCWSTR>(types[i].name), reinterpret_cast<LPCWSTR>(types[i].mask)};
+        COMDLG_FILTERSPEC{WidePtr(types[i].name), WidePtr(types[i].mask)};
   dialog->SetFileTypes(static_cast<UINT>(types.size()), specs);
-  if (!text.title.empty()) dialog->SetTitle(Wide(text.title));
-  if (!text.fileNameLabel.empty()) dialog->SetFileNameLabel(Wide(text.fileNameLabel));
-  if (!text.okLabel.empty()) dialog->SetOkButtonLabel(Wide(text.okLabel));
+  if (!text.title.empty()) dialog->SetTitle(WidePtr(text.title));
+  if (!text.fileNameLabel.empty()) dialog->SetFileNameLabel(WidePtr(text.fileNameLabel));
+  if (!text.okLabel.empty()) dialog->SetOkButtonLabel(WidePtr(text.okLabel));
 }
 
 void CollectResults(IFileOpenDialog* dialog, std::vector<String>& chosen) {
@@ -53,7 +53,7 @@ void CollectResults(IFileOpenDialog* dialog, std::vector<String>& chosen) {
     CoTaskText path;
     if (SUCCEEDED(items->GetItemAt(i, item.Put())) &&
         SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path.text)))
-      chosen.emplace_back(reinterpret_cast<const char16_t*>(path.text));
+      chosen.push_back(FromWide(path.text));
   }
 }
 
@@ -71,7 +71,7 @@ int CALLBACK FolderBrowserCallback(HWND browser, UINT message, LPARAM, LPARAM da
 
 bool IsExistingFolder(const String& path) {
   if (path.empty()) return false;
-  DWORD attributes = GetFileAttributesW(Wide(path));
+  DWORD attributes = GetFileAttributesW(WidePtr(path));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -96,7 +96,7 @@ bool SelectPictureFolder(HWND owner, const String& caption, const String& initia
   BROWSEINFOW info{};
   info.hwndOwner = owner;
   info.pidlRoot = nullptr;  // the whole shell namespace
-  info.lpszTitle = Wide(caption);
+  info.lpszTitle = WidePtr(caption);
   // Only file-system folders; the new-style dialog brings its new-folder button along.
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
   info.lpfn = FolderBrowserCallback;
@@ -107,7 +107,7 @@ bool SelectPictureFolder(HWND owner, const String& caption, const String& initia
   std::vector<wchar_t> path(32768);  // long paths, beyond MAX_PATH
   if (!SHGetPathFromIDListEx(chosen.list, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT))
     return false;
-  folder = String(reinterpret_cast<const char16_t*>(path.data()));
+  folder = FromWide(path.data());
   return true;
 }
 

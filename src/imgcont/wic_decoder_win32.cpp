@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/wide_win32.h"
 #include "core/com_ptr_win32.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_header.h"
@@ -33,7 +34,7 @@ struct FileHandle {
 // The whole file, read with others allowed to read it too; a file another program holds locked,
 // a folder and a file larger than any picture we could hold all give nothing.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const String& path) {
-  FileHandle file(CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  FileHandle file(CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
   LARGE_INTEGER size{};

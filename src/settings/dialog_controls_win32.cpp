@@ -203,15 +203,15 @@ void SettingsDialogWindow::UpdateFonts() {
   dialogFont_ = CreateUiFont(L"ＭＳ Ｐゴシック", kFontHeight, dpi_, SHIFTJIS_CHARSET);
   gothicFont_ = CreateUiFont(L"ＭＳ ゴシック", kFontHeight, dpi_, SHIFTJIS_CHARSET);
   sampleDpi_ = 0;  // the sample font follows on its next drawing
-  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.get()), FALSE);
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.Get()), FALSE);
   for (const ControlSpec& entry : SettingsDialogControls()) {
-    HFONT font = entry.gothicFont ? gothicFont_.get() : dialogFont_.get();
+    HFONT font = entry.gothicFont ? gothicFont_.Get() : dialogFont_.Get();
     int count = 1;
     if (entry.kind == ControlKind::RadioGroup) count = static_cast<int>(SplitItems(entry.caption).size());
     for (int i = 0; i < count; ++i)
       if (HWND control = Control(entry.id + i)) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  SendMessageW(upDown_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.get()), FALSE);
+  SendMessageW(upDown_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.Get()), FALSE);
 }
 
 void SettingsDialogWindow::Layout() {
@@ -282,11 +282,11 @@ void SettingsDialogWindow::DrawFontSample(const DRAWITEMSTRUCT& item) {
     font.lfStrikeOut = sampleSpec_.strikeOut;
     font.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(font.lfFaceName, WidePtr(AvailableFontFace(sampleSpec_.name)), LF_FACESIZE);
-    sampleFont_.reset(CreateFontIndirectW(&font));
+    sampleFont_ = FontHandle(CreateFontIndirectW(&font));
   }
   RECT box = item.rcItem;
   FillRect(item.hDC, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  const HGDIOBJ old = SelectObject(item.hDC, sampleFont_.get());
+  const HGDIOBJ old = SelectObject(item.hDC, sampleFont_.Get());
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, model_.sampleFont.color);
   const String text = model_.FontSampleText();
@@ -330,7 +330,7 @@ void SettingsDialogWindow::DrawIconButton(const DRAWITEMSTRUCT& item) {
       const String text = WindowTextOf(item.hwndItem);
       SetBkMode(item.hDC, TRANSPARENT);
       SetTextColor(item.hDC, disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT));
-      const HGDIOBJ oldFont = SelectObject(item.hDC, dialogFont_.get());
+      const HGDIOBJ oldFont = SelectObject(item.hDC, dialogFont_.Get());
       OffsetRect(&box, pushed ? s : 0, pushed ? s : 0);
       DrawTextW(item.hDC, WidePtr(text), static_cast<int>(text.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       SelectObject(item.hDC, oldFont);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/preview_window_win32.h"
+#include "settings/settings_platform.h"
 #include "settings/sound_devices.h"
 
 #include "imgcont/pickers_win32.h"
@@ -27,11 +28,7 @@ void Win32DialogServices::ShowFileError(const String& path, const String& error)
 
 SoundDeviceCounts Win32DialogServices::SoundDevices() { return CountSoundDevices(); }
 
-String Win32DialogServices::ProgramFolder() {
-  std::vector<wchar_t> buffer(32768);
-  const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-  return ExtractFileDir(String(reinterpret_cast<const char16_t*>(buffer.data()), length));
-}
+String Win32DialogServices::ProgramFolder() { return ExtractFileDir(SystemProgramFileName()); }
 
 bool Win32DialogServices::SelectPictureFolder(const String& caption, const String& initialFolder, String& folder) {
   return glimm::SelectPictureFolder(owner_, caption, initialFolder, folder);

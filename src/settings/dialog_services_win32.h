@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "settings/dialog_services.h"
-#include "settings/dialog_window_win32.h"
+#include "core/ui_font_win32.h"
+#include "core/wide_win32.h"
+#include "core/window_base_win32.h"
 
 namespace glimm {
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "settings/dialog_window_win32.h"
+#include "core/ui_font_win32.h"
+#include "core/wide_win32.h"
+#include "core/window_base_win32.h"
 
 namespace glimm {
 

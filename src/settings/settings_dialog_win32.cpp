@@ -77,15 +77,7 @@ bool SettingsDialogWindow::Create(HWND owner, const String& caption) {
   Refresh();
 
   // Centred on the screen that holds the owner (or the primary screen).
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(owner ? owner : hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  RECT frame;
-  GetWindowRect(hwnd_, &frame);
-  const RECT& area = monitor.rcWork;
-  const int x = area.left + ((area.right - area.left) - (frame.right - frame.left)) / 2;
-  const int y = area.top + ((area.bottom - area.top) - (frame.bottom - frame.top)) / 2;
-  SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOnMonitor(hwnd_, owner, MonitorArea::Work);
   // The monitor there may have another DPI than the one the window was created on.
   if (DpiOfWindow(hwnd_) != dpi_) ApplyDpi(DpiOfWindow(hwnd_), nullptr);
   return true;

@@ -8,7 +8,9 @@
 
 #include "settings/dialog_layout.h"
 #include "settings/dialog_services_win32.h"
-#include "settings/dialog_window_win32.h"
+#include "core/ui_font_win32.h"
+#include "core/wide_win32.h"
+#include "core/window_base_win32.h"
 #include "settings/preview_window_win32.h"
 #include "settings/settings_dialog_model.h"
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/wide_win32.h"
 #include "settings/settings_platform.h"
 
 namespace glimm {
@@ -32,7 +33,7 @@ String SystemAppDataFolder() {
   if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, path.put())) ||
       !path.get())
     return String();
-  return String(reinterpret_cast<const char16_t*>(path.get()));
+  return FromWide(path.get());
 }
 
 String SystemProgramFileName() {
@@ -41,7 +42,7 @@ String SystemProgramFileName() {
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return String();
-    if (length < buffer.size()) return String(reinterpret_cast<const char16_t*>(buffer.data()), length);
+    if (length < buffer.size()) return FromWide(buffer.data(), length);
     if (buffer.size() >= 32768) return String();
     buffer.resize(buffer.size() * 2);
   }

@@ -2,10 +2,15 @@
 
 #include <shellapi.h>
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "settings/dialog_layout.h"
-#include "settings/dialog_window_win32.h"
+#include "core/ui_font_win32.h"
+#include "core/wide_win32.h"
+#include "core/window_base_win32.h"
+#include "settings/settings_platform.h"
 #include "shell/version_fields.h"
 
 namespace glimm {
@@ -36,10 +41,8 @@ constexpr Rect kOkButton{113, 127, 178, 160};
 }  // namespace
 
 String GetVersionString(int field) {
-  std::vector<wchar_t> name(32768);
-  const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-  if (length == 0 || length >= name.size()) return String();
-  return GetVersionStringOf(FromWide(name.data()), field);
+  const String program = SystemProgramFileName();
+  return program.empty() ? String() : GetVersionStringOf(program, field);
 }
 
 String GetVersionStringOf(const String& programFile, int field) {
@@ -74,7 +77,7 @@ class AboutBox2 : public WindowBase {
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
     FillLabels();
     Layout(DpiOfWindow(hwnd_));
-    CentreOnScreen();
+    CentreOnMonitor(hwnd_, nullptr, MonitorArea::Whole);
     return true;
   }
 
@@ -97,8 +100,8 @@ class AboutBox2 : public WindowBase {
     dpi_ = dpi;
     labelFont_ = CreateUiFont(L"ＭＳ ゴシック", 12, dpi, SHIFTJIS_CHARSET);
     buttonFont_ = CreateUiFont(L"ＭＳ Ｐゴシック", 12, dpi, SHIFTJIS_CHARSET);
-    for (const LabelSpec& label : kLabels) Place(label.id, label.design, labelFont_.get());
-    Place(IDOK, kOkButton, buttonFont_.get());
+    for (const LabelSpec& label : kLabels) Place(label.id, label.design, labelFont_.Get());
+    Place(IDOK, kOkButton, buttonFont_.Get());
     const int iconSize = ScaleForDpi(32, dpi);
     icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize,
                                               iconSize, LR_DEFAULTCOLOR)));
@@ -113,17 +116,6 @@ class AboutBox2 : public WindowBase {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
 
-  void CentreOnScreen() {
-    RECT frame;
-    GetWindowRect(hwnd_, &frame);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& screen = monitor.rcMonitor;
-    SetWindowPos(hwnd_, nullptr, screen.left + ((screen.right - screen.left) - (frame.right - frame.left)) / 2,
-                 screen.top + ((screen.bottom - screen.top) - (frame.bottom - frame.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
 
   void OnPaint() {
     PAINTSTRUCT paint;

@@ -1,4 +1,5 @@
 // First: brings <windows.h> in without the TextOut macro that would rename Canvas::TextOut.
+#include "core/wide_win32.h"
 #include "shell/slideshow_host_win32.h"
 
 #include "shell/main_form_win32.h"
@@ -22,8 +23,6 @@ constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
 constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
 constexpr UINT_PTR kTimer1 = kSlideTimerId;
 
-const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 
 // The rectangle a maximised borderless window covers: the whole primary monitor.
 RECT PrimaryMonitorRect() {
@@ -209,7 +208,7 @@ bool TGlimmMainForm::FormCloseQuery() {
   if (!SaveSharedParams(iniFile_, settings_, params_, &error)) {
     // The platform's file error; the INI file is left as it was and the close goes on.
     ShowCursor(TRUE);
-    MessageBoxW(hwnd_, W(error), W(kAppTitle), MB_OK | MB_ICONERROR);
+    MessageBoxW(hwnd_, WidePtr(error), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
   }
   return true;
 }
@@ -225,7 +224,7 @@ void TGlimmMainForm::Timer1Timer() {
     // (InStep stays set); the show waits for the input that ends it.
     ShowCursor(TRUE);
     String text = Utf8ToString(e.what());
-    MessageBoxW(hwnd_, W(text), W(kAppTitle), MB_OK | MB_ICONERROR);
+    MessageBoxW(hwnd_, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
     return;
   }
   inStep_ = false;

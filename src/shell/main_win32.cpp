@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "core/wide_win32.h"
 #include "shell/platform.h"
 
 #include <exception>
@@ -18,7 +19,7 @@ namespace {
 // that escapes start-up or the message loop.
 void ShowException(const char* what) {
   glimm::String text = glimm::Utf8ToString(what ? what : "");
-  MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), reinterpret_cast<const wchar_t*>(glimm::kAppTitle), MB_OK | MB_ICONERROR);
+  MessageBoxW(nullptr, glimm::WidePtr(text), glimm::WidePtr(glimm::kAppTitle), MB_OK | MB_ICONERROR);
 }
 
 int RunMessageLoop() {
@@ -34,7 +35,7 @@ int RunProgram(HINSTANCE instance) {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   glimm::String first;
-  if (argv && argc > 1) first = reinterpret_cast<const char16_t*>(argv[1]);
+  if (argv && argc > 1) first = glimm::FromWide(argv[1]);
   LocalFree(argv);
 
   glimm::ImgContainer& images = glimm::TheImgContainer();

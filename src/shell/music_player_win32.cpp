@@ -1,5 +1,7 @@
 #include "shell/music_player_win32.h"
 
+#include "core/wide_win32.h"
+
 #include <mmsystem.h>
 
 namespace glimm {
@@ -9,7 +11,7 @@ MciPlayer::~MciPlayer() { Close(); }
 void MciPlayer::Open() {
   Close();
   MCI_OPEN_PARMSW open{};
-  open.lpstrElementName = reinterpret_cast<LPCWSTR>(fileName_.c_str());
+  open.lpstrElementName = WidePtr(fileName_);
   // No MCI_OPEN_TYPE: MCI picks the device from the file's extension (automatic device type).
   error_ = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open));
   if (error_ == 0) device_ = open.wDeviceID;

@@ -1,5 +1,7 @@
 #include "shell/slideshow_host_win32.h"
 
+#include "core/wide_win32.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -33,7 +35,7 @@ int WindowSlideshowHost::ScreenBits() {
 void WindowSlideshowHost::ShowPointer(bool show) { ShowCursor(show ? TRUE : FALSE); }
 
 void WindowSlideshowHost::ShowWarning(const String& text, const String& caption) {
-  MessageBoxW(GetFocus(), reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(caption.c_str()),
+  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption),
               MB_OK | MB_ICONWARNING);
 }
 

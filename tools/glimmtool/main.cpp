@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "core/wide_win32.h"
 #include "command_registry.h"
 #include "core/text.h"
 #include "shell/platform.h"
@@ -78,7 +79,7 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) {
-    std::u16string w(reinterpret_cast<const char16_t*>(argv[i]));
+    const glimm::String w = glimm::FromWide(argv[i]);
     args.push_back(glimm::StringToUtf8(w));
   }
   return glimm::tool::Run(args);

@@ -1,6 +1,8 @@
-#include "settings/dialog_window_win32.h"
+#include "core/window_base_win32.h"
 
 #include <vector>
+
+#include "core/wide_win32.h"
 
 namespace glimm {
 
@@ -9,58 +11,7 @@ String WindowTextOf(HWND window) {
   if (length <= 0) return String();
   std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
   const int copied = GetWindowTextW(window, buffer.data(), length + 1);
-  return String(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<size_t>(copied));
-}
-
-namespace {
-
-int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool FontFaceExists(const String& face) {
-  if (face.empty() || face.size() >= LF_FACESIZE) return false;
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(query.lfFaceName, WidePtr(face), LF_FACESIZE);
-  bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
-  return found;
-}
-
-}  // namespace
-
-String AvailableFontFace(const String& face) {
-  if (FontFaceExists(face)) return face;
-  static const std::vector<String> proportional{u"MS PGothic", u"Yu Gothic UI", u"Meiryo UI", u"IPAPGothic", u"IPAexGothic"};
-  static const std::vector<String> fixed{u"MS Gothic", u"IPAGothic", u"IPAexGothic", u"Yu Gothic", u"Meiryo"};
-  const std::vector<String>* relatives = nullptr;
-  if (face == u"ＭＳ Ｐゴシック" || face == u"MS PGothic") relatives = &proportional;
-  if (face == u"ＭＳ ゴシック" || face == u"MS Gothic") relatives = &fixed;
-  if (relatives) {
-    for (const String& relative : *relatives)
-      if (FontFaceExists(relative)) return relative;
-  }
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (relatives && SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    return FromWide(metrics.lfMessageFont.lfFaceName);
-  return face;
-}
-
-FontHandle CreateUiFont(const wchar_t* face, int pixelHeight, int dpi, BYTE charset) {
-  LOGFONTW font{};
-  font.lfHeight = -MulDiv(pixelHeight, dpi, 96);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = charset;
-  font.lfQuality = DEFAULT_QUALITY;
-  const String available = AvailableFontFace(FromWide(face));
-  if (available != FromWide(face)) font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(font.lfFaceName, WidePtr(available), LF_FACESIZE);
-  return FontHandle(CreateFontIndirectW(&font));
+  return FromWide(buffer.data(), static_cast<size_t>(copied));
 }
 
 int DpiOfWindow(HWND window) {
@@ -81,6 +32,18 @@ void SetClientSize(HWND window, int width, int height, int dpi) {
     outerHeight += height - client.bottom;
     SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+void CentreOnMonitor(HWND window, HWND reference, MonitorArea area) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(reference ? reference : window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& bounds = area == MonitorArea::Work ? monitor.rcWork : monitor.rcMonitor;
+  RECT frame;
+  GetWindowRect(window, &frame);
+  const int x = bounds.left + ((bounds.right - bounds.left) - (frame.right - frame.left)) / 2;
+  const int y = bounds.top + ((bounds.bottom - bounds.top) - (frame.bottom - frame.top)) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 WindowBase::~WindowBase() {

@@ -1,36 +1,15 @@
 #pragma once
 
-// Small pieces shared by the program's dialogs: wide-string views of String, move-only GDI
-// handles, a window base class with a trampoline window procedure, and a modal loop.
+// The base of the program's own windows (a trampoline window procedure and a modal loop) and
+// small window helpers shared by the main form and the dialogs.
 
 #include <windows.h>
-
-#include <memory>
-#include <type_traits>
 
 #include "core/text.h"
 
 namespace glimm {
 
-inline const wchar_t* WidePtr(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-inline const wchar_t* WidePtr(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-inline String FromWide(const wchar_t* text) { return text ? String(reinterpret_cast<const char16_t*>(text)) : String(); }
 String WindowTextOf(HWND window);
-
-struct GdiObjectDeleter {
-  void operator()(void* object) const {
-    if (object) DeleteObject(static_cast<HGDIOBJ>(object));
-  }
-};
-using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
-
-// The face itself when the system has it; for the Japanese Gothic faces the program's design
-// names, the nearest installed relative (a Western system may lack them); else the system's
-// message font face.
-String AvailableFontFace(const String& face);
-
-// A font of `pixelHeight` pixels (character height) at 96 DPI, scaled to `dpi`.
-FontHandle CreateUiFont(const wchar_t* face, int pixelHeight, int dpi, BYTE charset);
 
 // The window DPI, 96 when the platform cannot tell.
 int DpiOfWindow(HWND window);
@@ -39,6 +18,13 @@ int DpiOfWindow(HWND window);
 // frame is computed for the window's DPI and then corrected by what the client area really got
 // (the frame may follow another DPI than the layout while a window changes monitors).
 void SetClientSize(HWND window, int width, int height, int dpi);
+
+// Which rectangle of a monitor a window is centred in: the whole screen or the part that the
+// task bar leaves free.
+enum class MonitorArea { Whole, Work };
+// Centres the window, without resizing it, on the monitor that holds `reference` (the window
+// itself when null; the primary monitor when neither is on one).
+void CentreOnMonitor(HWND window, HWND reference, MonitorArea area);
 
 // Base of the program's own windows. The static procedure finds the object at WM_NCCREATE
 // (passed as the creation parameter) and forwards every message to HandleMessage.
