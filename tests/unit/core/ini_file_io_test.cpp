@@ -7,7 +7,7 @@
 
 #include "core/ini_file.h"
 #include "core/text_encoding.h"
-#include "ini_temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace glimm {
 namespace {

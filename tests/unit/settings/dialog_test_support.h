@@ -8,28 +8,10 @@
 #include <vector>
 
 #include "core/text.h"
+#include "support/temp_folder.h"
 #include "settings/dialog_services.h"
 
 namespace glimm::testing {
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  String Path() const { return Utf8ToString(root_.string()); }
-  // A path below the folder ("a/b.jpg" style relative names).
-  String Child(const std::string& relative) const { return Utf8ToString((root_ / relative).string()); }
-  String MakeFile(const std::string& relative, const std::string& content = "x") const;
-  String MakeFolder(const std::string& relative) const;
-  std::string ReadText(const std::string& relative) const;
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
-
- private:
-  std::filesystem::path root_;
-};
 
 struct FakeServices : DialogServices {
   int beeps = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_temp_folder.h"
+#include "support/temp_folder.h"
 #include "core/text_encoding.h"
 
 namespace glimm {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/file_system.h"
-#include "core/ini_temp_folder.h"
+#include "support/temp_folder.h"
 #include "settings/settings_platform.h"
 #include "settings/settings_table.h"
 

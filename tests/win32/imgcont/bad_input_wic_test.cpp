@@ -11,7 +11,7 @@ namespace {
 
 using test::Bytes;
 
-class WicBadInputTest : public testing::Test {
+class WicBadInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(com_.Initialized());

@@ -28,7 +28,7 @@ Bytes BgrPixels(int width, int height, UINT& stride) {
   return pixels;
 }
 
-class WicLoadTest : public testing::Test {
+class WicLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(com_.Initialized());

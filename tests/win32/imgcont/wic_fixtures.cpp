@@ -188,47 +188,5 @@ Bytes WicEncode(const GUID& container, const GUID& pixelFormat, UINT width, UINT
   return out;
 }
 
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  folder_ = String(reinterpret_cast<const char16_t*>(temp)) + u"glimm-imgcont-" +
-            IntToString(GetCurrentProcessId()) + u"-" + IntToString(counter++) + u"\\";
-  CreateDirectoryW(reinterpret_cast<LPCWSTR>(folder_.c_str()), nullptr);
-}
-
-TempFolder::~TempFolder() {
-  // Removes the files this fixture wrote, then the folder itself.
-  WIN32_FIND_DATAW found;
-  String pattern = folder_ + u"*";
-  HANDLE find = FindFirstFileW(reinterpret_cast<LPCWSTR>(pattern.c_str()), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      String name(reinterpret_cast<const char16_t*>(found.cFileName));
-      if (name == u"." || name == u"..") continue;
-      String full = folder_ + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryW(reinterpret_cast<LPCWSTR>(full.c_str()));
-      else
-        DeleteFileW(reinterpret_cast<LPCWSTR>(full.c_str()));
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryW(reinterpret_cast<LPCWSTR>(folder_.c_str()));
-}
-
-String TempFolder::Path(const std::string& name) const { return folder_ + Utf8ToString(name); }
-
-String TempFolder::Write(const std::string& name, const Bytes& bytes) const {
-  String path = Path(name);
-  HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-  }
-  return path;
-}
 
 }  // namespace glimm::test

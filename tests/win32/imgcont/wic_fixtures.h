@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "support/temp_folder.h"
 
 namespace glimm::test {
 
@@ -36,15 +37,6 @@ struct GifFrame {
 // frame data is coded with three-bit LZW codes only, so any decoder reads it.
 Bytes GifFile(int width, int height, int globalBits, const std::vector<GifFrame>& frames);
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  String Write(const std::string& name, const Bytes& bytes) const;
-  String Path(const std::string& name) const;
-
- private:
-  String folder_;
-};
+using testing::TempFolder;
 
 }  // namespace glimm::test

@@ -17,7 +17,8 @@
 #include "settings/list_files.h"
 #include "settings/settings_dialog_model.h"
 #include "settings/settings_store.h"
-#include "settings/temp_folder_win32.h"
+#include "core/wide_win32.h"
+#include "support/temp_folder.h"
 
 namespace glimm {
 namespace {
@@ -69,14 +70,14 @@ struct Files {
 const wchar_t* WidePath(const String& path) { return reinterpret_cast<const wchar_t*>(path.c_str()); }
 
 void SetReadOnly(const TempFolder& folder, const String& name) {
-  ASSERT_TRUE(SetFileAttributesW(folder.Wide(name), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(WidePtr(folder.File(name)), FILE_ATTRIBUTE_READONLY));
 }
 
 // Holds a file open without sharing, as another program may.
 struct Lock {
   HANDLE handle;
   Lock(const TempFolder& folder, const String& name)
-      : handle(CreateFileW(folder.Wide(name), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+      : handle(CreateFileW(WidePtr(folder.File(name)), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
     EXPECT_NE(handle, INVALID_HANDLE_VALUE);
   }
@@ -121,7 +122,7 @@ TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
       {"read-only music list", [](Files& f) { SetReadOnly(f.work, u"ImgSlst3.lst"); }, u"ImgSlst3.lst", false},
       {"vanished work folder",
        [](Files& f) {
-         for (const char16_t* name : {u"ImgSlst1.lst", u"ImgSlst2.lst", u"ImgSlst3.lst"}) DeleteFileW(f.work.Wide(name));
+         for (const char16_t* name : {u"ImgSlst1.lst", u"ImgSlst2.lst", u"ImgSlst3.lst"}) DeleteFileW(WidePtr(f.work.File(name)));
          ASSERT_TRUE(RemoveDirectoryW(WidePath(f.work.Name())));
        },
        nullptr, true},

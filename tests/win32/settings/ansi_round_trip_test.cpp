@@ -9,7 +9,7 @@
 #include "settings/list_files.h"
 #include "settings/settings_store.h"
 #include "settings/settings_table.h"
-#include "temp_folder_win32.h"
+#include "support/temp_folder.h"
 
 namespace glimm {
 namespace {

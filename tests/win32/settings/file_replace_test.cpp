@@ -9,21 +9,21 @@
 #include "settings/list_files.h"
 #include "settings/settings_platform.h"
 #include "settings/settings_store.h"
-#include "temp_folder_win32.h"
+#include "core/wide_win32.h"
+#include "support/temp_folder.h"
 
 namespace glimm {
 namespace {
 
 using testing::TempFolder;
 
-const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 // Another program holding the file open without sharing it.
 class ExclusiveLock {
  public:
   explicit ExclusiveLock(const String& path)
       : handle_(
-            CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+            CreateFileW(WidePtr(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
   ~ExclusiveLock() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -41,7 +41,7 @@ TEST(FileReplaceTest, AReadOnlyIniIsReportedAndLeftAsItWas) {
   TempFolder folder;
   folder.Put(u"Glimm64S.ini", kOriginal);
   const String path = folder.File(u"Glimm64S.ini");
-  ASSERT_TRUE(SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(WidePtr(path), FILE_ATTRIBUTE_READONLY));
   SaverSettings settings;
   SharedParams params;
   LoadSaverSettings(path, settings, params, 800, 600);
@@ -157,7 +157,7 @@ TEST(SettingsFolderTest, ThePlatformNamesTheAppDataFolderAndTheProgram) {
 TEST(FileSystemTest, ListsAFolderWithItsSubfolders) {
   TempFolder folder;
   folder.Put(u"桜.jpg", "x");
-  CreateDirectoryW(Wide(folder.File(u"sub")), nullptr);
+  CreateDirectoryW(WidePtr(folder.File(u"sub")), nullptr);
   std::vector<std::pair<String, bool>> seen;
   ASSERT_TRUE(
       ListDirectory(folder.Name(), [&](const DirEntry& e) { seen.emplace_back(e.name, e.isDirectory); }));
