@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/effect_engine.h"
+#include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/slideshow.h"
 
@@ -36,5 +37,21 @@ class ContainerLoader : public SlideLoader {
  private:
   ImgContainer& images_;
 };
+
+// The preparing thread's own decoding: COM for that thread and an image container whose decoders
+// live in its apartment. It reports nothing on the screen.
+class ContainerTools : public PictureTools {
+ public:
+  ContainerTools(bool progressiveDisplay, bool smoothing);
+  SlideLoader& Loader() override { return loader_; }
+
+ private:
+  ComSession com_;
+  ImgContainer images_;
+  ContainerLoader loader_{images_};
+};
+
+// Makes ContainerTools with the JPEG switches of `images`.
+PictureToolsFactory ContainerToolsFactory(const ImgContainer& images);
 
 }  // namespace glimm

@@ -11,6 +11,11 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
     : settings_(settings), parts_(std::move(parts)) {
   cursor_.order = settings_.order;
   cursor_.fUseRandTbl = settings_.fUseRandTbl;
+  preparation_ = parts_.preparation;
+  if (!preparation_) {
+    ownPreparation_ = std::make_unique<InlinePreparation>(*parts_.loader);
+    preparation_ = ownPreparation_.get();
+  }
 }
 
 void Slideshow::PrepareShow() {
@@ -83,24 +88,92 @@ void Slideshow::PrepareMusic() {
   PrepareMusicList(music_, options, lines);
 }
 
+// A picture starts on tick 0 with the draws of the generator in their fixed order: music, the
+// entry, then (once its picture is prepared) the position and the effect. While the picture is
+// being prepared elsewhere the ticks return at once, and the picture starts on the first tick
+// that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
   if (slideCount_ < 1) return;
   stepReady_ = false;
+  waiting_ = false;
   if (tickIndex_ == 0) {
-    if (settings_.fUseBGM && parts_.player)
-      AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
-    const int32_t r = NextSlideIndex();
-    currentPosition_ = r;
-    if (r < 0) return;
-    BuildInfoText(r);
-    PlaceSlide();
-    effectType_ = parts_.effects->ChooseEffect();
+    if (!chosen_) {
+      if (settings_.fUseBGM && parts_.player)
+        AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
+      ChooseNextEntry();
+    }
+    if (!StartChosenPicture()) {
+      stepReady_ = true;
+      return;
+    }
   }
   if (tickIndex_ <= timing_.EffectFrames)
     parts_.effects->RunEffectStep(picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
   DrawInfoText();
   tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
+  PrefetchWhenKnown();
   stepReady_ = true;
+}
+
+void Slideshow::ChooseNextEntry() {
+  const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
+  if (prefetched_ && prefetched_->position == r && prefetched_->path == chosenPath_) {
+    chosen_ = std::move(prefetched_);
+  } else {
+    if (prefetched_) preparation_->Discard(prefetched_->ticket);
+    chosen_ = RequestPreparation(r, chosenPath_);
+  }
+  prefetched_.reset();
+}
+
+Slideshow::ChosenEntry Slideshow::RequestPreparation(int32_t position, const String& path) {
+  PrepareRequest request;
+  request.ticket = nextTicket_++;
+  request.path = path;
+  request.postion = settings_.postion;
+  request.layoutWidth = layoutWidth_;
+  request.layoutHeight = layoutHeight_;
+  request.fileExists = parts_.files.fileExists;
+  ChosenEntry entry{request.ticket, position, path};
+  preparation_->Request(std::move(request));
+  return entry;
+}
+
+bool Slideshow::StartChosenPicture() {
+  std::optional<PreparedPicture> prepared = preparation_->Take(chosen_->ticket);
+  if (!prepared) {
+    waiting_ = true;
+    return false;
+  }
+  const int32_t r = chosen_->position;
+  chosen_.reset();
+  if (!prepared->loaded) {
+    // Skipped: the next tick chooses again, and the screen keeps what it shows.
+    currentPosition_ = -1;
+    tickIndex_ = 0;
+    PrefetchWhenKnown();
+    return false;
+  }
+  currentPosition_ = r;
+  picture_ = std::move(prepared->picture);
+  pictureDecoded_ = prepared->decoded;
+  const PlacementKind placement = prepared->placement;
+  prepared.reset();
+  BuildInfoText(r);
+  PlacePicture(placement);
+  effectType_ = parts_.effects->ChooseEffect();
+  return true;
+}
+
+void Slideshow::PrefetchWhenKnown() {
+  if (!preparation_->Background() || chosen_ || prefetched_) return;
+  // Not while the reveal runs: its steps and the preparation would share the processor.
+  if (tickIndex_ != 0 && tickIndex_ <= timing_.EffectFrames) return;
+  // Plain random order draws the next entry from the generator on its tick 0.
+  if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return;
+  const int32_t next = cursor_.SlideIndex;
+  if (next < 0 || next >= slideCount_) return;
+  prefetched_ = RequestPreparation(next, slideList_[static_cast<size_t>(next)]);
 }
 
 int32_t Slideshow::NextSlideIndex() {
@@ -117,29 +190,27 @@ bool Slideshow::LoadSlide(const String& path) {
     if (!parts_.loader->LoadPicture(path, loaded)) return false;
     // Moved, not copied: the decoded picture is the only large allocation of the picture start.
     picture_ = std::move(loaded);
+    pictureDecoded_ = parts_.loader->LastPicture();
     return true;
   } catch (...) {
     return false;
   }
 }
 
-void Slideshow::PlaceSlide() {
+// The picture comes fitted or widened from its preparation; what is left is its position.
+void Slideshow::PlacePicture(PlacementKind placement) {
   const int W = layoutWidth_, H = layoutHeight_;
   const int w = picture_.Width(), h = picture_.Height();
-  switch (ChoosePlacement(settings_.postion, W, H, w, h)) {
+  switch (placement) {
     case PlacementKind::Centre:
-      WidenToScreenLayout(picture_);
       PlaceAt(CentrePosition(W, H, w, h), false);
       break;
     case PlacementKind::Random:
-      WidenToScreenLayout(picture_);
       PlaceAt(RandomPosition(W, H, w, h, *parts_.random), false);
       break;
-    case PlacementKind::Fit: {
-      ScaleSlide(FitPercent(W, H, w, h));
-      PlaceAt(CentrePosition(W, H, picture_.Width(), picture_.Height()), true);
+    case PlacementKind::Fit:
+      PlaceAt(CentrePosition(W, H, w, h), true);
       break;
-    }
   }
 }
 
@@ -161,7 +232,7 @@ void Slideshow::BuildInfoText(int32_t position) {
   if (settings_.fDispFname == 0) return;
   InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime, settings_.fDispSize};
   infoText_ = glimm::BuildInfoText(slideList_[static_cast<size_t>(position)], options, parts_.host->Now(),
-                                   parts_.loader->LastPicture());
+                                   pictureDecoded_);
 }
 
 void Slideshow::DrawInfoText() {

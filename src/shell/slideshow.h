@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/bitmap.h"
 #include "core/canvas.h"
@@ -15,6 +16,7 @@
 #include "settings/saver_settings.h"
 #include "shell/info_text.h"
 #include "shell/music.h"
+#include "shell/picture_preparation.h"
 #include "shell/show_files.h"
 #include "shell/slide_list.h"
 
@@ -72,6 +74,8 @@ struct SlideshowParts {
   ShowFiles files;
   // Used when WorkFolder is empty, as the settings store does when the key is missing.
   String settingsFolder;
+  // Where pictures are prepared; null: at once, through `loader`, inside the tick.
+  PicturePreparation* preparation = nullptr;
 };
 
 class Slideshow {
@@ -83,11 +87,12 @@ class Slideshow {
   // One timer tick.
   void SlideStep();
   bool StepReady() const { return stepReady_; }
+  // Whether the last tick returned at once because the chosen picture was still being prepared.
+  bool Waiting() const { return waiting_; }
 
-  // The picture that `NextSlideIndex` has just loaded, or -1 when the chosen entry failed.
+  // Chooses the next entry and loads it at once: its position, or -1 when it failed.
   int32_t NextSlideIndex();
   bool LoadSlide(const String& path);
-  void PlaceSlide();
   void ScaleSlide(int32_t percent);
   void BuildInfoText(int32_t position);
   void DrawInfoText();
@@ -120,6 +125,19 @@ class Slideshow {
   void BuildSlideList();
   void PrepareMusic();
   void PlaceAt(Point position, bool fitted);
+  // The entry chosen for the next picture, whose preparation the ticks wait for.
+  struct ChosenEntry {
+    uint64_t ticket = 0;
+    int32_t position = 0;
+    String path;
+  };
+  void ChooseNextEntry();
+  ChosenEntry RequestPreparation(int32_t position, const String& path);
+  // False while the chosen picture is not ready, and after it failed to load.
+  bool StartChosenPicture();
+  void PlacePicture(PlacementKind placement);
+  // Starts preparing the next entry early when no random draw decides it.
+  void PrefetchWhenKnown();
 
   SaverSettings settings_;
   SlideshowParts parts_;
@@ -142,8 +160,16 @@ class Slideshow {
   Rect eraseRect_;
   String infoText_;
   String chosenPath_;
-  Bitmap picture_;  // Image1's bitmap: the current picture at display size
+  Bitmap picture_;              // Image1's bitmap: the current picture at display size
+  DecodedSize pictureDecoded_;  // the shown picture's file as decoded
   bool stepReady_ = false;
+  bool waiting_ = false;
+
+  std::unique_ptr<PicturePreparation> ownPreparation_;
+  PicturePreparation* preparation_ = nullptr;
+  uint64_t nextTicket_ = 1;
+  std::optional<ChosenEntry> chosen_;
+  std::optional<ChosenEntry> prefetched_;
 };
 
 }  // namespace glimm

@@ -55,7 +55,7 @@ int64_t WindowSlideshowHost::SecondsSinceEpoch() { return static_cast<int64_t>(s
 namespace {
 
 SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effects, SlideLoader& loader,
-                         MediaPlayer& player, const String& settingsFolder) {
+                         MediaPlayer& player, PicturePreparation& preparation, const String& settingsFolder) {
   SlideshowParts parts;
   parts.host = &host;
   parts.random = &random;
@@ -64,6 +64,7 @@ SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effec
   parts.player = &player;
   parts.files = RealShowFiles();
   parts.settingsFolder = settingsFolder;
+  parts.preparation = &preparation;
   return parts;
 }
 
@@ -74,7 +75,9 @@ ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer&
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),
-      show_(settings, MakeParts(host_, random_, effects_, loader_, player_, settingsFolder)) {
+      preparation_(ContainerToolsFactory(images)),
+      show_(settings, MakeParts(host_, random_, effects_, loader_, player_, preparation_, settingsFolder)) {
+  // Installed before the first request reaches the worker (the request's lock orders the two).
   InstallHalftoneStretch();
 }
 

@@ -59,6 +59,8 @@ class ScreenShow {
   EngineEffects effects_;
   ContainerLoader loader_;
   MciPlayer player_;
+  // Decodes and fits the pictures on a thread of its own, so the window answers input meanwhile.
+  WorkerPreparation preparation_;
   Slideshow show_;
 };
 
