@@ -29,6 +29,8 @@ struct EffectEngine::Impl {
   EffectTrace* trace = nullptr;
   int effectType = 0;
   SmallSquares squares;
+  std::optional<int> chosenTone;               // drawn before step 0 by ChooseStartTone
+  std::shared_ptr<const Bitmap> preparedTone;  // made before step 0
 
   Impl(Canvas& s, Random& r, ToneConverter t) : screen(s), random(r), tone(std::move(t)) {}
 
@@ -51,9 +53,17 @@ struct EffectEngine::Impl {
   }
 
   void DrawStartTone(const Bitmap& picture, int x, int y) {
-    const int code = ChooseToneCode();
+    const int code = chosenTone ? *chosenTone : ChooseToneCode();
+    chosenTone.reset();
+    std::shared_ptr<const Bitmap> prepared = std::move(preparedTone);
+    preparedTone.reset();
     if (code < 0) return;
     if (trace) trace->Tone(code);
+    if (prepared) {
+      // Ready pixels: one plain copy.
+      screen.CopyPiece(x, y, *prepared, Rect{0, 0, picture.Width(), picture.Height()});
+      return;
+    }
     // A conversion that fails leaves the bitmap empty; the copy then draws nothing and the place
     // stays black from the erase.
     Bitmap toned;
@@ -173,6 +183,20 @@ void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, 
   if (effect == kBrighten) return d.BrightenStep(picture, x, y, step, erase);
   if (IsShapeEffect(effect)) return d.ShapeStep(picture, x, y, step, erase);
   d.RectStep(picture, x, y, step, erase);
+}
+
+int EffectEngine::ChooseStartTone() {
+  Impl& d = *impl_;
+  d.chosenTone.reset();
+  // The plain draw and the brightening show no start tone and draw nothing for one.
+  if (d.effectType == 0 || d.effectType == kBrighten) return -1;
+  const int code = d.ChooseToneCode();
+  d.chosenTone = code;
+  return code;
+}
+
+void EffectEngine::SetPreparedTone(std::shared_ptr<const Bitmap> toned) {
+  impl_->preparedTone = std::move(toned);
 }
 
 void EffectEngine::RealizeSlidePalette(const Bitmap& picture) { impl_->RealizePalette(picture); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/bitmap.h"
 #include "core/canvas.h"
@@ -63,6 +64,15 @@ class EffectEngine {
   // steps draw nothing. Step EffectFrames ends with one more copy of the whole picture, so that
   // no strip or corner the effect's pieces miss keeps the start tone.
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase);
+
+  // The start tone of the coming step 0, drawn from the generator now instead of inside that step
+  // (a picture's start draws nothing between its effect and its tone): the tone code, or -1 when
+  // this picture shows none (no effect, effect 7, black, a palette screen).
+  int ChooseStartTone();
+  // The toned copy that the coming step 0 draws instead of converting the picture there: made
+  // beforehand from the same picture, its pixels on the screen those of the 8-bit toned copy. An
+  // empty bitmap stands for a conversion that failed (the place stays black).
+  void SetPreparedTone(std::shared_ptr<const Bitmap> toned);
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
   void RealizeSlidePalette(const Bitmap& picture);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "imgcont/tone.h"
 #include "shell/slideshow.h"
 
 namespace glimm {
@@ -21,9 +22,32 @@ std::optional<PreparedPicture> TakeFrom(std::deque<PreparedPicture>& done, uint6
 
 }  // namespace
 
-PreparedPicture PreparePicture(const PrepareRequest& request, SlideLoader& loader) {
+std::shared_ptr<const Bitmap> MakeStartTone(const Bitmap& picture, int toneCode, int screenBits,
+                                            PictureTools& tools) {
+  auto toned = std::make_shared<Bitmap>();
+  // A failed conversion leaves it empty: step 0 then draws nothing there, as it would have.
+  if (!tools.ToneConvert(*toned, picture, toneCode)) return toned;
+  if (screenBits >= 24) {
+    Bitmap wide;
+    if (WidenTonedCopy(*toned, wide)) *toned = std::move(wide);
+  }
+  return toned;
+}
+
+PreparedPicture PreparePicture(const PrepareRequest& request, PictureTools& tools) {
   PreparedPicture prepared;
   prepared.ticket = request.ticket;
+  prepared.toneCode = request.toneCode;
+  if (request.toneSource) {
+    try {
+      prepared.toned = MakeStartTone(*request.toneSource, request.toneCode, request.screenBits, tools);
+      prepared.loaded = true;
+    } catch (...) {
+      prepared.loaded = false;
+    }
+    return prepared;
+  }
+  SlideLoader& loader = tools.Loader();
   try {
     if (request.fileExists && !request.fileExists(request.path)) return prepared;
     Bitmap picture;
@@ -42,11 +66,21 @@ PreparedPicture PreparePicture(const PrepareRequest& request, SlideLoader& loade
   } catch (...) {
     prepared.picture.Clear();
     prepared.loaded = false;
+    return prepared;
+  }
+  if (request.toneCode >= 0) {
+    try {
+      prepared.toned = MakeStartTone(prepared.picture, request.toneCode, request.screenBits, tools);
+    } catch (...) {
+      prepared.toned.reset();  // step 0 converts, as without a worker
+    }
   }
   return prepared;
 }
 
-void InlinePreparation::Request(PrepareRequest request) { done_.push_back(PreparePicture(request, loader_)); }
+bool DecoderOnlyTools::ToneConvert(Bitmap&, const Bitmap&, int) { return false; }
+
+void InlinePreparation::Request(PrepareRequest request) { done_.push_back(PreparePicture(request, tools_)); }
 
 std::optional<PreparedPicture> InlinePreparation::Take(uint64_t ticket) { return TakeFrom(done_, ticket); }
 
@@ -113,7 +147,7 @@ void WorkerPreparation::Run(std::shared_ptr<Shared> shared, PictureToolsFactory 
     lock.unlock();
     PreparedPicture prepared;
     prepared.ticket = request.ticket;
-    if (tools) prepared = PreparePicture(request, tools->Loader());
+    if (tools) prepared = PreparePicture(request, *tools);
     request = PrepareRequest{};
     lock.lock();
     shared->working.reset();

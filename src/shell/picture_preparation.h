@@ -33,7 +33,21 @@ class PictureTools {
  public:
   virtual ~PictureTools() = default;
   virtual SlideLoader& Loader() = 0;
+  // The image container's ToneConvert.
+  virtual bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) = 0;
 };
+// A decoder alone, for a preparation that is never asked for a start tone (step 0 then converts
+// the picture itself).
+class DecoderOnlyTools : public PictureTools {
+ public:
+  explicit DecoderOnlyTools(SlideLoader& loader) : loader_(loader) {}
+  SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override;
+
+ private:
+  SlideLoader& loader_;
+};
+
 using PictureToolsFactory = std::function<std::unique_ptr<PictureTools>()>;
 
 struct PrepareRequest {
@@ -43,6 +57,13 @@ struct PrepareRequest {
   int layoutWidth = 0;
   int layoutHeight = 0;
   std::function<bool(const String&)> fileExists;  // must be callable from any thread
+  // The start tone to make with the picture (-1: none), for a screen of this many bits.
+  int toneCode = -1;
+  int screenBits = 32;
+  // Set: only the start tone of this picture is made (path and placement are not used). The
+  // picture is shared so that it outlives a show that ends meanwhile; nobody writes to it until
+  // the tone is taken.
+  std::shared_ptr<const Bitmap> toneSource;
 };
 
 struct PreparedPicture {
@@ -51,10 +72,17 @@ struct PreparedPicture {
   Bitmap picture;       // at display size, in the screen's layout where it could be widened
   DecodedSize decoded;  // the file as decoded (the overlay's size text)
   PlacementKind placement = PlacementKind::Centre;
+  // The start tone as step 0 draws it, when one was asked for: in the screen's layout on a
+  // true-colour screen; empty when the picture's format has no start tone.
+  int toneCode = -1;
+  std::shared_ptr<const Bitmap> toned;
 };
 
 // The work itself: false in `loaded` for a missing file, a failed decode or any exception.
-PreparedPicture PreparePicture(const PrepareRequest& request, SlideLoader& loader);
+PreparedPicture PreparePicture(const PrepareRequest& request, PictureTools& tools);
+// The toned copy of `picture` that step 0 draws for the tone code.
+std::shared_ptr<const Bitmap> MakeStartTone(const Bitmap& picture, int toneCode, int screenBits,
+                                            PictureTools& tools);
 
 class PicturePreparation {
  public:
@@ -72,14 +100,14 @@ class PicturePreparation {
 // Prepares on the calling thread, inside Request.
 class InlinePreparation : public PicturePreparation {
  public:
-  explicit InlinePreparation(SlideLoader& loader) : loader_(loader) {}
+  explicit InlinePreparation(PictureTools& tools) : tools_(tools) {}
   void Request(PrepareRequest request) override;
   std::optional<PreparedPicture> Take(uint64_t ticket) override;
   void Discard(uint64_t ticket) override;
   bool Background() const override { return false; }
 
  private:
-  SlideLoader& loader_;
+  PictureTools& tools_;
   std::deque<PreparedPicture> done_;
 };
 

@@ -21,6 +21,10 @@ class EngineEffects : public ShowEffects {
   int ChooseEffect() override;
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) override;
   void RealizeSlidePalette(const Bitmap& picture) override;
+  int ChooseStartTone() override { return engine_.ChooseStartTone(); }
+  void SetPreparedTone(std::shared_ptr<const Bitmap> toned) override {
+    engine_.SetPreparedTone(std::move(toned));
+  }
 
   EffectEngine& Engine() { return engine_; }
 
@@ -44,6 +48,9 @@ class ContainerTools : public PictureTools {
  public:
   ContainerTools(bool progressiveDisplay, bool smoothing);
   SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
+    return images_.ToneConvert(target, source, kind);
+  }
 
  private:
   ComSession com_;

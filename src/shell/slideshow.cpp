@@ -13,7 +13,8 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
   cursor_.fUseRandTbl = settings_.fUseRandTbl;
   preparation_ = parts_.preparation;
   if (!preparation_) {
-    ownPreparation_ = std::make_unique<InlinePreparation>(*parts_.loader);
+    loaderTools_ = std::make_unique<DecoderOnlyTools>(*parts_.loader);
+    ownPreparation_ = std::make_unique<InlinePreparation>(*loaderTools_);
     preparation_ = ownPreparation_.get();
   }
 }
@@ -97,18 +98,18 @@ void Slideshow::SlideStep() {
   stepReady_ = false;
   waiting_ = false;
   if (tickIndex_ == 0) {
-    if (!chosen_) {
+    if (!chosen_ && !toneTicket_) {
       if (settings_.fUseBGM && parts_.player)
         AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
       ChooseNextEntry();
     }
-    if (!StartChosenPicture()) {
+    if ((chosen_ && !StartChosenPicture()) || (toneTicket_ && !TakeStartTone())) {
       stepReady_ = true;
       return;
     }
   }
   if (tickIndex_ <= timing_.EffectFrames)
-    parts_.effects->RunEffectStep(picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
+    parts_.effects->RunEffectStep(*picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
   DrawInfoText();
   tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
   PrefetchWhenKnown();
@@ -134,6 +135,11 @@ Slideshow::ChosenEntry Slideshow::RequestPreparation(int32_t position, const Str
   request.layoutWidth = layoutWidth_;
   request.layoutHeight = layoutHeight_;
   request.fileExists = parts_.files.fileExists;
+  request.screenBits = screenBits_;
+  // A fixed start tone is made with the picture; a random one is known only once drawn.
+  if (preparation_->Background() && screenBits_ >= 9 && settings_.StartImage >= 1 &&
+      settings_.StartImage <= 4)
+    request.toneCode = settings_.StartImage - 1;
   ChosenEntry entry{request.ticket, position, path};
   preparation_->Request(std::move(request));
   return entry;
@@ -155,18 +161,53 @@ bool Slideshow::StartChosenPicture() {
     return false;
   }
   currentPosition_ = r;
-  picture_ = std::move(prepared->picture);
+  picture_ = std::make_shared<Bitmap>(std::move(prepared->picture));
+  preparedToneCode_ = prepared->toneCode;
+  preparedTone_ = std::move(prepared->toned);
   pictureDecoded_ = prepared->decoded;
   const PlacementKind placement = prepared->placement;
   prepared.reset();
   BuildInfoText(r);
   PlacePicture(placement);
   effectType_ = parts_.effects->ChooseEffect();
+  UseOrRequestStartTone(parts_.effects->ChooseStartTone());
+  return true;
+}
+
+void Slideshow::UseOrRequestStartTone(int toneCode) {
+  std::shared_ptr<const Bitmap> toned = std::move(preparedTone_);
+  const int preparedCode = preparedToneCode_;
+  preparedTone_.reset();
+  preparedToneCode_ = -1;
+  if (toneCode < 0 || !preparation_->Background()) return;
+  if (toned && preparedCode == toneCode) {
+    parts_.effects->SetPreparedTone(std::move(toned));
+    return;
+  }
+  // Made on the worker too; step 0 waits for it.
+  PrepareRequest request;
+  request.ticket = nextTicket_++;
+  request.toneCode = toneCode;
+  request.screenBits = screenBits_;
+  request.toneSource = picture_;
+  toneTicket_ = request.ticket;
+  preparation_->Request(std::move(request));
+}
+
+bool Slideshow::TakeStartTone() {
+  std::optional<PreparedPicture> prepared = preparation_->Take(*toneTicket_);
+  if (!prepared) {
+    waiting_ = true;
+    return false;
+  }
+  toneTicket_.reset();
+  // Without a toned copy (an exception on the worker) step 0 converts the picture itself.
+  if (prepared->loaded) parts_.effects->SetPreparedTone(std::move(prepared->toned));
   return true;
 }
 
 void Slideshow::PrefetchWhenKnown() {
-  if (!preparation_->Background() || chosen_ || prefetched_) return;
+  if (!preparation_->Background() || chosen_ || prefetched_ || toneTicket_) return;
   // Not while the reveal runs: its steps and the preparation would share the processor.
   if (tickIndex_ != 0 && tickIndex_ <= timing_.EffectFrames) return;
   // Plain random order draws the next entry from the generator on its tick 0.
@@ -189,7 +230,7 @@ bool Slideshow::LoadSlide(const String& path) {
     Bitmap loaded;
     if (!parts_.loader->LoadPicture(path, loaded)) return false;
     // Moved, not copied: the decoded picture is the only large allocation of the picture start.
-    picture_ = std::move(loaded);
+    picture_ = std::make_shared<Bitmap>(std::move(loaded));
     pictureDecoded_ = parts_.loader->LastPicture();
     return true;
   } catch (...) {
@@ -200,7 +241,7 @@ bool Slideshow::LoadSlide(const String& path) {
 // The picture comes fitted or widened from its preparation; what is left is its position.
 void Slideshow::PlacePicture(PlacementKind placement) {
   const int W = layoutWidth_, H = layoutHeight_;
-  const int w = picture_.Width(), h = picture_.Height();
+  const int w = picture_->Width(), h = picture_->Height();
   switch (placement) {
     case PlacementKind::Centre:
       PlaceAt(CentrePosition(W, H, w, h), false);
@@ -219,13 +260,13 @@ void Slideshow::PlaceAt(Point position, bool fitted) {
     eraseRect_ = Rect{0, 0, layoutWidth_, layoutHeight_};
   else
     eraseRect_ = imageRect_;
-  imageRect_ = Rect{position.x, position.y, position.x + picture_.Width(), position.y + picture_.Height()};
+  imageRect_ = Rect{position.x, position.y, position.x + picture_->Width(), position.y + picture_->Height()};
 }
 
 void Slideshow::ScaleSlide(int32_t percent) {
-  const Size size = ScaledSize(picture_.Width(), picture_.Height(), percent);
+  const Size size = ScaledSize(picture_->Width(), picture_->Height(), percent);
   // When the scaled bitmap cannot be made the picture is shown at its own size, centred.
-  ScaleBitmap(picture_, size);
+  ScaleBitmap(*picture_, size);
 }
 
 void Slideshow::BuildInfoText(int32_t position) {
@@ -243,7 +284,7 @@ void Slideshow::DrawInfoText() {
   const FontSpec styled =
       InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, true);
   if (settings_.DispPosistion == 0) {
-    const int y = BelowPictureTextY(imageRect_, picture_.Height(), layoutHeight_, screen.FontHeight());
+    const int y = BelowPictureTextY(imageRect_, picture_->Height(), layoutHeight_, screen.FontHeight());
     screen.SetFont(styled);
     screen.TextOut(imageRect_.left, y, infoText_, true);
     return;
@@ -251,14 +292,14 @@ void Slideshow::DrawInfoText() {
   screen.SetFont(plain);
   const Size text = screen.TextExtent(infoText_);
   const Point at =
-      CornerTextPosition(settings_.DispPosistion, Size{picture_.Width(), picture_.Height()}, text);
-  if (picture_.Empty()) return;
-  std::unique_ptr<Canvas> canvas = MakeBitmapCanvas(picture_);
+      CornerTextPosition(settings_.DispPosistion, Size{picture_->Width(), picture_->Height()}, text);
+  if (picture_->Empty()) return;
+  std::unique_ptr<Canvas> canvas = MakeBitmapCanvas(*picture_);
   if (!canvas) return;
   canvas->SetFont(styled);
   canvas->TextOut(at.x, at.y, infoText_, false);
 }
 
-void Slideshow::RealizeSlidePalette() { parts_.effects->RealizeSlidePalette(picture_); }
+void Slideshow::RealizeSlidePalette() { parts_.effects->RealizeSlidePalette(*picture_); }
 
 }  // namespace glimm

@@ -63,6 +63,9 @@ class ShowEffects {
   virtual int ChooseEffect() = 0;
   virtual void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) = 0;
   virtual void RealizeSlidePalette(const Bitmap& picture) = 0;
+  // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
+  virtual int ChooseStartTone() { return -1; }
+  virtual void SetPreparedTone(std::shared_ptr<const Bitmap> toned) {}
 };
 
 struct SlideshowParts {
@@ -111,7 +114,7 @@ class Slideshow {
   int32_t CurrentPosition() const { return currentPosition_; }
   // The path NextSlideIndex chose last, whether it loaded or not.
   const String& ChosenPath() const { return chosenPath_; }
-  const Bitmap& Picture() const { return picture_; }
+  const Bitmap& Picture() const { return *picture_; }
   int LayoutWidth() const { return layoutWidth_; }
   int LayoutHeight() const { return layoutHeight_; }
   int ScreenBits() const { return screenBits_; }
@@ -136,6 +139,10 @@ class Slideshow {
   // False while the chosen picture is not ready, and after it failed to load.
   bool StartChosenPicture();
   void PlacePicture(PlacementKind placement);
+  // Hands step 0 the start tone made with the picture, or asks the worker for the drawn one.
+  void UseOrRequestStartTone(int toneCode);
+  // False while the start tone asked for is not ready.
+  bool TakeStartTone();
   // Starts preparing the next entry early when no random draw decides it.
   void PrefetchWhenKnown();
 
@@ -160,16 +167,23 @@ class Slideshow {
   Rect eraseRect_;
   String infoText_;
   String chosenPath_;
-  Bitmap picture_;              // Image1's bitmap: the current picture at display size
+  // Image1's bitmap: the current picture at display size. Shared with the worker while it makes
+  // the picture's start tone.
+  std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>();
   DecodedSize pictureDecoded_;  // the shown picture's file as decoded
   bool stepReady_ = false;
   bool waiting_ = false;
 
+  std::unique_ptr<PictureTools> loaderTools_;
   std::unique_ptr<PicturePreparation> ownPreparation_;
   PicturePreparation* preparation_ = nullptr;
   uint64_t nextTicket_ = 1;
   std::optional<ChosenEntry> chosen_;
   std::optional<ChosenEntry> prefetched_;
+  // The start tone made with the picture, and the request for one made after the draw.
+  int preparedToneCode_ = -1;
+  std::shared_ptr<const Bitmap> preparedTone_;
+  std::optional<uint64_t> toneTicket_;
 };
 
 }  // namespace glimm

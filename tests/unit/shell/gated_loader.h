@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "imgcont/img_container.h"
 #include "shell/picture_preparation.h"
 #include "shell/slideshow.h"
 
@@ -78,10 +79,14 @@ class GatedTools : public PictureTools {
     gate_->destroyedOn = std::this_thread::get_id();
   }
   SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
+    return images_.ToneConvert(target, source, kind);
+  }
 
  private:
   std::shared_ptr<Gate> gate_;
   GatedLoader loader_;
+  ImgContainer images_;
 };
 
 inline PictureToolsFactory Factory(std::shared_ptr<Gate> gate, std::map<String, Size> sizes) {

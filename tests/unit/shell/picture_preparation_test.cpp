@@ -32,7 +32,8 @@ PrepareRequest Request(uint64_t ticket, const String& path, int32_t postion = 0)
 
 TEST(PreparePicture, FitsWidensOrFailsAsThePlacementAsks) {
   auto gate = std::make_shared<Gate>();
-  GatedLoader loader(gate, {{u"big.jpg", {800, 400}}, {u"small.jpg", {100, 50}}, {u"gone.jpg", {10, 10}}});
+  test::GatedTools tools(gate,
+                         {{u"big.jpg", {800, 400}}, {u"small.jpg", {100, 50}}, {u"gone.jpg", {10, 10}}});
   struct Case {
     const char16_t* path;
     int32_t postion;
@@ -54,7 +55,7 @@ TEST(PreparePicture, FitsWidensOrFailsAsThePlacementAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.path) + " postion " + std::to_string(c.postion));
     const size_t loadsBefore = gate->loads.size();
-    PreparedPicture p = PreparePicture(Request(7, c.path, c.postion), loader);
+    PreparedPicture p = PreparePicture(Request(7, c.path, c.postion), tools);
     EXPECT_EQ(p.ticket, 7u);
     EXPECT_EQ(p.loaded, c.loaded);
     EXPECT_EQ(p.picture.Width(), c.width);

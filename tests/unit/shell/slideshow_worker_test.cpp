@@ -178,9 +178,13 @@ class PatternLoader : public SlideLoader {
 class PatternTools : public PictureTools {
  public:
   SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
+    return images_.ToneConvert(target, source, kind);
+  }
 
  private:
   PatternLoader loader_{true};
+  ImgContainer images_;
 };
 
 class FrameHost : public SlideshowHost {
