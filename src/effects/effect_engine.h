@@ -31,6 +31,10 @@ struct EffectOptions {
   std::array<bool, 13> enabled{};  // effect1 .. effect13
   int32_t StartImage = 0;          // 0 black, 1 gray, 2 sepia, 3 blue, 4 green, 5 random
   int32_t ScreenBits = 32;
+  // The layout area (from the window's top-left corner); 0 x 0 when unknown. Before each picture
+  // everything in it is black once step 0 has erased; effect 7 blends over that itself.
+  int LayoutWidth = 0;
+  int LayoutHeight = 0;
 };
 
 // Makes the toned copy of the start tone (ImgContainer::ToneConvert in the program).
@@ -73,6 +77,10 @@ class EffectEngine {
   // beforehand from the same picture, its pixels on the screen those of the 8-bit toned copy. An
   // empty bitmap stands for a conversion that failed (the place stays black).
   void SetPreparedTone(std::shared_ptr<const Bitmap> toned);
+
+  // Something else was drawn onto the screen over `area` (the overlay below the picture): effect 7
+  // then blends over the screen again, since its own copy of the picture's place no longer holds.
+  void ScreenDrawnOver(const Rect& area);
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
   void RealizeSlidePalette(const Bitmap& picture);

@@ -58,6 +58,8 @@ void Slideshow::ComputeTiming() {
   options.enabled = settings_.effect;
   options.StartImage = settings_.StartImage;
   options.ScreenBits = screenBits_;
+  options.LayoutWidth = layoutWidth_;
+  options.LayoutHeight = layoutHeight_;
   parts_.effects->Configure(timing_, options);
 }
 
@@ -287,6 +289,11 @@ void Slideshow::DrawInfoText() {
     const int y = BelowPictureTextY(imageRect_, picture_->Height(), layoutHeight_, screen.FontHeight());
     screen.SetFont(styled);
     screen.TextOut(imageRect_.left, y, infoText_, true);
+    // Where the line falls on the picture, effect 7's own copy of the picture's place is stale.
+    // (An italic line may lean out of its box by a little; a font height of margin covers it.)
+    const Size text = screen.TextExtent(infoText_);
+    parts_.effects->ScreenDrawnOver(
+        Rect{imageRect_.left, y, imageRect_.left + text.width + text.height, y + text.height});
     return;
   }
   screen.SetFont(plain);

@@ -66,6 +66,8 @@ class ShowEffects {
   // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
   virtual int ChooseStartTone() { return -1; }
   virtual void SetPreparedTone(std::shared_ptr<const Bitmap> toned) {}
+  // The slideshow drew onto the screen over `area` (the overlay below the picture).
+  virtual void ScreenDrawnOver(const Rect& area) {}
 };
 
 struct SlideshowParts {
