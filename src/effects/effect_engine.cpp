@@ -1,8 +1,10 @@
 #include "effects/effect_engine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
+#include "core/constant_blend.h"
 #include "effects/brighten_curve.h"
 #include "effects/effect_table.h"
 #include "effects/small_squares.h"
@@ -18,6 +20,16 @@ struct EffectEngine::Impl {
   EffectTrace* trace = nullptr;
   int effectType = 0;
   SmallSquares squares;
+  // Effect 7 blends in its own copy of the picture's place (what each step left there; black
+  // after step 0) and copies the result to the screen: the platform's blend reads the screen
+  // back, which is slow. `backdrop` is kept from picture to picture (large fresh memory is slow to
+  // obtain); the picture's place is its top-left part.
+  Bitmap backdrop;
+  bool ownBlend = false;
+  bool backdropBlack = false;
+  Rect blendPlace;
+  std::optional<int> chosenTone;               // drawn before step 0 by ChooseStartTone
+  std::shared_ptr<const Bitmap> preparedTone;  // made before step 0
 
   Impl(Canvas& s, Random& r, ToneConverter t) : screen(s), random(r), tone(std::move(t)) {}
 
@@ -40,9 +52,17 @@ struct EffectEngine::Impl {
   }
 
   void DrawStartTone(const Bitmap& picture, int x, int y) {
-    const int code = ChooseToneCode();
+    const int code = chosenTone ? *chosenTone : ChooseToneCode();
+    chosenTone.reset();
+    std::shared_ptr<const Bitmap> prepared = std::move(preparedTone);
+    preparedTone.reset();
     if (code < 0) return;
     if (trace) trace->Tone(code);
+    if (prepared) {
+      // Ready pixels: one plain copy.
+      screen.CopyPiece(x, y, *prepared, Rect{0, 0, picture.Width(), picture.Height()});
+      return;
+    }
     // A conversion that fails leaves the bitmap empty; the copy then draws nothing and the place
     // stays black from the erase.
     Bitmap toned;
@@ -88,10 +108,51 @@ struct EffectEngine::Impl {
   void BrightenStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
     if (step == 0) {
       EraseAndRealize(picture, erase);
+      BeginOwnBlend(picture, x, y, erase);
       return;
     }
     RealizePalette(picture);
-    screen.DrawBitmapBlended(x, y, picture, BrightenAlpha(step, timing.EffectFrames));
+    const int alpha = BrightenAlpha(step, timing.EffectFrames);
+    if (!ownBlend) {
+      screen.DrawBitmapBlended(x, y, picture, alpha);
+      return;
+    }
+    const int w = picture.Width(), h = picture.Height(), bytes = w * 4;
+    for (int row = 0; row < h; ++row) {
+      if (backdropBlack)
+        BlendConstantOverBlackRow(backdrop.ScanLine(row), picture.ScanLine(row), bytes, alpha);
+      else
+        BlendConstantRow(backdrop.ScanLine(row), picture.ScanLine(row), bytes, alpha);
+    }
+    backdropBlack = false;
+    screen.CopyPiece(x, y, backdrop, Rect{0, 0, w, h});
+  }
+
+  // Whether this picture's steps can blend in the program's own copy: a plain 32-bit picture on a
+  // true-colour screen, whose place is known to be black after the erase (inside the erased
+  // rectangle, or inside the layout area, which nothing but the pictures and the overlay draw
+  // into and which is black after the erase).
+  void BeginOwnBlend(const Bitmap& picture, int x, int y, const Rect& erase) {
+    ownBlend = false;
+    const Rect place{x, y, x + picture.Width(), y + picture.Height()};
+    const Rect layout{0, 0, options.LayoutWidth, options.LayoutHeight};
+    if (picture.Empty() || picture.Format() != PixelFormat::Bits32 || picture.AlphaMeaningful() ||
+        picture.Transparent() || options.ScreenBits < 24)
+      return;
+    if (!(Intersect(place, erase) == place || Intersect(place, layout) == place)) return;
+    if (!ReserveBackdrop(picture.Width(), picture.Height())) return;
+    ownBlend = true;
+    backdropBlack = true;
+    blendPlace = place;
+  }
+
+  bool ReserveBackdrop(int w, int h) {
+    if (backdrop.Width() >= w && backdrop.Height() >= h && backdrop.Format() == PixelFormat::Bits32)
+      return true;
+    const int width = std::max({w, backdrop.Width(), options.LayoutWidth});
+    const int height = std::max({h, backdrop.Height(), options.LayoutHeight});
+    backdrop.Clear();
+    return backdrop.Create(width, height, PixelFormat::Bits32);
   }
 
   void RectStep(const EffectInfo& effect, const Bitmap& picture, int x, int y, int step, const Rect& erase) {
@@ -131,7 +192,21 @@ EffectEngine::EffectEngine(Canvas& screen, Random& random, ToneConverter tone)
 EffectEngine::~EffectEngine() = default;
 
 void EffectEngine::SetTiming(const EffectTiming& timing) { impl_->timing = timing; }
-void EffectEngine::SetOptions(const EffectOptions& options) { impl_->options = options; }
+void EffectEngine::SetOptions(const EffectOptions& options) {
+  impl_->options = options;
+  // The first picture of effect 7 would otherwise obtain the layout's worth of fresh memory in
+  // the middle of the show.
+  bool anyBrighten = false;
+  for (const EffectInfo& effect : Effects())
+    anyBrighten = anyBrighten || (effect.kind == EffectKind::Brighten && options.enabled[effect.number - 1]);
+  if (anyBrighten && options.ScreenBits >= 24 && options.LayoutWidth > 0 && options.LayoutHeight > 0)
+    impl_->ReserveBackdrop(options.LayoutWidth, options.LayoutHeight);
+}
+
+void EffectEngine::ScreenDrawnOver(const Rect& area) {
+  Impl& d = *impl_;
+  if (d.ownBlend && !Intersect(area, d.blendPlace).IsEmpty()) d.ownBlend = false;
+}
 void EffectEngine::SetTrace(EffectTrace* trace) { impl_->trace = trace; }
 
 int EffectEngine::ChooseEffect() {
@@ -167,6 +242,21 @@ void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, 
     case EffectKind::Shapes:
       return d.ShapeStep(*effect, picture, x, y, step, erase);
   }
+}
+
+int EffectEngine::ChooseStartTone() {
+  Impl& d = *impl_;
+  d.chosenTone.reset();
+  // The plain draw and the brightening show no start tone and draw nothing for one.
+  const EffectInfo* effect = FindEffect(d.effectType);
+  if (!effect || effect->kind == EffectKind::Brighten) return -1;
+  const int code = d.ChooseToneCode();
+  d.chosenTone = code;
+  return code;
+}
+
+void EffectEngine::SetPreparedTone(std::shared_ptr<const Bitmap> toned) {
+  impl_->preparedTone = std::move(toned);
 }
 
 void EffectEngine::RealizeSlidePalette(const Bitmap& picture) { impl_->RealizePalette(picture); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/bitmap.h"
 #include "core/canvas.h"
@@ -31,6 +32,10 @@ struct EffectOptions {
   std::array<bool, kEffectCount> enabled{};  // effect1 .. effect13
   int32_t StartImage = 0;          // 0 black, 1 gray, 2 sepia, 3 blue, 4 green, 5 random
   int32_t ScreenBits = 32;
+  // The layout area (from the window's top-left corner); 0 x 0 when unknown. Before each picture
+  // everything in it is black once step 0 has erased; effect 7 blends over that itself.
+  int LayoutWidth = 0;
+  int LayoutHeight = 0;
 };
 
 // Makes the toned copy of the start tone (ImgContainer::ToneConvert in the program).
@@ -64,6 +69,19 @@ class EffectEngine {
   // steps draw nothing. Step EffectFrames ends with one more copy of the whole picture, so that
   // no strip or corner the effect's pieces miss keeps the start tone.
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase);
+
+  // The start tone of the coming step 0, drawn from the generator now instead of inside that step
+  // (a picture's start draws nothing between its effect and its tone): the tone code, or -1 when
+  // this picture shows none (no effect, effect 7, black, a palette screen).
+  int ChooseStartTone();
+  // The toned copy that the coming step 0 draws instead of converting the picture there: made
+  // beforehand from the same picture, its pixels on the screen those of the 8-bit toned copy. An
+  // empty bitmap stands for a conversion that failed (the place stays black).
+  void SetPreparedTone(std::shared_ptr<const Bitmap> toned);
+
+  // Something else was drawn onto the screen over `area` (the overlay below the picture): effect 7
+  // then blends over the screen again, since its own copy of the picture's place no longer holds.
+  void ScreenDrawnOver(const Rect& area);
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
   void RealizeSlidePalette(const Bitmap& picture);

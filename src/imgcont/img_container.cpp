@@ -104,6 +104,11 @@ void ImgContainer::SetJpegOptions(bool progressiveDisplay, bool smoothing) {
   impl_->jpeg = JpegOptions{progressiveDisplay, smoothing};
 }
 
+void ImgContainer::GetJpegOptions(bool* progressiveDisplay, bool* smoothing) const {
+  *progressiveDisplay = impl_->jpeg.progressiveDisplay;
+  *smoothing = impl_->jpeg.smoothing;
+}
+
 void ImgContainer::SetErrorReporter(std::function<void(const String& text, const String& caption)> reporter) {
   impl_->reporter = std::move(reporter);
 }

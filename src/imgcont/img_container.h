@@ -58,6 +58,7 @@ class ImgContainer {
 
   // JPEG switches of section Parm1 (they reach the JPEG loader).
   void SetJpegOptions(bool progressiveDisplay, bool smoothing);
+  void GetJpegOptions(bool* progressiveDisplay, bool* smoothing) const;
   // Shows "メモリが確保出来ません!!" / "Error!!". Defaults to a message box owned by the focused
   // window on Windows (standard error elsewhere).
   void SetErrorReporter(std::function<void(const String& text, const String& caption)> reporter);

@@ -24,4 +24,9 @@ PaletteEntry ToneColor(int kind, uint8_t g);
 using TonePaletteTable = std::array<PaletteEntry, 256>;
 TonePaletteTable TonePalette(int kind);
 
+// The toned copy (palettised, as ToneConvert makes it) as 32-bit pixels (blue, green, red, 0):
+// what copying it to a true-colour screen shows, so that the copy moves rows instead of looking
+// up every pixel's colour. False when the wider bitmap cannot be made or the copy has no palette.
+bool WidenTonedCopy(const Bitmap& toned, Bitmap& wide);
+
 }  // namespace glimm

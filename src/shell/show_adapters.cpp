@@ -28,4 +28,17 @@ DecodedSize ContainerLoader::LastPicture() {
   return DecodedSize{glimm::LastPicture.Width, glimm::LastPicture.Height, glimm::LastPicture.BitCount};
 }
 
+ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {
+  images_.SetJpegOptions(progressiveDisplay, smoothing);
+  images_.SetErrorReporter([](const String&, const String&) {});
+}
+
+PictureToolsFactory ContainerToolsFactory(const ImgContainer& images) {
+  bool progressiveDisplay = false, smoothing = false;
+  images.GetJpegOptions(&progressiveDisplay, &smoothing);
+  return [progressiveDisplay, smoothing]() -> std::unique_ptr<PictureTools> {
+    return std::make_unique<ContainerTools>(progressiveDisplay, smoothing);
+  };
+}
+
 }  // namespace glimm

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/effect_engine.h"
+#include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/slideshow.h"
 
@@ -20,6 +21,10 @@ class EngineEffects : public ShowEffects {
   int ChooseEffect() override;
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) override;
   void RealizeSlidePalette(const Bitmap& picture) override;
+  int ChooseStartTone() override { return engine_.ChooseStartTone(); }
+  void SetPreparedTone(std::shared_ptr<const Bitmap> toned) override {
+    engine_.SetPreparedTone(std::move(toned));
+  }
 
   EffectEngine& Engine() { return engine_; }
 
@@ -36,5 +41,24 @@ class ContainerLoader : public SlideLoader {
  private:
   ImgContainer& images_;
 };
+
+// The preparing thread's own decoding: COM for that thread and an image container whose decoders
+// live in its apartment. It reports nothing on the screen.
+class ContainerTools : public PictureTools {
+ public:
+  ContainerTools(bool progressiveDisplay, bool smoothing);
+  SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
+    return images_.ToneConvert(target, source, kind);
+  }
+
+ private:
+  ComSession com_;
+  ImgContainer images_;
+  ContainerLoader loader_{images_};
+};
+
+// Makes ContainerTools with the JPEG switches of `images`.
+PictureToolsFactory ContainerToolsFactory(const ImgContainer& images);
 
 }  // namespace glimm

@@ -11,6 +11,12 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
     : settings_(settings), parts_(std::move(parts)) {
   cursor_.order = settings_.order;
   cursor_.fUseRandTbl = settings_.fUseRandTbl;
+  preparation_ = parts_.preparation;
+  if (!preparation_) {
+    loaderTools_ = std::make_unique<DecoderOnlyTools>(*parts_.loader);
+    ownPreparation_ = std::make_unique<InlinePreparation>(*loaderTools_);
+    preparation_ = ownPreparation_.get();
+  }
 }
 
 void Slideshow::PrepareShow() {
@@ -52,6 +58,8 @@ void Slideshow::ComputeTiming() {
   options.enabled = settings_.effect;
   options.StartImage = settings_.StartImage;
   options.ScreenBits = screenBits_;
+  options.LayoutWidth = layoutWidth_;
+  options.LayoutHeight = layoutHeight_;
   parts_.effects->Configure(timing_, options);
 }
 
@@ -83,24 +91,132 @@ void Slideshow::PrepareMusic() {
   PrepareMusicList(music_, options, lines);
 }
 
+// A picture starts on tick 0 with the draws of the generator in their fixed order: music, the
+// entry, then (once its picture is prepared) the position and the effect. While the picture is
+// being prepared elsewhere the ticks return at once, and the picture starts on the first tick
+// that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
   if (slideCount_ < 1) return;
   stepReady_ = false;
+  waiting_ = false;
   if (tickIndex_ == 0) {
-    if (settings_.fUseBGM && parts_.player)
-      AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
-    const int32_t r = NextSlideIndex();
-    currentPosition_ = r;
-    if (r < 0) return;
-    BuildInfoText(r);
-    PlaceSlide();
-    effectType_ = parts_.effects->ChooseEffect();
+    if (!chosen_ && !toneTicket_) {
+      if (settings_.fUseBGM && parts_.player)
+        AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
+      ChooseNextEntry();
+    }
+    if ((chosen_ && !StartChosenPicture()) || (toneTicket_ && !TakeStartTone())) {
+      stepReady_ = true;
+      return;
+    }
   }
   if (tickIndex_ <= timing_.EffectFrames)
-    parts_.effects->RunEffectStep(picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
+    parts_.effects->RunEffectStep(*picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
   DrawInfoText();
   tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
+  PrefetchWhenKnown();
   stepReady_ = true;
+}
+
+void Slideshow::ChooseNextEntry() {
+  const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
+  if (prefetched_ && prefetched_->position == r && prefetched_->path == chosenPath_) {
+    chosen_ = std::move(prefetched_);
+  } else {
+    if (prefetched_) preparation_->Discard(prefetched_->ticket);
+    chosen_ = RequestPreparation(r, chosenPath_);
+  }
+  prefetched_.reset();
+}
+
+Slideshow::ChosenEntry Slideshow::RequestPreparation(int32_t position, const String& path) {
+  PrepareRequest request;
+  request.ticket = nextTicket_++;
+  request.path = path;
+  request.postion = settings_.postion;
+  request.layoutWidth = layoutWidth_;
+  request.layoutHeight = layoutHeight_;
+  request.fileExists = parts_.files.fileExists;
+  request.screenBits = screenBits_;
+  // A fixed start tone is made with the picture; a random one is known only once drawn.
+  if (preparation_->Background() && screenBits_ >= 9 && settings_.StartImage >= 1 &&
+      settings_.StartImage <= 4)
+    request.toneCode = settings_.StartImage - 1;
+  ChosenEntry entry{request.ticket, position, path};
+  preparation_->Request(std::move(request));
+  return entry;
+}
+
+bool Slideshow::StartChosenPicture() {
+  std::optional<PreparedPicture> prepared = preparation_->Take(chosen_->ticket);
+  if (!prepared) {
+    waiting_ = true;
+    return false;
+  }
+  const int32_t r = chosen_->position;
+  chosen_.reset();
+  if (!prepared->loaded) {
+    // Skipped: the next tick chooses again, and the screen keeps what it shows.
+    currentPosition_ = -1;
+    tickIndex_ = 0;
+    PrefetchWhenKnown();
+    return false;
+  }
+  currentPosition_ = r;
+  picture_ = std::make_shared<Bitmap>(std::move(prepared->picture));
+  preparedToneCode_ = prepared->toneCode;
+  preparedTone_ = std::move(prepared->toned);
+  pictureDecoded_ = prepared->decoded;
+  const PlacementKind placement = prepared->placement;
+  prepared.reset();
+  BuildInfoText(r);
+  PlacePicture(placement);
+  effectType_ = parts_.effects->ChooseEffect();
+  UseOrRequestStartTone(parts_.effects->ChooseStartTone());
+  return true;
+}
+
+void Slideshow::UseOrRequestStartTone(int toneCode) {
+  std::shared_ptr<const Bitmap> toned = std::move(preparedTone_);
+  const int preparedCode = preparedToneCode_;
+  preparedTone_.reset();
+  preparedToneCode_ = -1;
+  if (toneCode < 0 || !preparation_->Background()) return;
+  if (toned && preparedCode == toneCode) {
+    parts_.effects->SetPreparedTone(std::move(toned));
+    return;
+  }
+  // Made on the worker too; step 0 waits for it.
+  PrepareRequest request;
+  request.ticket = nextTicket_++;
+  request.toneCode = toneCode;
+  request.screenBits = screenBits_;
+  request.toneSource = picture_;
+  toneTicket_ = request.ticket;
+  preparation_->Request(std::move(request));
+}
+
+bool Slideshow::TakeStartTone() {
+  std::optional<PreparedPicture> prepared = preparation_->Take(*toneTicket_);
+  if (!prepared) {
+    waiting_ = true;
+    return false;
+  }
+  toneTicket_.reset();
+  // Without a toned copy (an exception on the worker) step 0 converts the picture itself.
+  if (prepared->loaded) parts_.effects->SetPreparedTone(std::move(prepared->toned));
+  return true;
+}
+
+void Slideshow::PrefetchWhenKnown() {
+  if (!preparation_->Background() || chosen_ || prefetched_ || toneTicket_) return;
+  // Not while the reveal runs: its steps and the preparation would share the processor.
+  if (tickIndex_ != 0 && tickIndex_ <= timing_.EffectFrames) return;
+  // Plain random order draws the next entry from the generator on its tick 0.
+  if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return;
+  const int32_t next = cursor_.SlideIndex;
+  if (next < 0 || next >= slideCount_) return;
+  prefetched_ = RequestPreparation(next, slideList_[static_cast<size_t>(next)]);
 }
 
 int32_t Slideshow::NextSlideIndex() {
@@ -116,30 +232,28 @@ bool Slideshow::LoadSlide(const String& path) {
     Bitmap loaded;
     if (!parts_.loader->LoadPicture(path, loaded)) return false;
     // Moved, not copied: the decoded picture is the only large allocation of the picture start.
-    picture_ = std::move(loaded);
+    picture_ = std::make_shared<Bitmap>(std::move(loaded));
+    pictureDecoded_ = parts_.loader->LastPicture();
     return true;
   } catch (...) {
     return false;
   }
 }
 
-void Slideshow::PlaceSlide() {
+// The picture comes fitted or widened from its preparation; what is left is its position.
+void Slideshow::PlacePicture(PlacementKind placement) {
   const int W = layoutWidth_, H = layoutHeight_;
-  const int w = picture_.Width(), h = picture_.Height();
-  switch (ChoosePlacement(settings_.postion, W, H, w, h)) {
+  const int w = picture_->Width(), h = picture_->Height();
+  switch (placement) {
     case PlacementKind::Centre:
-      WidenToScreenLayout(picture_);
       PlaceAt(CentrePosition(W, H, w, h), false);
       break;
     case PlacementKind::Random:
-      WidenToScreenLayout(picture_);
       PlaceAt(RandomPosition(W, H, w, h, *parts_.random), false);
       break;
-    case PlacementKind::Fit: {
-      ScaleSlide(FitPercent(W, H, w, h));
-      PlaceAt(CentrePosition(W, H, picture_.Width(), picture_.Height()), true);
+    case PlacementKind::Fit:
+      PlaceAt(CentrePosition(W, H, w, h), true);
       break;
-    }
   }
 }
 
@@ -148,20 +262,20 @@ void Slideshow::PlaceAt(Point position, bool fitted) {
     eraseRect_ = Rect{0, 0, layoutWidth_, layoutHeight_};
   else
     eraseRect_ = imageRect_;
-  imageRect_ = Rect{position.x, position.y, position.x + picture_.Width(), position.y + picture_.Height()};
+  imageRect_ = Rect{position.x, position.y, position.x + picture_->Width(), position.y + picture_->Height()};
 }
 
 void Slideshow::ScaleSlide(int32_t percent) {
-  const Size size = ScaledSize(picture_.Width(), picture_.Height(), percent);
+  const Size size = ScaledSize(picture_->Width(), picture_->Height(), percent);
   // When the scaled bitmap cannot be made the picture is shown at its own size, centred.
-  ScaleBitmap(picture_, size);
+  ScaleBitmap(*picture_, size);
 }
 
 void Slideshow::BuildInfoText(int32_t position) {
   if (settings_.fDispFname == 0) return;
   InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime, settings_.fDispSize};
   infoText_ = glimm::BuildInfoText(slideList_[static_cast<size_t>(position)], options, parts_.host->Now(),
-                                   parts_.loader->LastPicture());
+                                   pictureDecoded_);
 }
 
 void Slideshow::DrawInfoText() {
@@ -172,22 +286,27 @@ void Slideshow::DrawInfoText() {
   const FontSpec styled =
       InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, true);
   if (settings_.DispPosistion == 0) {
-    const int y = BelowPictureTextY(imageRect_, picture_.Height(), layoutHeight_, screen.FontHeight());
+    const int y = BelowPictureTextY(imageRect_, picture_->Height(), layoutHeight_, screen.FontHeight());
     screen.SetFont(styled);
     screen.TextOut(imageRect_.left, y, infoText_, true);
+    // Where the line falls on the picture, effect 7's own copy of the picture's place is stale.
+    // (An italic line may lean out of its box by a little; a font height of margin covers it.)
+    const Size text = screen.TextExtent(infoText_);
+    parts_.effects->ScreenDrawnOver(
+        Rect{imageRect_.left, y, imageRect_.left + text.width + text.height, y + text.height});
     return;
   }
   screen.SetFont(plain);
   const Size text = screen.TextExtent(infoText_);
   const Point at =
-      CornerTextPosition(settings_.DispPosistion, Size{picture_.Width(), picture_.Height()}, text);
-  if (picture_.Empty()) return;
-  std::unique_ptr<Canvas> canvas = MakeBitmapCanvas(picture_);
+      CornerTextPosition(settings_.DispPosistion, Size{picture_->Width(), picture_->Height()}, text);
+  if (picture_->Empty()) return;
+  std::unique_ptr<Canvas> canvas = MakeBitmapCanvas(*picture_);
   if (!canvas) return;
   canvas->SetFont(styled);
   canvas->TextOut(at.x, at.y, infoText_, false);
 }
 
-void Slideshow::RealizeSlidePalette() { parts_.effects->RealizeSlidePalette(picture_); }
+void Slideshow::RealizeSlidePalette() { parts_.effects->RealizeSlidePalette(*picture_); }
 
 }  // namespace glimm

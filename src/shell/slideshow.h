@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/bitmap.h"
 #include "core/canvas.h"
@@ -15,6 +16,7 @@
 #include "settings/saver_settings.h"
 #include "shell/info_text.h"
 #include "shell/music.h"
+#include "shell/picture_preparation.h"
 #include "shell/show_files.h"
 #include "shell/slide_list.h"
 
@@ -61,6 +63,11 @@ class ShowEffects {
   virtual int ChooseEffect() = 0;
   virtual void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) = 0;
   virtual void RealizeSlidePalette(const Bitmap& picture) = 0;
+  // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
+  virtual int ChooseStartTone() { return -1; }
+  virtual void SetPreparedTone(std::shared_ptr<const Bitmap> toned) {}
+  // The slideshow drew onto the screen over `area` (the overlay below the picture).
+  virtual void ScreenDrawnOver(const Rect& area) {}
 };
 
 struct SlideshowParts {
@@ -72,6 +79,8 @@ struct SlideshowParts {
   ShowFiles files;
   // Used when WorkFolder is empty, as the settings store does when the key is missing.
   String settingsFolder;
+  // Where pictures are prepared; null: at once, through `loader`, inside the tick.
+  PicturePreparation* preparation = nullptr;
 };
 
 class Slideshow {
@@ -83,11 +92,12 @@ class Slideshow {
   // One timer tick.
   void SlideStep();
   bool StepReady() const { return stepReady_; }
+  // Whether the last tick returned at once because the chosen picture was still being prepared.
+  bool Waiting() const { return waiting_; }
 
-  // The picture that `NextSlideIndex` has just loaded, or -1 when the chosen entry failed.
+  // Chooses the next entry and loads it at once: its position, or -1 when it failed.
   int32_t NextSlideIndex();
   bool LoadSlide(const String& path);
-  void PlaceSlide();
   void ScaleSlide(int32_t percent);
   void BuildInfoText(int32_t position);
   void DrawInfoText();
@@ -106,7 +116,7 @@ class Slideshow {
   int32_t CurrentPosition() const { return currentPosition_; }
   // The path NextSlideIndex chose last, whether it loaded or not.
   const String& ChosenPath() const { return chosenPath_; }
-  const Bitmap& Picture() const { return picture_; }
+  const Bitmap& Picture() const { return *picture_; }
   int LayoutWidth() const { return layoutWidth_; }
   int LayoutHeight() const { return layoutHeight_; }
   int ScreenBits() const { return screenBits_; }
@@ -120,6 +130,23 @@ class Slideshow {
   void BuildSlideList();
   void PrepareMusic();
   void PlaceAt(Point position, bool fitted);
+  // The entry chosen for the next picture, whose preparation the ticks wait for.
+  struct ChosenEntry {
+    uint64_t ticket = 0;
+    int32_t position = 0;
+    String path;
+  };
+  void ChooseNextEntry();
+  ChosenEntry RequestPreparation(int32_t position, const String& path);
+  // False while the chosen picture is not ready, and after it failed to load.
+  bool StartChosenPicture();
+  void PlacePicture(PlacementKind placement);
+  // Hands step 0 the start tone made with the picture, or asks the worker for the drawn one.
+  void UseOrRequestStartTone(int toneCode);
+  // False while the start tone asked for is not ready.
+  bool TakeStartTone();
+  // Starts preparing the next entry early when no random draw decides it.
+  void PrefetchWhenKnown();
 
   SaverSettings settings_;
   SlideshowParts parts_;
@@ -142,8 +169,23 @@ class Slideshow {
   Rect eraseRect_;
   String infoText_;
   String chosenPath_;
-  Bitmap picture_;  // Image1's bitmap: the current picture at display size
+  // Image1's bitmap: the current picture at display size. Shared with the worker while it makes
+  // the picture's start tone.
+  std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>();
+  DecodedSize pictureDecoded_;  // the shown picture's file as decoded
   bool stepReady_ = false;
+  bool waiting_ = false;
+
+  std::unique_ptr<PictureTools> loaderTools_;
+  std::unique_ptr<PicturePreparation> ownPreparation_;
+  PicturePreparation* preparation_ = nullptr;
+  uint64_t nextTicket_ = 1;
+  std::optional<ChosenEntry> chosen_;
+  std::optional<ChosenEntry> prefetched_;
+  // The start tone made with the picture, and the request for one made after the draw.
+  int preparedToneCode_ = -1;
+  std::shared_ptr<const Bitmap> preparedTone_;
+  std::optional<uint64_t> toneTicket_;
 };
 
 }  // namespace glimm

@@ -56,7 +56,7 @@ int64_t WindowSlideshowHost::SecondsSinceEpoch() { return static_cast<int64_t>(s
 namespace {
 
 SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effects, SlideLoader& loader,
-                         MediaPlayer& player, const String& settingsFolder) {
+                         MediaPlayer& player, PicturePreparation* preparation, const String& settingsFolder) {
   SlideshowParts parts;
   parts.host = &host;
   parts.random = &random;
@@ -65,16 +65,20 @@ SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effec
   parts.player = &player;
   parts.files = RealShowFiles();
   parts.settingsFolder = settingsFolder;
+  parts.preparation = preparation;
   return parts;
 }
 
 }  // namespace
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
-                       const String& settingsFolder)
+                       const String& settingsFolder, bool prepareOnWorker)
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),
-      show_(settings, MakeParts(host_, random_, effects_, loader_, player_, settingsFolder)) {}
+      preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
+                                   : nullptr),
+      show_(settings,
+            MakeParts(host_, random_, effects_, loader_, player_, preparation_.get(), settingsFolder)) {}
 
 }  // namespace glimm

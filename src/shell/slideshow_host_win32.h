@@ -46,7 +46,9 @@ class WindowSlideshowHost : public SlideshowHost {
 class ScreenShow {
  public:
   // settingsFolder: where the list files are when WorkFolder is empty.
-  ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder);
+  // prepareOnWorker false: pictures are decoded inside the tick (benchmarks compare the two).
+  ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
+             bool prepareOnWorker = true);
 
   void PrepareShow() { show_.PrepareShow(); }
   void SlideStep() { show_.SlideStep(); }
@@ -59,6 +61,8 @@ class ScreenShow {
   EngineEffects effects_;
   ContainerLoader loader_;
   MciPlayer player_;
+  // Decodes and fits the pictures on a thread of its own, so the window answers input meanwhile.
+  std::unique_ptr<WorkerPreparation> preparation_;
   Slideshow show_;
 };
 

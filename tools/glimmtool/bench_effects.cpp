@@ -1,12 +1,17 @@
 // glimmtool bench effects [--size WxH] [--frames N] [--bits 24|32] [--as-loaded] [--target NAME]
+//                         [--tone-in-step]
 // Every effect's full reveal on each drawing target, timed step by step: the median and worst of
 // steps 1 to N, step 0 (erase and start tone) on its own, and one copy of the whole picture for
 // comparison. The last line sums up the last target (the window in the Windows build).
+// As in the show, the start tone is made before step 0 (the show makes it on its worker thread)
+// and the layout area is the picture's, so effect 7 blends in its own copy; --tone-in-step makes
+// the tone inside step 0 instead.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "core/software_canvas.h"
 #include "effects/effect_engine.h"
 #include "imgcont/img_container.h"
+#include "imgcont/tone.h"
 #include "shell/placement.h"
 
 namespace glimm::tool {
@@ -66,7 +72,17 @@ struct EffectTimes {
   double stepZero = 0, median = 0, worst = 0;
 };
 
-EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int effect, int frames) {
+// The start tone as the show's worker makes it: toned, then in the screen's 32-bit layout.
+std::shared_ptr<const Bitmap> PreparedTone(const Bitmap& picture, int code) {
+  auto toned = std::make_shared<Bitmap>();
+  if (!TheImgContainer().ToneConvert(*toned, picture, code)) return toned;
+  Bitmap wide;
+  if (WidenTonedCopy(*toned, wide)) *toned = std::move(wide);
+  return toned;
+}
+
+EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int effect, int frames,
+                       bool toneInStep) {
   Random random(12345);
   EffectEngine engine(target.Screen(), random, [](Bitmap& toned, const Bitmap& source, int kind) {
     return TheImgContainer().ToneConvert(toned, source, kind);
@@ -74,8 +90,15 @@ EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int eff
   engine.SetTiming({frames + 16, frames});
   EffectOptions options;
   options.StartImage = 1;
+  options.enabled.fill(true);
+  options.LayoutWidth = picture.Width();
+  options.LayoutHeight = picture.Height();
   engine.SetOptions(options);
   engine.SetEffectType(effect);
+  if (!toneInStep) {
+    const int code = engine.ChooseStartTone();
+    if (code >= 0) engine.SetPreparedTone(PreparedTone(picture, code));
+  }
   const Rect place{0, 0, picture.Width(), picture.Height()};
   EffectTimes times;
   std::vector<double> steps;
@@ -119,6 +142,7 @@ int RunBenchEffects(const Args& args) {
   const int bits = Option(args, "--bits", "24") == "32" ? 32 : 24;
   const std::string only = Option(args, "--target", "");
   const bool asLoaded = Flag(args, "--as-loaded");
+  const bool toneInStep = Flag(args, "--tone-in-step");
   char line[256];
   std::snprintf(line, sizeof line, "effects at %dx%d, %d-bit picture%s, N = %d, times in ms\n", width, height,
                 bits, asLoaded || bits == 32 ? "" : " held as 32-bit", frames);
@@ -148,7 +172,7 @@ int RunBenchEffects(const Args& args) {
     Print(line);
     double worst = 0;
     for (int effect = 1; effect <= kEffectCount; ++effect) {
-      const EffectTimes t = TimeReveal(*target, picture, effect, frames);
+      const EffectTimes t = TimeReveal(*target, picture, effect, frames, toneInStep);
       std::snprintf(line, sizeof line, "%-8d %10.2f %10.2f %10.2f\n", effect, t.stepZero, t.median, t.worst);
       Print(line);
       worst = std::max(worst, t.worst);
@@ -181,8 +205,9 @@ std::unique_ptr<EffectBenchTarget> MakeSoftwareTarget(int width, int height) {
   return std::make_unique<SoftwareTarget>(std::move(frame));
 }
 
-const BenchRegistration reg{"effects", "[--size WxH] [--frames N] [--bits 24|32] [--as-loaded] [--target NAME]",
-                            RunBenchEffects};
+const BenchRegistration reg{
+    "effects", "[--size WxH] [--frames N] [--bits 24|32] [--as-loaded] [--target NAME] [--tone-in-step]",
+    RunBenchEffects};
 const EffectBenchTargetRegistration software{0, "software", MakeSoftwareTarget};
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "command_registry.h"
 #include "core/bmp_writer.h"
@@ -27,7 +29,7 @@ int RunRender(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
   if (positional.size() < 2 || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
-    Print("usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH\n");
+    Print("usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH [--prepare inline|worker]\n");
     return 2;
   }
   const int ticks = std::atoi(Option(args, "--ticks", "40").c_str());
@@ -47,13 +49,24 @@ int RunRender(const Args& args) {
   ImgContainer& images = TheImgContainer();
   EngineEffects effects(surface->Screen(), random, images);
   ContainerLoader loader(images);
-  SlideshowParts parts{&host, &loader, &effects, nullptr, &random, RealShowFiles(), settingsFolder};
+  // With --prepare worker the pictures are prepared on a thread of their own, as the screensaver does;
+  // the ticks that only wait for one are not counted, so the frames are comparable one for one.
+  std::unique_ptr<WorkerPreparation> worker;
+  if (Option(args, "--prepare", "inline") == "worker")
+    worker = std::make_unique<WorkerPreparation>(ContainerToolsFactory(images));
+  SlideshowParts parts{&host,   &loader,         &effects,       nullptr,
+                       &random, RealShowFiles(), settingsFolder, worker.get()};
   Slideshow show(settings, parts);
   show.PrepareShow();
   surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);
 
   for (int tick = 0; tick < ticks; ++tick) {
     show.SlideStep();
+    if (show.Waiting()) {
+      --tick;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
     Print("tick " + std::to_string(tick) + " picture " + std::to_string(show.CurrentPosition()) + " effect " +
           std::to_string(show.EffectType()) + "\n");
     if (!WriteFileReplacing(FramePath(outDir, tick), EncodeBmp(surface->Frame()), nullptr)) {

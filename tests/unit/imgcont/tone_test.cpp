@@ -230,3 +230,46 @@ TEST(ToneConvertTest, OtherFormatsGiveFalseAndLeaveTheTarget) {
 
 }  // namespace
 }  // namespace glimm
+
+namespace glimm {
+namespace {
+
+// The widened toned copy shows on a true-colour screen exactly what the palettised copy shows.
+TEST(WidenTonedCopyTest, SamePixelsOnTheScreenAsThePalettisedCopy) {
+  Bitmap eightBit;
+  ASSERT_TRUE(eightBit.Create(37, 5, PixelFormat::Bits8));
+  std::vector<PaletteEntry> palette(256);
+  for (int i = 0; i < 256; ++i)
+    palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3),
+                                       static_cast<uint8_t>(~i), 0};
+  eightBit.SetPalette(palette);
+  Bitmap fourBit;
+  ASSERT_TRUE(fourBit.Create(19, 3, PixelFormat::Bits4));
+  fourBit.SetPalette(std::vector<PaletteEntry>(palette.begin(), palette.begin() + 16));
+  Bitmap trueColor;
+  ASSERT_TRUE(trueColor.Create(23, 4, PixelFormat::Bits24));
+  for (Bitmap* b : {&eightBit, &fourBit, &trueColor})
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Stride(); ++x) b->ScanLine(y)[x] = static_cast<uint8_t>(x * 37 + y * 11);
+
+  ImgContainer images;
+  for (const Bitmap* source : {&eightBit, &fourBit, &trueColor}) {
+    for (int kind = 0; kind <= 4; ++kind) {
+      SCOPED_TRACE(testing::Message() << "source bits " << source->StorageBits() << " kind " << kind);
+      Bitmap toned, wide;
+      ASSERT_TRUE(images.ToneConvert(toned, *source, kind));
+      ASSERT_TRUE(WidenTonedCopy(toned, wide));
+      ASSERT_EQ(wide.Format(), PixelFormat::Bits32);
+      ASSERT_EQ(wide.Width(), toned.Width());
+      ASSERT_EQ(wide.Height(), toned.Height());
+      for (int y = 0; y < toned.Height(); ++y)
+        for (int x = 0; x < toned.Width(); ++x)
+          ASSERT_EQ(wide.PixelArgb(x, y) & 0xFFFFFF, toned.PixelArgb(x, y) & 0xFFFFFF) << x << "," << y;
+    }
+  }
+  Bitmap wide;
+  EXPECT_FALSE(WidenTonedCopy(trueColor, wide));  // not a toned copy: no palette
+}
+
+}  // namespace
+}  // namespace glimm

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "shell/exit_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace glimm {
 namespace {
@@ -19,7 +19,10 @@ TEST(ExitRulesTest, SwitchesTurnOffMovementAndKeysButNeverButtons) {
   struct Case {
     bool mouseOff, keyOff;
     bool moveEnds, keyEnds;
-  } cases[] = {{false, false, true, true}, {true, false, false, true}, {false, true, true, false}, {true, true, false, false}};
+  } cases[] = {{false, false, true, true},
+               {true, false, false, true},
+               {false, true, true, false},
+               {true, true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mouseOff << c.keyOff);
     ExitRules rules(c.mouseOff, c.keyOff);

@@ -142,7 +142,6 @@ TEST(ScaleBitmap, RefusedSizeLeavesThePictureAsItWas) {
   EXPECT_EQ(b.PixelArgb(1, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-
 TEST(WidenToScreenLayout, TwentyFourBitPicturesKeepEveryPixelAndTheirTransparentColour) {
   Bitmap b;
   ASSERT_TRUE(b.Create(3, 2, PixelFormat::Bits24));

@@ -11,10 +11,10 @@ TEST(VersionFieldsTest, EveryFieldNumberMapsToItsKey) {
     const char16_t* key;
   };
   const Case cases[] = {
-      {0, u"CompanyName"},      {1, u"FileDescription"}, {2, u"FileVersion"},     {3, u"InternalName"},
-      {4, u"LegalCopyright"},   {5, u"OriginalFilename"}, {6, u"ProductVersion"}, {7, u"ProductName"},
-      {8, u"Comments"},         {9, u"LegalTrademarks"}, {10, u"PrivateBuild"},   {11, u"SpecialBuild"},
-      {12, u"ProductVersion"},  {-1, u"ProductVersion"}, {1000, u"ProductVersion"},
+      {0, u"CompanyName"},     {1, u"FileDescription"},  {2, u"FileVersion"},       {3, u"InternalName"},
+      {4, u"LegalCopyright"},  {5, u"OriginalFilename"}, {6, u"ProductVersion"},    {7, u"ProductName"},
+      {8, u"Comments"},        {9, u"LegalTrademarks"},  {10, u"PrivateBuild"},     {11, u"SpecialBuild"},
+      {12, u"ProductVersion"}, {-1, u"ProductVersion"},  {1000, u"ProductVersion"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A key pressed while a 50-megapixel photograph is being decoded ends the real screensaver at
+# once: the window's thread never waits for the decode, and leaving does not wait for it either.
+# The bound is generous (the benchmark holds the tight figure); the decode itself takes seconds.
+BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
+source "$SRC_DIR/tests/e2e/lib.sh"
+start_display 1024 768
+settings=$(settings_dir)
+ini="$settings/Glimm64S.ini"
+work=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+
+# 8660 x 5774 pixels with detail everywhere, so that the decoder has work on every block.
+convert -size 1083x722 -seed 3 plasma:fractal -resize '8660x5774!' -seed 3 -attenuate 0.5 +noise Gaussian \
+  -quality 95 "$work/panorama.jpg"
+printf '%s\r\n' "$(winpath "$work/panorama.jpg")" > "$work/ImgSlst1.lst"
+
+stop_wine
+rm -rf "$settings"
+mkdir -p "$settings"
+printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=2\r\nStartImage=1\r\n' "$(winpath "$work")" > "$ini"
+
+start_scr /s
+wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
+# The first tick has asked for the picture; its decode is under way.
+sleep 1
+screenshot "$work/before.png"
+[ "$(pixel "$work/before.png" 512 384)" = "0,0,0" ] || fail "the picture was already shown: nothing was loading"
+start=$(date +%s%N)
+xdotool key a
+ended=""
+for _ in $(seq 1 500); do
+  if ! is_running "$SCR_PID"; then
+    ended=$(date +%s%N)
+    break
+  fi
+  sleep 0.01
+done
+[ -n "$ended" ] || fail "the screensaver did not end within 5 s of the key"
+ms=$(((ended - start) / 1000000))
+echo "ended $ms ms after the key"
+[ "$ms" -lt 1000 ] || fail "the screensaver took $ms ms to end after the key"
+grep -q '^\[Parm1\]' "$ini" || fail "the settings were not written back before leaving"
+echo "ok"

@@ -1,0 +1,97 @@
+#pragma once
+
+// A decoder that holds every decode until the test lets it pass, for the tests of preparing
+// pictures on another thread.
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "imgcont/img_container.h"
+#include "shell/picture_preparation.h"
+#include "shell/slideshow.h"
+
+namespace glimm::test {
+
+// Holds every decode until the test opens it; counts what passed through, on any thread.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = true;
+  int entered = 0;
+  std::vector<String> loads;
+  std::thread::id madeOn, destroyedOn;
+
+  void Close() {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = false;
+  }
+  void Open() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      open = true;
+    }
+    changed.notify_all();
+  }
+  void WaitEntered(int count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return entered >= count; });
+  }
+};
+
+// Pictures by path (24-bit, of the given size); other paths fail. Waits at the gate.
+class GatedLoader : public SlideLoader {
+ public:
+  GatedLoader(std::shared_ptr<Gate> gate, std::map<String, Size> sizes)
+      : gate_(std::move(gate)), sizes_(sizes) {}
+  bool LoadPicture(const String& path, Bitmap& target) override {
+    {
+      std::unique_lock<std::mutex> lock(gate_->mutex);
+      ++gate_->entered;
+      gate_->loads.push_back(path);
+      gate_->changed.notify_all();
+      gate_->changed.wait(lock, [&] { return gate_->open; });
+    }
+    auto it = sizes_.find(path);
+    if (it == sizes_.end()) return false;
+    last_ = DecodedSize{it->second.width, it->second.height, 24};
+    return target.Create(it->second.width, it->second.height, PixelFormat::Bits24);
+  }
+  DecodedSize LastPicture() override { return last_; }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+  std::map<String, Size> sizes_;
+  DecodedSize last_;
+};
+
+class GatedTools : public PictureTools {
+ public:
+  GatedTools(std::shared_ptr<Gate> gate, std::map<String, Size> sizes) : gate_(gate), loader_(gate, sizes) {
+    std::lock_guard<std::mutex> lock(gate_->mutex);
+    gate_->madeOn = std::this_thread::get_id();
+  }
+  ~GatedTools() override {
+    std::lock_guard<std::mutex> lock(gate_->mutex);
+    gate_->destroyedOn = std::this_thread::get_id();
+  }
+  SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
+    return images_.ToneConvert(target, source, kind);
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+  GatedLoader loader_;
+  ImgContainer images_;
+};
+
+inline PictureToolsFactory Factory(std::shared_ptr<Gate> gate, std::map<String, Size> sizes) {
+  return
+      [gate, sizes]() -> std::unique_ptr<PictureTools> { return std::make_unique<GatedTools>(gate, sizes); };
+}
+
+}  // namespace glimm::test

@@ -1,0 +1,148 @@
+#include "shell/picture_preparation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "gated_loader.h"
+#include "shell/slideshow.h"
+
+namespace glimm {
+namespace {
+
+using test::Factory;
+using test::Gate;
+using test::GatedLoader;
+
+PrepareRequest Request(uint64_t ticket, const String& path, int32_t postion = 0) {
+  PrepareRequest r;
+  r.ticket = ticket;
+  r.path = path;
+  r.postion = postion;
+  r.layoutWidth = 400;
+  r.layoutHeight = 300;
+  r.fileExists = [](const String& p) { return p != u"gone.jpg"; };
+  return r;
+}
+
+TEST(PreparePicture, FitsWidensOrFailsAsThePlacementAsks) {
+  auto gate = std::make_shared<Gate>();
+  test::GatedTools tools(gate,
+                         {{u"big.jpg", {800, 400}}, {u"small.jpg", {100, 50}}, {u"gone.jpg", {10, 10}}});
+  struct Case {
+    const char16_t* path;
+    int32_t postion;
+    bool loaded;
+    PlacementKind placement;
+    int width, height;
+    PixelFormat format;
+  };
+  const Case cases[] = {
+      {u"big.jpg", 2, true, PlacementKind::Fit, 400, 200, PixelFormat::Bits32},
+      {u"big.jpg", 3, true, PlacementKind::Fit, 400, 200, PixelFormat::Bits32},
+      {u"small.jpg", 3, true, PlacementKind::Random, 100, 50, PixelFormat::Bits32},
+      {u"big.jpg", 0, true, PlacementKind::Centre, 800, 400, PixelFormat::Bits32},
+      {u"small.jpg", 2, true, PlacementKind::Fit, 400, 200, PixelFormat::Bits32},
+      {u"broken.jpg", 0, false, PlacementKind::Centre, 0, 0, PixelFormat::Device},
+      // A file that vanished is not decoded at all.
+      {u"gone.jpg", 0, false, PlacementKind::Centre, 0, 0, PixelFormat::Device},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.path) + " postion " + std::to_string(c.postion));
+    const size_t loadsBefore = gate->loads.size();
+    PreparedPicture p = PreparePicture(Request(7, c.path, c.postion), tools);
+    EXPECT_EQ(p.ticket, 7u);
+    EXPECT_EQ(p.loaded, c.loaded);
+    EXPECT_EQ(p.picture.Width(), c.width);
+    EXPECT_EQ(p.picture.Height(), c.height);
+    if (!c.loaded) continue;
+    EXPECT_EQ(p.placement, c.placement);
+    EXPECT_EQ(p.picture.Format(), c.format);
+    // The overlay's size is the file's, not the fitted picture's.
+    EXPECT_EQ(p.decoded.width, c.path == String(u"big.jpg") ? 800 : 100);
+    EXPECT_EQ(gate->loads.size(), loadsBefore + 1);
+  }
+  EXPECT_EQ(std::count(gate->loads.begin(), gate->loads.end(), u"gone.jpg"), 0);
+}
+
+TEST(WorkerPreparation, TakeNeverWaitsAndResultsComeByTicket) {
+  auto gate = std::make_shared<Gate>();
+  gate->Close();
+  WorkerPreparation worker(Factory(gate, {{u"a.jpg", {10, 10}}, {u"b.jpg", {20, 20}}}));
+  worker.Request(Request(1, u"a.jpg"));
+  worker.Request(Request(2, u"b.jpg"));
+  worker.Request(Request(3, u"nothing.jpg"));
+  gate->WaitEntered(1);
+  EXPECT_FALSE(worker.Take(1).has_value());
+  gate->Open();
+  worker.WaitIdle();
+  // In any order of taking; each ticket once.
+  std::optional<PreparedPicture> b = worker.Take(2);
+  std::optional<PreparedPicture> a = worker.Take(1);
+  std::optional<PreparedPicture> failed = worker.Take(3);
+  ASSERT_TRUE(a && b && failed);
+  EXPECT_EQ(a->picture.Width(), 10);
+  EXPECT_EQ(b->picture.Width(), 20);
+  EXPECT_FALSE(failed->loaded);
+  EXPECT_FALSE(worker.Take(1).has_value());
+  EXPECT_EQ(gate->loads, (std::vector<String>{u"a.jpg", u"b.jpg", u"nothing.jpg"}));
+  std::lock_guard<std::mutex> lock(gate->mutex);
+  EXPECT_NE(gate->madeOn, std::this_thread::get_id());
+}
+
+TEST(WorkerPreparation, DiscardedPicturesAreNotKept) {
+  auto gate = std::make_shared<Gate>();
+  gate->Close();
+  WorkerPreparation worker(Factory(gate, {{u"a.jpg", {10, 10}}, {u"b.jpg", {20, 20}}, {u"c.jpg", {5, 5}}}));
+  worker.Request(Request(1, u"a.jpg"));
+  worker.Request(Request(2, u"b.jpg"));
+  worker.Request(Request(3, u"c.jpg"));
+  gate->WaitEntered(1);
+  worker.Discard(1);  // being decoded
+  worker.Discard(2);  // still queued: never decoded
+  gate->Open();
+  worker.WaitIdle();
+  EXPECT_FALSE(worker.Take(1).has_value());
+  EXPECT_FALSE(worker.Take(2).has_value());
+  EXPECT_TRUE(worker.Take(3).has_value());
+  EXPECT_EQ(gate->loads, (std::vector<String>{u"a.jpg", u"c.jpg"}));
+}
+
+TEST(WorkerPreparation, EndingDoesNotWaitForADecode) {
+  auto gate = std::make_shared<Gate>();
+  gate->Close();
+  {
+    WorkerPreparation worker(Factory(gate, {{u"a.jpg", {10, 10}}}));
+    worker.Request(Request(1, u"a.jpg"));
+    worker.Request(Request(2, u"a.jpg"));
+    gate->WaitEntered(1);
+    // The destructor returns while the decode is held at the gate.
+  }
+  std::thread::id madeOn;
+  {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    EXPECT_EQ(gate->entered, 1);
+    madeOn = gate->madeOn;
+  }
+  gate->Open();
+  // The worker finishes its picture, takes no further request, and frees its tools on its own
+  // thread.
+  for (int i = 0; i < 2000; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(gate->mutex);
+      if (gate->destroyedOn != std::thread::id()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::lock_guard<std::mutex> lock(gate->mutex);
+  EXPECT_EQ(gate->destroyedOn, madeOn);
+  EXPECT_EQ(gate->entered, 1);
+}
+
+}  // namespace
+}  // namespace glimm

@@ -1,0 +1,71 @@
+#include <windows.h>
+
+// clang-format off
+// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
+#include "core/gdi_handles_win32.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/bitmap.h"
+#include "core/dib_store_win32.h"
+#include "core/gdi_canvas_win32.h"
+#include "core/offscreen_surface_win32.h"
+#include "core/random.h"
+#include "effects/effect_engine.h"
+
+namespace glimm {
+namespace {
+
+// Effect 7's own blend followed by one copy gives, pixel for pixel, what GDI's AlphaBlend over
+// the screen gives; with the corner text written into the picture between the steps.
+TEST(GdiOwnBlend, EqualsAlphaBlendOverTheScreen) {
+  InstallWin32Bitmaps();
+  const int W = 90, H = 60, frames = 24;
+  Bitmap picture;
+  ASSERT_TRUE(picture.Create(71, 45, PixelFormat::Bits32));
+  Random pixels(9);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width() * 4; ++x)
+      picture.ScanLine(y)[x] = static_cast<uint8_t>(pixels.Below(256));
+  Bitmap secondPicture = picture;
+
+  OffscreenSurface ownSurface(W, H), gdiSurface(W, H);
+  ASSERT_TRUE(ownSurface.Ok() && gdiSurface.Ok());
+  GdiCanvas own(ownSurface.Dc()), gdi(gdiSurface.Dc());
+  Random random(1);
+  auto configure = [&](EffectEngine& engine, bool knownLayout) {
+    engine.SetTiming({frames + 10, frames});
+    EffectOptions options;
+    options.enabled.fill(false);
+    options.enabled[6] = true;
+    options.LayoutWidth = knownLayout ? W : 0;
+    options.LayoutHeight = knownLayout ? H : 0;
+    engine.SetOptions(options);
+    engine.SetEffectType(7);
+  };
+  EffectEngine ownEngine(own, random, nullptr), gdiEngine(gdi, random, nullptr);
+  configure(ownEngine, true);
+  configure(gdiEngine, false);  // the erase below does not cover the place: the engine blends over the screen
+
+  const Rect erase{0, 0, 40, 40};
+  for (int step = 0; step <= frames; ++step) {
+    ownEngine.RunEffectStep(picture, 9, 7, step, erase);
+    gdiEngine.RunEffectStep(secondPicture, 9, 7, step, erase);
+    for (Bitmap* p : {&picture, &secondPicture}) {
+      std::unique_ptr<Canvas> text = MakeBitmapCanvas(*p);
+      ASSERT_TRUE(text);
+      text->SetFont(FontSpec{u"Arial", 9, 0x00FFFF, true, false});
+      text->TextOut(2, 1, u"step " + IntToString(step), false);
+    }
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        ASSERT_EQ(ownSurface.PixelArgb(x, y) & 0xFFFFFF, gdiSurface.PixelArgb(x, y) & 0xFFFFFF)
+            << "step " << step << " at " << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace glimm

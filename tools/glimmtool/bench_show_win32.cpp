@@ -1,0 +1,229 @@
+// glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]
+// The real show on a top-most window over the pictures listed in FOLDER\ImgSlst1.lst (every
+// effect, fit placement, random start tone, the overlay in a corner, the default tick), with
+// the window's thread measured from outside the show: the longest time it spent on one message,
+// and the delay of a posted input message, sent every 37 ms by another thread, until the window
+// handled it. --prepare inline decodes inside the tick as the show did before it had a worker thread.
+// tools/bench_show.sh makes the photographs and the list.
+
+// clang-format off
+// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
+#include "shell/slideshow_host_win32.h"
+// clang-format on
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_registry.h"
+#include "imgcont/com_session.h"
+#include "render_surface.h"
+#include "shell/main_form_win32.h"
+
+namespace glimm::tool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr UINT kProbe = WM_APP + 7;  // the stand-in for a key press: handled at once, like one
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Figures {
+  double longestBusy = 0;
+  std::string longestBusyWhat;
+  double worstInputDelay = 0;
+  std::vector<double> inputDelays;
+  std::vector<double> tickTimes;
+  std::vector<double> tickIntervals;
+  std::map<int, int> effects;  // effect -> pictures
+  int pictures = 0;
+  int waitingTicks = 0;
+};
+
+struct BenchWindow {
+  ScreenShow* show = nullptr;
+  Figures* figures = nullptr;
+  std::vector<Clock::time_point>* posted = nullptr;
+  Clock::time_point lastTick{};
+  bool inStep = false;
+};
+
+LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<BenchWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  switch (msg) {
+    case kProbe: {
+      const double delay = Ms(Clock::now() - (*self->posted)[static_cast<size_t>(wp)]);
+      self->figures->inputDelays.push_back(delay);
+      self->figures->worstInputDelay = std::max(self->figures->worstInputDelay, delay);
+      return 0;
+    }
+    case WM_TIMER: {
+      if (wp != kSlideTimerId || self->inStep || !self->show->StepReady()) return 0;
+      const auto start = Clock::now();
+      if (self->lastTick != Clock::time_point{})
+        self->figures->tickIntervals.push_back(Ms(start - self->lastTick));
+      self->lastTick = start;
+      self->inStep = true;
+      Slideshow& show = self->show->Show();
+      self->show->SlideStep();
+      self->inStep = false;
+      self->figures->tickTimes.push_back(Ms(Clock::now() - start));
+      if (show.Waiting()) ++self->figures->waitingTicks;
+      // A picture started on this tick.
+      if (!show.Waiting() && show.TickIndex() == 1 && show.CurrentPosition() >= 0) {
+        ++self->figures->pictures;
+        ++self->figures->effects[show.EffectType()];
+      }
+      return 0;
+    }
+    case WM_SETCURSOR:
+      SetCursor(nullptr);
+      return TRUE;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+HWND MakeWindow(int width, int height) {
+  static const ATOM atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = BenchProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = L"GlimmBenchShow";
+    return RegisterClassExW(&wc);
+  }();
+  if (!atom) return nullptr;
+  return CreateWindowExW(WS_EX_TOPMOST, L"GlimmBenchShow", L"bench show", WS_POPUP, 0, 0, width, height,
+                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+SaverSettings ShowSettings(const String& folder) {
+  SaverSettings settings;
+  settings.WorkFolder = folder;
+  settings.howtosel = 0;
+  settings.SortType = 0;
+  settings.order = 0;
+  settings.postion = 2;     // fit: the photographs are larger than the screen
+  settings.StartImage = 5;  // random tone: made after the draw, while step 0 waits
+  settings.effect.fill(true);
+  settings.jikan = 5;
+  settings.speed = 125;
+  settings.KoukaRitu = 66;
+  settings.fDispFname = 1;
+  settings.DispPosistion = 3;
+  settings.fDispSize = 1;
+  settings.fNowTime = 1;
+  settings.fUseBGM = false;
+  return settings;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+int RunBenchShow(const Args& args) {
+  const Args positional = Positional(args);
+  int width = 0, height = 0;
+  if (positional.empty() || !ParseSize(Option(args, "--size", "3840x2160"), &width, &height)) {
+    Print("usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]\n");
+    return 2;
+  }
+  const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
+  const bool inlinePreparation = Option(args, "--prepare", "worker") == "inline";
+  ComSession com;
+  RequestTimerResolution();
+  HWND window = MakeWindow(width, height);
+  if (!window) {
+    std::fprintf(stderr, "bench show: no window\n");
+    return 1;
+  }
+  const String folder = Utf8ToString(positional[0]);
+  ImgContainer& images = TheImgContainer();
+  auto show = std::make_unique<ScreenShow>(window, ShowSettings(folder), images, folder, !inlinePreparation);
+  Figures figures;
+  std::vector<Clock::time_point> posted(1 << 16);
+  BenchWindow state{show.get(), &figures, &posted};
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  show->PrepareShow();
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+
+  // Input from another thread, as the user's would come.
+  std::atomic<bool> stop{false};
+  std::thread input([&] {
+    for (size_t i = 0; !stop && i < posted.size(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(37));
+      posted[i] = Clock::now();
+      PostMessageW(window, kProbe, static_cast<WPARAM>(i), 0);
+    }
+  });
+
+  const auto begin = Clock::now();
+  MSG msg;
+  while (figures.pictures < pictures && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    const auto start = Clock::now();
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    const double busy = Ms(Clock::now() - start);
+    if (busy > figures.longestBusy) {
+      figures.longestBusy = busy;
+      char what[64];
+      std::snprintf(what, sizeof what, "message 0x%04X after %.1f s", msg.message, Ms(start - begin) / 1000);
+      figures.longestBusyWhat = what;
+    }
+  }
+  stop = true;
+  input.join();
+  KillTimer(window, kSlideTimerId);
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  const auto leaving = Clock::now();
+  show.reset();  // never waits for a decode
+  const double leaveMs = Ms(Clock::now() - leaving);
+  DestroyWindow(window);
+
+  char line[256];
+  std::snprintf(
+      line, sizeof line, "show at %dx%d, %s preparation, %d pictures in %.1f s, %d ticks (%d waiting)\n",
+      width, height, inlinePreparation ? "inline" : "worker", figures.pictures,
+      Ms(Clock::now() - begin) / 1000, static_cast<int>(figures.tickTimes.size()), figures.waitingTicks);
+  Print(line);
+  std::string effects = "effects shown:";
+  for (const auto& [effect, count] : figures.effects)
+    effects += " " + std::to_string(effect) + "x" + std::to_string(count);
+  Print(effects + "\n");
+  std::snprintf(line, sizeof line, "tick ms: median %.2f p99 %.2f worst %.2f; interval median %.1f\n",
+                Percentile(figures.tickTimes, 0.5), Percentile(figures.tickTimes, 0.99),
+                Percentile(figures.tickTimes, 1.0), Percentile(figures.tickIntervals, 0.5));
+  Print(line);
+  std::snprintf(line, sizeof line,
+                "input delay ms: median %.2f p99 %.2f (%zu inputs); longest busy: %s; leaving ms: %.2f\n",
+                Percentile(figures.inputDelays, 0.5), Percentile(figures.inputDelays, 0.99),
+                figures.inputDelays.size(), figures.longestBusyWhat.c_str(), leaveMs);
+  Print(line);
+  std::snprintf(line, sizeof line, "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f\n",
+                figures.longestBusy, figures.worstInputDelay, Percentile(figures.tickIntervals, 0.5));
+  Print(line);
+  return 0;
+}
+
+const BenchRegistration reg{"show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]",
+                            RunBenchShow};
+
+}  // namespace
+
+}  // namespace glimm::tool
