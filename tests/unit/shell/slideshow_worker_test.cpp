@@ -109,10 +109,13 @@ TEST(WorkerShow, KnownNextEntryIsPreparedWhenTheRevealEnds) {
   for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
     SCOPED_TRACE("order " + std::to_string(c.order));
     WorkerShow s(3, c.order, c.fUseRandTbl);
+    s.gate->Close();
     Slideshow show = s.Make();
     show.PrepareShow();
     const StringList list = show.SlideList();
-    show.SlideStep();  // tick 0 waits for the first picture
+    show.SlideStep();  // tick 0 waits for the first picture, held at the gate
+    ASSERT_TRUE(show.Waiting());
+    s.gate->Open();
     s.worker->WaitIdle();
     for (int tick = 0; tick < s.effects.timing.TicksPerImage; ++tick) {
       show.SlideStep();
@@ -127,9 +130,12 @@ TEST(WorkerShow, KnownNextEntryIsPreparedWhenTheRevealEnds) {
   }
   // The next picture then starts without a waiting tick.
   WorkerShow s(3, 0, 0);
+  s.gate->Close();
   Slideshow show = s.Make();
   show.PrepareShow();
   show.SlideStep();
+  ASSERT_TRUE(show.Waiting());
+  s.gate->Open();
   s.worker->WaitIdle();
   for (int tick = 0; tick <= s.effects.timing.TicksPerImage; ++tick) {
     show.SlideStep();
