@@ -26,16 +26,16 @@ String FormatDateTime(const LocalTime& now) {
 }
 
 String BuildInfoText(const String& path, const InfoTextOptions& options, const LocalTime& now,
-                     const DecodedSize& decoded) {
+                     const PictureInfo& decoded) {
   String text = options.fNowTime != 0 ? FormatDateTime(now) : String();
   text += options.fDispFullPath != 0 ? path : ExtractFileName(path);
   if (options.fDispSize != 0) {
     text += u'(';
-    text += IntToString(decoded.width);
+    text += IntToString(decoded.Width);
     text += u'*';
-    text += IntToString(decoded.height);
+    text += IntToString(decoded.Height);
     text += u'*';
-    text += IntToString(decoded.bitCount);
+    text += IntToString(decoded.BitCount);
     text += u')';
   }
   return text;

@@ -7,6 +7,7 @@
 #include "core/canvas.h"
 #include "core/geometry.h"
 #include "core/text.h"
+#include "imgcont/img_container.h"
 
 namespace glimm {
 
@@ -25,17 +26,10 @@ struct InfoTextOptions {
   int32_t fDispSize = 0;
 };
 
-// Width, height and bit count of the file as decoded.
-struct DecodedSize {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t bitCount = 0;
-};
-
 // "yyyy/mm/dd hh:nn:ss " before the name when fNowTime is set, the file name alone unless
 // fDispFullPath is set, and "(w*h*bits)" after it when fDispSize is set.
 String BuildInfoText(const String& path, const InfoTextOptions& options, const LocalTime& now,
-                     const DecodedSize& decoded);
+                     const PictureInfo& decoded);
 
 // "yyyy/mm/dd hh:nn:ss " (with its trailing space).
 String FormatDateTime(const LocalTime& now);

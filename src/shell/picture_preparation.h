@@ -70,7 +70,7 @@ struct PreparedPicture {
   uint64_t ticket = 0;
   bool loaded = false;
   Bitmap picture;       // at display size, in the screen's layout where it could be widened
-  DecodedSize decoded;  // the file as decoded (the overlay's size text)
+  PictureInfo decoded;  // the file as decoded (the overlay's size text)
   PlacementKind placement = PlacementKind::Centre;
   // The start tone as step 0 draws it, when one was asked for: in the screen's layout on a
   // true-colour screen; empty when the picture's format has no start tone.

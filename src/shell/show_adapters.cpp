@@ -24,8 +24,8 @@ void EngineEffects::RunEffectStep(const Bitmap& picture, int x, int y, int step,
 
 void EngineEffects::RealizeSlidePalette(const Bitmap& picture) { engine_.RealizeSlidePalette(picture); }
 
-DecodedSize ContainerLoader::LastPicture() {
-  return DecodedSize{glimm::LastPicture.Width, glimm::LastPicture.Height, glimm::LastPicture.BitCount};
+PictureInfo ContainerLoader::LastPicture() {
+  return glimm::LastPicture;
 }
 
 ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {

@@ -36,7 +36,7 @@ class ContainerLoader : public SlideLoader {
  public:
   explicit ContainerLoader(ImgContainer& images) : images_(images) {}
   bool LoadPicture(const String& path, Bitmap& target) override { return images_.LoadPicture(path, target); }
-  DecodedSize LastPicture() override;
+  PictureInfo LastPicture() override;
 
  private:
   ImgContainer& images_;

@@ -50,7 +50,7 @@ class SlideLoader {
   virtual ~SlideLoader() = default;
   virtual bool LoadPicture(const String& path, Bitmap& target) = 0;
   // Size and bit count of the file last decoded.
-  virtual DecodedSize LastPicture() = 0;
+  virtual PictureInfo LastPicture() = 0;
 };
 
 // The effect engine as the slideshow drives it.
@@ -172,7 +172,7 @@ class Slideshow {
   // Image1's bitmap: the current picture at display size. Shared with the worker while it makes
   // the picture's start tone.
   std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>();
-  DecodedSize pictureDecoded_;  // the shown picture's file as decoded
+  PictureInfo pictureDecoded_;  // the shown picture's file as decoded
   bool stepReady_ = false;
   bool waiting_ = false;
 

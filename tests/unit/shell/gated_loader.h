@@ -57,15 +57,15 @@ class GatedLoader : public SlideLoader {
     }
     auto it = sizes_.find(path);
     if (it == sizes_.end()) return false;
-    last_ = DecodedSize{it->second.width, it->second.height, 24};
+    last_ = PictureInfo{it->second.width, it->second.height, 24};
     return target.Create(it->second.width, it->second.height, PixelFormat::Bits24);
   }
-  DecodedSize LastPicture() override { return last_; }
+  PictureInfo LastPicture() override { return last_; }
 
  private:
   std::shared_ptr<Gate> gate_;
   std::map<String, Size> sizes_;
-  DecodedSize last_;
+  PictureInfo last_;
 };
 
 class GatedTools : public PictureTools {

@@ -7,7 +7,7 @@ namespace {
 
 TEST(BuildInfoText, ComposesTimeNameAndSize) {
   const LocalTime now{2024, 5, 1, 13, 45, 7};
-  const DecodedSize size{1920, 1080, 24};
+  const PictureInfo size{1920, 1080, 24};
   const String path = u"C:\\Pics\\cat.jpg";
   struct Case {
     InfoTextOptions options;
@@ -28,7 +28,7 @@ TEST(BuildInfoText, ComposesTimeNameAndSize) {
 
 TEST(BuildInfoText, NameAfterDriveColonAndPaddedDate) {
   InfoTextOptions options{0, 1, 1};
-  EXPECT_EQ(BuildInfoText(u"D:photo.png", options, LocalTime{987, 12, 9, 0, 0, 0}, DecodedSize{0, 0, 0}),
+  EXPECT_EQ(BuildInfoText(u"D:photo.png", options, LocalTime{987, 12, 9, 0, 0, 0}, PictureInfo{0, 0, 0}),
             u"0987/12/09 00:00:00 photo.png(0*0*0)");
 }
 

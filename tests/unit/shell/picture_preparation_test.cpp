@@ -64,7 +64,7 @@ TEST(PreparePicture, FitsWidensOrFailsAsThePlacementAsks) {
     EXPECT_EQ(p.placement, c.placement);
     EXPECT_EQ(p.picture.Format(), c.format);
     // The overlay's size is the file's, not the fitted picture's.
-    EXPECT_EQ(p.decoded.width, c.path == String(u"big.jpg") ? 800 : 100);
+    EXPECT_EQ(p.decoded.Width, c.path == String(u"big.jpg") ? 800 : 100);
     EXPECT_EQ(gate->loads.size(), loadsBefore + 1);
   }
   EXPECT_EQ(std::count(gate->loads.begin(), gate->loads.end(), u"gone.jpg"), 0);

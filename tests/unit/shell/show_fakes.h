@@ -118,16 +118,16 @@ class FakeLoader : public SlideLoader {
  public:
   std::map<String, Size> sizes;
   std::vector<String> loads;
-  DecodedSize last;
+  PictureInfo last;
   bool LoadPicture(const String& path, Bitmap& target) override {
     loads.push_back(path);
     auto it = sizes.find(path);
     if (it == sizes.end()) return false;
     if (!target.Create(it->second.width, it->second.height, PixelFormat::Bits24)) return false;
-    last = DecodedSize{it->second.width, it->second.height, 24};
+    last = PictureInfo{it->second.width, it->second.height, 24};
     return true;
   }
-  DecodedSize LastPicture() override { return last; }
+  PictureInfo LastPicture() override { return last; }
 };
 
 // Records the engine calls; timing follows the fields set by the test.

@@ -171,14 +171,14 @@ class PatternLoader : public SlideLoader {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width * bytes; ++x)
         target.ScanLine(y)[x] = static_cast<uint8_t>((x * 13 + y * 7 + seed) ^ (x * y));
-    last_ = DecodedSize{width, height, palette ? 8 : 24};
+    last_ = PictureInfo{width, height, palette ? 8 : 24};
     return true;
   }
-  DecodedSize LastPicture() override { return last_; }
+  PictureInfo LastPicture() override { return last_; }
 
  private:
   bool slow_;
-  DecodedSize last_;
+  PictureInfo last_;
 };
 
 class PatternTools : public PictureTools {
