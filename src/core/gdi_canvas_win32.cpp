@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ui_font_win32.h"
 #include "core/wide_win32.h"
 #include "core/dib_store_win32.h"
 #include "core/piece_bands.h"
@@ -298,19 +299,8 @@ void GdiCanvas::SetClip(const ClipRegion* region) {
 }
 
 void GdiCanvas::SetFont(const FontSpec& wanted) {
-  LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(wanted.sizePoints, GetDeviceCaps(dc_, LOGPIXELSY), 72);
-  lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = wanted.italic;
-  lf.lfUnderline = wanted.underline;
-  lf.lfStrikeOut = wanted.strikeOut;
-  lf.lfCharSet = IsJapaneseFontName(wanted.name) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
-  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
-  lf.lfPitchAndFamily = DEFAULT_PITCH;
-  size_t length = std::min<size_t>(wanted.name.size(), LF_FACESIZE - 1);
-  std::copy_n(WidePtr(wanted.name), length, lf.lfFaceName);
+  LOGFONTW lf = LogFontOf(wanted, GetDeviceCaps(dc_, LOGPIXELSY));
+  if (IsJapaneseFontName(wanted.name)) lf.lfCharSet = SHIFTJIS_CHARSET;
   GdiObject<HFONT> font(CreateFontIndirectW(&lf));
   if (!font) return;
   if (fontSelection_.Selected())

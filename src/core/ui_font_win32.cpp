@@ -45,6 +45,22 @@ String AvailableFontFace(const String& face) {
   return face;
 }
 
+LOGFONTW LogFontOf(const FontSpec& font, int dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(font.sizePoints, dpi, 72);
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.italic;
+  lf.lfUnderline = font.underline;
+  lf.lfStrikeOut = font.strikeOut;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH;
+  lstrcpynW(lf.lfFaceName, WidePtr(font.name), LF_FACESIZE);
+  return lf;
+}
+
 FontHandle CreateUiFont(const wchar_t* face, int pixelHeight, int dpi, BYTE charset) {
   LOGFONTW font{};
   font.lfHeight = -MulDiv(pixelHeight, dpi, 96);

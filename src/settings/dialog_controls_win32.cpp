@@ -274,14 +274,9 @@ void SettingsDialogWindow::DrawFontSample(const DRAWITEMSTRUCT& item) {
   if (!sampleFont_ || sampleDpi_ != dpi_ || !(sampleSpec_ == model_.sampleFont)) {
     sampleSpec_ = model_.sampleFont;
     sampleDpi_ = dpi_;
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(sampleSpec_.sizePoints, dpi_, 72);
-    font.lfWeight = sampleSpec_.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = sampleSpec_.italic;
-    font.lfUnderline = sampleSpec_.underline;
-    font.lfStrikeOut = sampleSpec_.strikeOut;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(font.lfFaceName, WidePtr(AvailableFontFace(sampleSpec_.name)), LF_FACESIZE);
+    FontSpec shown = sampleSpec_;
+    shown.name = AvailableFontFace(shown.name);
+    const LOGFONTW font = LogFontOf(shown, dpi_);
     sampleFont_ = FontHandle(CreateFontIndirectW(&font));
   }
   RECT box = item.rcItem;

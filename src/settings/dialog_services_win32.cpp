@@ -75,14 +75,7 @@ bool Win32DialogServices::ChooseOverlayFont(FontSpec& font) {
   HDC screen = GetDC(nullptr);
   const int logicalDpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  LOGFONTW logFont{};
-  logFont.lfHeight = -MulDiv(font.sizePoints, logicalDpi, 72);
-  logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-  logFont.lfItalic = font.italic;
-  logFont.lfUnderline = font.underline;
-  logFont.lfStrikeOut = font.strikeOut;
-  logFont.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(logFont.lfFaceName, WidePtr(font.name), LF_FACESIZE);
+  LOGFONTW logFont = LogFontOf(font, logicalDpi);
   CHOOSEFONTW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = owner_;
