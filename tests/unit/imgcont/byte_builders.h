@@ -178,9 +178,8 @@ inline Bytes JpegHead(const std::vector<Bytes>& segments) {
 
 // A whole JPEG file with segments put in right after its SOI marker.
 inline Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& segments) {
-  Bytes b(jpeg.begin(), jpeg.begin() + 2);
-  b.insert(b.end(), segments.begin(), segments.end());
-  b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+  Bytes b = jpeg;
+  b.insert(b.begin() + 2, segments.begin(), segments.end());
   return b;
 }
 

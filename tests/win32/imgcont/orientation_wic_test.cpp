@@ -89,6 +89,39 @@ TEST_F(OrientationLoadTest, JpegStandsAsTheCameraSawIt) {
   }
 }
 
+// An uncompressed RGB TIFF of the quadrant picture whose IFD0 records `orientation`.
+Bytes QuadrantTiff(int orientation) {
+  constexpr uint32_t kEntries = 11, kBitsAt = 8 + 2 + kEntries * 12 + 4, kPixelsAt = kBitsAt + 6;
+  Bytes tiff = test::TiffStructure(false, {{256, 3, 1, kWidth},
+                                           {257, 3, 1, kHeight},
+                                           {258, 3, 3, kBitsAt},
+                                           {259, 3, 1, 1},
+                                           {262, 3, 1, 2},
+                                           {273, 4, 1, kPixelsAt},
+                                           {274, 3, 1, static_cast<uint32_t>(orientation)},
+                                           {277, 3, 1, 3},
+                                           {278, 3, 1, kHeight},
+                                           {279, 4, 1, kWidth * kHeight * 3},
+                                           {284, 3, 1, 1}});
+  tiff.insert(tiff.end(), {8, 0, 8, 0, 8, 0});
+  UINT stride = 0;
+  const Bytes bgr = QuadrantPixels(stride);
+  for (size_t i = 0; i < bgr.size(); i += 3) tiff.insert(tiff.end(), {bgr[i + 2], bgr[i + 1], bgr[i]});
+  return tiff;
+}
+
+TEST_F(OrientationLoadTest, TiffOrientationComesFromWicMetadata) {
+  ImgContainer container;
+  Bitmap stored, turned;
+  ASSERT_TRUE(container.LoadPicture(folder_.Write("stored.tif", QuadrantTiff(1)), stored));
+  EXPECT_EQ(Quadrants(stored), "RGBW");
+  ASSERT_TRUE(container.LoadPicture(folder_.Write("portrait.tif", QuadrantTiff(6)), turned));
+  EXPECT_EQ(turned.Width(), kHeight);
+  EXPECT_EQ(turned.Height(), kWidth);
+  EXPECT_EQ(LastPicture.Width, kHeight);
+  EXPECT_EQ(Quadrants(turned), "BRWG");
+}
+
 TEST_F(OrientationLoadTest, PicturesWithoutAUsableTagStayAsStored) {
   Bytes damaged = Tagged(false, 6);
   damaged[2 + 4 + 6 + 4] = 0xF0;  // IFD0 offset far past the block
