@@ -42,15 +42,34 @@ bool Known(int orientation) { return orientation >= 1 && orientation <= 8; }
 
 // Byte offset of stored pixel (x, y) from the start of the pixel memory (rows are bottom-up).
 ptrdiff_t OffsetOf(const Bitmap& bmp, int x, int y, int bytesPerPixel) {
-  return static_cast<ptrdiff_t>(bmp.Height() - 1 - y) * bmp.Stride() + static_cast<ptrdiff_t>(x) * bytesPerPixel;
+  return static_cast<ptrdiff_t>(bmp.Height() - 1 - y) * bmp.Stride() +
+         static_cast<ptrdiff_t>(x) * bytesPerPixel;
 }
 
 // Whole-byte pixels. A walk across a stored column jumps a row's length per pixel, so those are
 // turned in square tiles whose source and target rows stay in the cache together; walks along
 // stored rows go row by row.
+// count pixels of N bytes, stepping `step` bytes through the source. Three-byte pixels move as
+// four-byte words, each word's last byte overwritten by the next pixel, which halves the memory
+// operations; the last pixel of a row, and a source pixel at the very end of the memory, move
+// as three bytes so nothing outside the pixels is read or written.
+template <int N>
+void CopyPixels(const uint8_t* from, ptrdiff_t in, ptrdiff_t step, uint8_t* out, int count, ptrdiff_t last) {
+  if constexpr (N == 3) {
+    for (; count > 1; --count, in += step, out += 3) {
+      if (in >= last) break;
+      uint32_t word;
+      std::memcpy(&word, from + in, 4);
+      std::memcpy(out, &word, 4);
+    }
+  }
+  for (int i = 0; i < count; ++i, in += step, out += N) std::memcpy(out, from + in, N);
+}
+
 template <int N>
 void TurnBytes(const Bitmap& source, const Walk& walk, Bitmap& target) {
   const uint8_t* const from = source.Bits();
+  const ptrdiff_t last = static_cast<ptrdiff_t>(source.ByteSize()) - N;  // no word read from here on
   const ptrdiff_t stride = source.Stride();
   const ptrdiff_t stepX = ptrdiff_t{walk.xPerX} * N - ptrdiff_t{walk.yPerX} * stride;
   const ptrdiff_t stepY = ptrdiff_t{walk.xPerY} * N - ptrdiff_t{walk.yPerY} * stride;
@@ -69,7 +88,7 @@ void TurnBytes(const Bitmap& source, const Walk& walk, Bitmap& target) {
           std::memcpy(out, from + in, static_cast<size_t>(count) * N);
           continue;
         }
-        for (int i = 0; i < count; ++i, in += stepX, out += N) std::memcpy(out, from + in, N);
+        CopyPixels<N>(from, in, stepX, out, count, last);
       }
     }
   }
@@ -87,7 +106,8 @@ void WriteIndex(uint8_t* row, int x, int bits, unsigned value) {
     return;
   }
   uint8_t& byte = row[x >> 1];
-  byte = (x & 1) ? static_cast<uint8_t>((byte & 0xF0u) | value) : static_cast<uint8_t>((byte & 0x0Fu) | (value << 4));
+  byte = (x & 1) ? static_cast<uint8_t>((byte & 0xF0u) | value)
+                 : static_cast<uint8_t>((byte & 0x0Fu) | (value << 4));
 }
 
 // 1- and 4-bit pictures (small ones in practice: icons, scans) pixel by pixel.

@@ -11,9 +11,9 @@
 namespace glimm {
 
 struct CoverPlan {
-  std::vector<size_t> keep;     // indices into the existing covers that stay where they are
-  std::vector<size_t> remove;   // indices into the existing covers to destroy
-  std::vector<Rect> add;        // monitor rectangles that need a new cover
+  std::vector<size_t> keep;    // indices into the existing covers that stay where they are
+  std::vector<size_t> remove;  // indices into the existing covers to destroy
+  std::vector<Rect> add;       // monitor rectangles that need a new cover
 };
 
 // monitors: the rectangles of all monitors now; show: the show's monitor rectangle (it gets no

@@ -75,9 +75,9 @@ HWND CoverWindows::CreateCover(const RECT& monitor) {
   // may overlap): a tool window, so it gets no task bar button. It takes no activation, so keys
   // keep going to the show's window.
   HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass, L"", WS_POPUP,
-                           monitor.left, monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
-                           nullptr, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(show_, GWLP_HINSTANCE)),
-                           nullptr);
+                           monitor.left, monitor.top, monitor.right - monitor.left,
+                           monitor.bottom - monitor.top, nullptr, nullptr,
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(show_, GWLP_HINSTANCE)), nullptr);
   if (!w) return nullptr;
   SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(show_));
   ShowWindow(w, SW_SHOWNOACTIVATE);

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input as the TIFF structure of an Exif block, when it fits in one.
   if (size <= 0xFFFF - 2 - 6) {
     const size_t length = size + 2 + 6;
-    std::vector<uint8_t> wrapped = {0xFF, 0xD8, 0xFF, 0xE1, static_cast<uint8_t>(length >> 8),
-                                    static_cast<uint8_t>(length), 'E', 'x', 'i', 'f', 0, 0};
+    std::vector<uint8_t> wrapped = {
+        0xFF, 0xD8, 0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 'E', 'x',
+        'i',  'f',  0,    0};
     wrapped.insert(wrapped.end(), bytes.begin(), bytes.end());
     FUZZ_CHECK(glimm::ReadJpegOrientation(wrapped) == tiff);
   }

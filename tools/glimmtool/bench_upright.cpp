@@ -63,7 +63,8 @@ int RunBenchUpright(const Args& args) {
   const int height = pos.empty() ? 4000 : std::atoi(pos[1].c_str());
   const PixelFormat format = FormatFromBitCount(bits);
   Bitmap source;
-  if (width <= 0 || height <= 0 || format == PixelFormat::Device || !MakePicture(source, width, height, format)) {
+  if (width <= 0 || height <= 0 || format == PixelFormat::Device ||
+      !MakePicture(source, width, height, format)) {
     Print("cannot create a " + std::to_string(width) + " x " + std::to_string(height) + " picture\n");
     return 1;
   }
@@ -100,9 +101,10 @@ int RunBenchUpright(const Args& args) {
       sink += reused.Bits()[reused.ByteSize() / 3];
     });
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "orientation %d: new bitmap %.2f ms (%.2f x copy); existing target %.2f ms (%.2f x memcpy)\n",
-                  orientation, freshMs, freshMs / copyMs, reusedMs, reusedMs / memcpyMs);
+    std::snprintf(
+        line, sizeof line,
+        "orientation %d: new bitmap %.2f ms (%.2f x copy); existing target %.2f ms (%.2f x memcpy)\n",
+        orientation, freshMs, freshMs / copyMs, reusedMs, reusedMs / memcpyMs);
     Print(line);
     worst = std::max(worst, freshMs / copyMs);
     worstReused = std::max(worstReused, reusedMs / memcpyMs);

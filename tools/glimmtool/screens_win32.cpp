@@ -21,7 +21,8 @@ BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   if (GetMonitorInfoW(monitor, &info))
-    Print("monitor " + RectText(info.rcMonitor) + ((info.dwFlags & MONITORINFOF_PRIMARY) ? " primary" : "") + "\n");
+    Print("monitor " + RectText(info.rcMonitor) + ((info.dwFlags & MONITORINFOF_PRIMARY) ? " primary" : "") +
+          "\n");
   return TRUE;
 }
 

@@ -12,7 +12,8 @@ using test::Bytes;
 const Bytes kJfif = test::JpegSegment(0xE0, {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
 
 Bytes CameraJpeg(bool bigEndian, int orientation) {
-  return test::JpegHead({kJfif, test::ExifSegment(test::TiffStructure(bigEndian, test::CameraIfd(orientation)))});
+  return test::JpegHead(
+      {kJfif, test::ExifSegment(test::TiffStructure(bigEndian, test::CameraIfd(orientation)))});
 }
 
 TEST(ExifOrientationTest, EveryOrientationInBothByteOrders) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glimm {
@@ -79,14 +80,22 @@ Grid Transpose(const Grid& g) {
 
 Grid Reference(const Grid& g, int orientation) {
   switch (orientation) {
-    case 2: return Mirror(g);
-    case 3: return Flip(Mirror(g));
-    case 4: return Flip(g);
-    case 5: return Transpose(g);
-    case 6: return Mirror(Transpose(g));
-    case 7: return Flip(Mirror(Transpose(g)));
-    case 8: return Flip(Transpose(g));
-    default: return g;
+    case 2:
+      return Mirror(g);
+    case 3:
+      return Flip(Mirror(g));
+    case 4:
+      return Flip(g);
+    case 5:
+      return Transpose(g);
+    case 6:
+      return Mirror(Transpose(g));
+    case 7:
+      return Flip(Mirror(Transpose(g)));
+    case 8:
+      return Flip(Transpose(g));
+    default:
+      return g;
   }
 }
 
@@ -106,7 +115,8 @@ Bitmap Varied(PixelFormat format, int width, int height) {
   if (b.HasPalette()) {
     std::vector<PaletteEntry> palette(b.Palette().size());
     for (size_t i = 0; i < palette.size(); ++i)
-      palette[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7), 0};
+      palette[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                static_cast<uint8_t>(i * 7), 0};
     b.SetPalette(palette);
   }
   if (format == PixelFormat::Bits32) b.SetAlphaMeaningful(true);
@@ -114,20 +124,24 @@ Bitmap Varied(PixelFormat format, int width, int height) {
 }
 
 TEST(UprightTest, EveryPixelFormatTurnsLikeItsColours) {
-  const PixelFormat formats[] = {PixelFormat::Bits1,  PixelFormat::Bits4,  PixelFormat::Bits8, PixelFormat::Bits15,
-                                 PixelFormat::Bits16, PixelFormat::Bits24, PixelFormat::Bits32};
-  for (PixelFormat format : formats) {
-    const Bitmap stored = Varied(format, 45, 70);
-    const Grid colours = GridOf(stored);
-    for (int orientation = 1; orientation <= 8; ++orientation) {
-      SCOPED_TRACE(testing::Message() << FormatBitCount(format) << "-bit format " << static_cast<int>(format)
-                                      << ", orientation " << orientation);
-      Bitmap picture = stored;
-      ASSERT_TRUE(TurnUpright(picture, orientation));
-      EXPECT_EQ(picture.Format(), format);
-      EXPECT_EQ(GridOf(picture), Reference(colours, orientation));
+  const PixelFormat formats[] = {PixelFormat::Bits1,  PixelFormat::Bits4,  PixelFormat::Bits8,
+                                 PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Bits24,
+                                 PixelFormat::Bits32};
+  // 45 x 70: partial tiles and padded rows; 64 x 33: rows without padding, so the last pixel
+  // ends the pixel memory.
+  for (auto [width, height] : {std::pair{45, 70}, std::pair{64, 33}})
+    for (PixelFormat format : formats) {
+      const Bitmap stored = Varied(format, width, height);
+      const Grid colours = GridOf(stored);
+      for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(testing::Message() << FormatBitCount(format) << "-bit format "
+                                        << static_cast<int>(format) << ", orientation " << orientation);
+        Bitmap picture = stored;
+        ASSERT_TRUE(TurnUpright(picture, orientation));
+        EXPECT_EQ(picture.Format(), format);
+        EXPECT_EQ(GridOf(picture), Reference(colours, orientation));
+      }
     }
-  }
 }
 
 TEST(UprightTest, PaletteAlphaAndTransparentColourGoAlong) {

@@ -58,7 +58,8 @@ class OrientationLoadTest : public testing::Test {
   }
 
   Bytes Tagged(bool bigEndian, int orientation) const {
-    return test::InsertAfterSoi(jpeg_, test::ExifSegment(test::TiffStructure(bigEndian, test::CameraIfd(orientation))));
+    return test::InsertAfterSoi(
+        jpeg_, test::ExifSegment(test::TiffStructure(bigEndian, test::CameraIfd(orientation))));
   }
 
   ComSession com_;
@@ -74,7 +75,8 @@ TEST_F(OrientationLoadTest, JpegStandsAsTheCameraSawIt) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
       // The JPEG loader, and the WIC loader that meets JPEG content under another name.
       for (const char* name : {"photo.jpg", "photo.unknown"}) {
-        SCOPED_TRACE(testing::Message() << name << (bigEndian ? " MM" : " II") << " orientation " << orientation);
+        SCOPED_TRACE(testing::Message()
+                     << name << (bigEndian ? " MM" : " II") << " orientation " << orientation);
         Bitmap picture;
         ASSERT_TRUE(container.LoadPicture(folder_.Write(name, Tagged(bigEndian, orientation)), picture));
         const bool portrait = orientation >= 5;
