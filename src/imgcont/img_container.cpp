@@ -1,9 +1,11 @@
 #include "imgcont/img_container.h"
 
 #include <new>
+#include <utility>
 
 #include "imgcont/dib_header.h"
 #include "imgcont/picture_decoder.h"
+#include "imgcont/upright.h"
 
 namespace glimm {
 
@@ -26,10 +28,15 @@ bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
   if (kind == LoaderKind::None) return false;  // metafiles are never converted to bitmaps
   Bitmap decoded;
   PictureInfo info;
-  if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info)) {
+  int orientation = 0;
+  if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation)) {
     target.Clear();
     return false;
   }
+  // Everything after the decode (placement, overlay size, tone, effects, preview) sees the
+  // picture standing as the camera saw it. Without the memory for the turn it shows as stored.
+  if (TurnUpright(decoded, orientation) && OrientationSwapsSides(orientation))
+    std::swap(info.Width, info.Height);
   target = std::move(decoded);
   LastPicture = info;
   return true;

@@ -34,8 +34,10 @@ class ImgContainer {
   ImgContainer(const ImgContainer&) = delete;
   ImgContainer& operator=(const ImgContainer&) = delete;
 
-  // Decodes the file into target (the loader is chosen by the file's extension). False, with no
-  // message, for any file that cannot be decoded; target is then empty and LastPicture unchanged.
+  // Decodes the file into target (the loader is chosen by the file's extension) and turns it
+  // upright when the file records an orientation; LastPicture then gives the upright size. False,
+  // with no message, for any file that cannot be decoded; target is then empty and LastPicture
+  // unchanged.
   bool LoadPicture(const String& path, Bitmap& target);
   static int BitsPerPixel(const Bitmap& bitmap);
   // Sizes `stream` as a complete bottom-up BMP file image for the bit-count code (0, 1, 2, 4, 8,

@@ -21,9 +21,11 @@ class PictureDecoder {
  public:
   virtual ~PictureDecoder() = default;
   // Decodes the file with the loader `kind` (never LoaderKind::None) into target and describes
-  // the picture in info. False for anything that cannot be read or decoded.
+  // the picture in info, both as stored; orientation receives the recorded orientation (1 to 8,
+  // 0 when the file records none or the platform cannot read it). False for anything that
+  // cannot be read or decoded.
   virtual bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target,
-                    PictureInfo& info) = 0;
+                    PictureInfo& info, int& orientation) = 0;
   // Whether the slot of that loader still holds a decoder (only after a failed load of its kind).
   virtual bool SlotHeld(LoaderKind kind) const { return false; }
 };

@@ -13,8 +13,9 @@ namespace {
 
 class BmpOnlyDecoder : public PictureDecoder {
  public:
-  bool Load(LoaderKind kind, const String& path, const JpegOptions&, Bitmap& target,
-            PictureInfo& info) override {
+  bool Load(LoaderKind kind, const String& path, const JpegOptions&, Bitmap& target, PictureInfo& info,
+            int& orientation) override {
+    orientation = 0;  // BMP files record none
     // Only the loaders that accept BMP content can succeed here: the bitmap loader, and the WIC
     // loader, which recognises a picture by its content.
     if (kind != LoaderKind::Bitmap && kind != LoaderKind::Wic) return false;

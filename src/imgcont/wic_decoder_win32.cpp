@@ -15,6 +15,7 @@
 #include "core/com_ptr_win32.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_header.h"
+#include "imgcont/wic_orientation_win32.h"
 #include "imgcont/wic_pixels_win32.h"
 
 namespace glimm {
@@ -198,8 +199,9 @@ bool LoadAnyWic(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
 
 class WicDecoder : public PictureDecoder {
  public:
-  bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target,
-            PictureInfo& info) override {
+  bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target, PictureInfo& info,
+            int& orientation) override {
+    orientation = 0;
     // Plain BMP files need no slot: their decoder lives for this call only.
     DecoderSlot bitmapSlot;
     std::optional<DecoderSlot>& slot = SlotOf(kind);
@@ -209,6 +211,7 @@ class WicDecoder : public PictureDecoder {
       work = &slot.emplace();
     }
     bool ok = OpenFirstFrame(kind, path, *work) && Decode(kind, *work, jpeg, target, info);
+    if (ok) orientation = ReadPictureOrientation(work->decoder.Get(), work->frame.Get(), work->bytes);
     if (ok) slot.reset();
     return ok;
   }

@@ -14,6 +14,7 @@
 #include "settings/settings_store.h"
 #include "shell/about_box_win32.h"
 #include "shell/app_title.h"
+#include "shell/cover_windows_win32.h"
 
 namespace glimm {
 
@@ -69,6 +70,7 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 }
 
 TGlimmMainForm::~TGlimmMainForm() {
+  covers_.reset();
   show_.reset();
   if (hwnd_) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -140,7 +142,11 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       if (FormCloseQuery()) DestroyWindow(hwnd_);
       return 0;
+    case WM_DISPLAYCHANGE:
+      if (covers_) covers_->FollowMonitors();
+      break;
     case WM_DESTROY:
+      covers_.reset();
       KillTimer(hwnd_, kTimer1);
       show_.reset();  // releases the window's DC and closes the music
       PostQuitMessage(0);
@@ -168,7 +174,12 @@ void TGlimmMainForm::PrepareShow() {
   show_->PrepareShow();
 }
 
-void TGlimmMainForm::ShowForm() { ShowWindow(hwnd_, SW_SHOW); }
+void TGlimmMainForm::ShowForm() {
+  // The covers come first, so that the form, made top-most when it shows, lies above them where
+  // monitors overlap.
+  if (mode_ == RunMode::Screensaver) covers_ = std::make_unique<CoverWindows>(hwnd_);
+  ShowWindow(hwnd_, SW_SHOW);
+}
 
 void TGlimmMainForm::FormShow() {
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

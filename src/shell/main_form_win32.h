@@ -10,6 +10,7 @@
 
 namespace glimm {
 
+class CoverWindows;
 class ImgContainer;
 class ScreenShow;
 
@@ -55,6 +56,8 @@ class TGlimmMainForm {
   bool inStep_ = false;
   bool closing_ = false;
   std::unique_ptr<ScreenShow> show_;
+  // Black windows on the other monitors, screensaver mode only.
+  std::unique_ptr<CoverWindows> covers_;
 };
 
 // Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.

@@ -21,18 +21,28 @@ fail() {
   exit 1
 }
 
-# start_display WIDTH HEIGHT: a fresh Xvfb on a free display number; sets DISPLAY.
-start_display() {
-  local w=$1 h=$2 n
+# start_xvfb XVFB_ARGS...: a fresh Xvfb with those screens on a free display number; sets DISPLAY.
+start_xvfb() {
+  local n
   for n in $(seq 40 90); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 "${w}x${h}x24" -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" "$@" -nolisten tcp >/dev/null 2>&1 &
       E2E_PIDS+=($!)
       export DISPLAY=":$n"
       for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
     fi
   done
   fail "no virtual display could be started"
+}
+
+# start_display WIDTH HEIGHT: one screen.
+start_display() { start_xvfb -screen 0 "${1}x${2}x24"; }
+
+# start_two_screen_display W0 H0 W1 H1: two screens joined by Xinerama, without RANDR, which Wine
+# reports as two monitors. Without -noreset such an Xvfb resets when its last client leaves (Wine
+# ended between cases) and aborts in the reset when the screens differ in size.
+start_two_screen_display() {
+  start_xvfb -screen 0 "${1}x${2}x24" -screen 1 "${3}x${4}x24" +xinerama -extension RANDR -noreset
 }
 
 # The Windows %APPDATA% of the prefix as a Linux path (the prefix is created on first use).

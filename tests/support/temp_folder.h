@@ -16,7 +16,7 @@
 
 #include "core/text.h"
 
-namespace glimm::testing {
+namespace glimm::test {
 
 class TempFolder {
  public:
@@ -100,4 +100,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace glimm::testing
+}  // namespace glimm::test

@@ -12,7 +12,7 @@
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 

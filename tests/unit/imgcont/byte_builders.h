@@ -109,4 +109,78 @@ inline Bytes GifFile(int width, int height, int globalBits, const std::vector<Gi
   return b;
 }
 
+inline void Put16Be(Bytes& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v >> 8));
+  b.push_back(static_cast<uint8_t>(v));
+}
+
+// One IFD entry of an Exif (TIFF) structure.
+struct IfdEntry {
+  uint16_t tag, type;
+  uint32_t count;
+  uint32_t value;  // a SHORT sits in the first two bytes of the value field
+};
+
+// A TIFF structure as a JPEG's Exif block carries it: byte order mark, 42, IFD0 at offset 8 with
+// the entries as given, and a zero link to the next IFD.
+inline Bytes TiffStructure(bool bigEndian, const std::vector<IfdEntry>& entries) {
+  auto put16 = [&](Bytes& b, uint32_t v) { bigEndian ? Put16Be(b, v) : Put16Le(b, v); };
+  auto put32 = [&](Bytes& b, uint32_t v) { bigEndian ? Put32Be(b, v) : Put32Le(b, v); };
+  Bytes b = bigEndian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
+  put16(b, 42);
+  put32(b, 8);
+  put16(b, static_cast<uint32_t>(entries.size()));
+  for (const IfdEntry& e : entries) {
+    put16(b, e.tag);
+    put16(b, e.type);
+    put32(b, e.count);
+    if (e.type == 3 && e.count == 1) {
+      put16(b, e.value);
+      put16(b, 0);
+    } else {
+      put32(b, e.value);
+    }
+  }
+  put32(b, 0);
+  return b;
+}
+
+// The entries of a camera's IFD0 around an orientation tag: make (ASCII at an offset), the
+// orientation as one SHORT, resolution unit.
+inline std::vector<IfdEntry> CameraIfd(int orientation) {
+  return {{271, 2, 6, 200}, {274, 3, 1, static_cast<uint32_t>(orientation)}, {296, 3, 1, 2}};
+}
+
+// A JPEG segment: marker, big-endian length (itself included), payload.
+inline Bytes JpegSegment(uint8_t marker, const Bytes& payload) {
+  Bytes b = {0xFF, marker};
+  Put16Be(b, static_cast<uint32_t>(payload.size() + 2));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+// An APP1 segment holding "Exif\0\0" and the TIFF structure.
+inline Bytes ExifSegment(const Bytes& tiff) {
+  Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
+  payload.insert(payload.end(), tiff.begin(), tiff.end());
+  return JpegSegment(0xE1, payload);
+}
+
+// The head of a JPEG file: SOI, the given segments, and the start of a scan.
+inline Bytes JpegHead(const std::vector<Bytes>& segments) {
+  Bytes b = {0xFF, 0xD8};
+  for (const Bytes& s : segments) b.insert(b.end(), s.begin(), s.end());
+  Bytes sos = JpegSegment(0xDA, {1, 1, 0, 0, 63, 0});
+  b.insert(b.end(), sos.begin(), sos.end());
+  b.insert(b.end(), {0x12, 0x34, 0xFF, 0xD9});
+  return b;
+}
+
+// A whole JPEG file with segments put in right after its SOI marker.
+inline Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& segments) {
+  Bytes b = jpeg;
+  b.insert(b.begin() + 2, segments.begin(), segments.end());
+  return b;
+}
+
 }  // namespace glimm::test

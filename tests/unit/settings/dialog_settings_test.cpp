@@ -9,7 +9,7 @@ namespace glimm {
 namespace {
 
 using testing::FakeServices;
-using testing::TempFolder;
+using test::TempFolder;
 
 class DialogSettingsTest : public ::testing::Test {
  protected:

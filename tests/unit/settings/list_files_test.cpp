@@ -12,7 +12,7 @@
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 TEST(ListFilesTest, WritesOneLinePerEntryEachEndedByCrLf) {
   const struct {

@@ -9,7 +9,7 @@ namespace glimm {
 namespace {
 
 using testing::FakeServices;
-using testing::TempFolder;
+using test::TempFolder;
 
 std::vector<String> Strings(std::initializer_list<const char16_t*> items) {
   std::vector<String> out;

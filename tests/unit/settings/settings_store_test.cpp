@@ -14,7 +14,7 @@
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 std::string SaverValue(const SaverSettings& settings, const char* key) {
   const SaverSettingRow* row = FindSaverSettingRow(S(key));

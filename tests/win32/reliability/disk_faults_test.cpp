@@ -23,7 +23,7 @@
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 constexpr char kImages[] = "C:\\pics\\a.jpg\r\nC:\\pics\\b.png\r\n";
 constexpr char kFolders[] = "C:\\pics\r\n";

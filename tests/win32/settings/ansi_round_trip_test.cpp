@@ -14,7 +14,7 @@
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 const std::string kUtf8Bom = "\xEF\xBB\xBF";
 

@@ -15,7 +15,7 @@
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 
 // Another program holding the file open without sharing it.

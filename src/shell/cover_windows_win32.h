@@ -1,0 +1,35 @@
+#pragma once
+
+// Black, borderless, top-most windows without a pointer on every monitor but the show's, so the
+// other monitors do not go on showing the desktop while the show runs. Their input goes to the
+// show's window, whose exit rules decide as if it had happened there.
+
+#include <windows.h>
+
+#include <vector>
+
+namespace glimm {
+
+class CoverWindows {
+ public:
+  // Covers every monitor but the one that holds most of `show`.
+  explicit CoverWindows(HWND show);
+  ~CoverWindows();
+  CoverWindows(const CoverWindows&) = delete;
+  CoverWindows& operator=(const CoverWindows&) = delete;
+
+  // Follows the monitors as they are now (after WM_DISPLAYCHANGE): covers for new monitors,
+  // none left on a monitor that is gone.
+  void FollowMonitors();
+
+  size_t Count() const { return windows_.size(); }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  HWND CreateCover(const RECT& monitor);
+
+  HWND show_;
+  std::vector<HWND> windows_;
+};
+
+}  // namespace glimm
