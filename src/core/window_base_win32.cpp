@@ -53,15 +53,17 @@ WindowBase::~WindowBase() {
   }
 }
 
-void WindowBase::RegisterWindowClass(const wchar_t* className, HBRUSH background, HICON icon) {
+void WindowBase::RegisterWindowClass(const wchar_t* className, HBRUSH background, HICON icon, UINT classStyle,
+                                     bool pointer) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof(existing);
   if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &existing)) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
+  wc.style = classStyle;
   wc.lpfnWndProc = StaticProc;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hCursor = pointer ? LoadCursorW(nullptr, IDC_ARROW) : nullptr;
   wc.hbrBackground = background;
   wc.hIcon = icon;
   wc.lpszClassName = className;

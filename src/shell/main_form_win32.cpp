@@ -70,40 +70,19 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 }
 
 TGlimmMainForm::~TGlimmMainForm() {
+  // The covers and the show go before the window (the base destroys it).
   covers_.reset();
   show_.reset();
-  if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
 }
 
 void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_OWNDC;  // the slideshow keeps the window's DC for the whole show
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  wc.hCursor = nullptr;  // no pointer over the form in any mode
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = kFormClass;
-  RegisterClassExW(&wc);
-  RECT r = PrimaryMonitorRect();
-  hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kFormClass, kFormCaption, WS_POPUP, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, nullptr, nullptr, instance, this);
-}
-
-LRESULT CALLBACK TGlimmMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
-    auto* self = static_cast<TGlimmMainForm*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TGlimmMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  return self->HandleMessage(msg, wp, lp);
+  // CS_OWNDC: the slideshow keeps the window's DC for the whole show; no pointer over the form
+  // in any mode.
+  RegisterWindowClass(kFormClass, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
+                      LoadIconW(instance, MAKEINTRESOURCEW(1)), CS_DBLCLKS | CS_OWNDC, false);
+  const RECT r = PrimaryMonitorRect();
+  CreateWindowOf(kFormClass, WS_EX_APPWINDOW, WS_POPUP, FromWide(kFormCaption), nullptr, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top);
 }
 
 LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -151,10 +130,6 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       show_.reset();  // releases the window's DC and closes the music
       PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      break;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/window_base_win32.h"
 #include "settings/saver_settings.h"
 #include "shell/exit_rules.h"
 #include "shell/run_mode.h"
@@ -16,20 +17,16 @@ class ScreenShow;
 
 // The full-screen, black, top-most window without a pointer that the screensaver shows, and the
 // mode handling of the program: the constructor reads the settings and acts on the run mode.
-class TGlimmMainForm {
+class TGlimmMainForm : public WindowBase {
  public:
   TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images);
-  ~TGlimmMainForm();
-  TGlimmMainForm(const TGlimmMainForm&) = delete;
-  TGlimmMainForm& operator=(const TGlimmMainForm&) = delete;
+  ~TGlimmMainForm() override;
 
   // True when the constructor asked the program to end (settings and preview modes).
   bool TerminateRequested() const { return terminate_; }
-  HWND Handle() const { return hwnd_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
   void CreateFormWindow(HINSTANCE instance);
   void ShowSettingsDialog();
@@ -44,7 +41,6 @@ class TGlimmMainForm {
   void Timer1Timer();
   void Close();
 
-  HWND hwnd_ = nullptr;
   ImgContainer& images_;
   RunMode mode_;
   SaverSettings settings_;
