@@ -245,6 +245,7 @@ void SettingsDialogWindow::Layout() {
   };
   placePages(Control(kIdPageControl1), pages_[0], pages_[1], pages_[2]);
   placePages(Control(kIdPageControl2), pages_[3], pages_[4], nullptr);
+  KeepCaptionsInsidePages();
   // Rows as tall as the list's font, descenders and leading included.
   for (int id : {kIdLBImageList, kIdLBFolderList, kIdLBBGM})
     SendMessageW(Control(id), LB_SETITEMHEIGHT, 0, LineHeight(Control(id)));
@@ -302,6 +303,35 @@ void SettingsDialogWindow::WidenToText(HWND control, bool checkMark) {
   const int needed = TextWidthNeeded(control, checkMark);
   if (box.right - box.left >= needed) return;
   SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SettingsDialogWindow::KeepCaptionsInsidePages() {
+  // A widened caption that would cross its page's right edge moves left to end inside it.
+  const int margin = ScaleForDpi(3, dpi_);
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    if (entry.kind != ControlKind::Label && entry.kind != ControlKind::Check) continue;
+    HWND control = Control(entry.id);
+    RECT box, page;
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+    GetClientRect(GetParent(control), &page);
+    const int excess = box.right - (page.right - margin);
+    if (excess > 0) SetWindowPos(control, nullptr, box.left - excess, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The track bar gives up what its range labels took on its right.
+  HWND bar = Control(kIdTBKoukaRitu);
+  RECT barBox;
+  GetWindowRect(bar, &barBox);
+  MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&barBox), 2);
+  int right = barBox.right;
+  for (int id : {kIdLabel4, kIdLabel3}) {
+    RECT label;
+    GetWindowRect(Control(id), &label);
+    MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&label), 2);
+    right = std::min(right, static_cast<int>(label.left) - ScaleForDpi(2, dpi_));
+  }
+  if (right < barBox.right)
+    SetWindowPos(bar, nullptr, 0, 0, right - barBox.left, barBox.bottom - barBox.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int SettingsDialogWindow::LineHeight(HWND control) const {

@@ -59,6 +59,7 @@ class SettingsDialogWindow : public WindowBase {
   int TextWidthNeeded(HWND control, bool checkMark) const;
   void WidenToText(HWND control, bool checkMark);
   int LineHeight(HWND control) const;
+  void KeepCaptionsInsidePages();
 
   void OnCommand(int id, int code, HWND control);
   void OnNotify(const NMHDR& header);
