@@ -8,6 +8,8 @@ namespace glimm {
 namespace {
 
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr size_t kFileHeaderSize = 14;
@@ -97,10 +99,13 @@ bool HeaderConsistent(const Header& h) {
   if (h.width <= 0 || h.height == 0 || h.height == std::numeric_limits<int32_t>::min()) return false;
   switch (h.bitCount) {
     case 1:
-    case 4:
-    case 8:
     case 24:
       return h.compression == kBiRgb;
+    // Run-length coded rows are always stored bottom-up.
+    case 4:
+      return h.compression == kBiRgb || (h.compression == kBiRle4 && h.height > 0);
+    case 8:
+      return h.compression == kBiRgb || (h.compression == kBiRle8 && h.height > 0);
     case 16:
     case 32:
       return h.compression == kBiRgb || h.compression == kBiBitfields || h.compression == kBiAlphaBitfields;
@@ -168,6 +173,57 @@ bool AlphaCarriesInformation(const Bitmap& bmp) {
   return false;
 }
 
+bool IsRunLength(const Header& h) { return h.compression == kBiRle8 || h.compression == kBiRle4; }
+
+// Writes palette index `index` at (x, y), y counted from the bottom row; places outside the
+// picture (a code may run past a row's end) are skipped.
+void PutIndex(Bitmap& target, int bitCount, int x, int y, uint8_t index) {
+  if (x < 0 || y < 0 || x >= target.Width() || y >= target.Height()) return;
+  uint8_t* row = target.ScanLine(target.Height() - 1 - y);
+  if (bitCount == 8) {
+    row[x] = index;
+    return;
+  }
+  uint8_t& pair = row[x / 2];
+  pair = (x & 1) ? static_cast<uint8_t>((pair & 0xF0) | (index & 0x0F))
+                 : static_cast<uint8_t>((pair & 0x0F) | ((index & 0x0F) << 4));
+}
+
+// BI_RLE8 and BI_RLE4 codes, bottom row first. Pixels the codes skip (end of line, delta, an
+// early end) keep index 0; the file leaves them undefined. Data that ends without the
+// end-of-picture code keeps what it decoded so far.
+bool DecodeRunLength(const uint8_t* data, size_t size, int bitCount, Bitmap& target) {
+  int x = 0, y = 0;
+  size_t i = 0;
+  auto nibble = [](uint8_t value, int k) { return static_cast<uint8_t>((k & 1) ? value & 0x0F : value >> 4); };
+  while (i + 2 <= size && y < target.Height()) {
+    const uint8_t count = data[i], value = data[i + 1];
+    i += 2;
+    if (count > 0) {  // a run of one index (RLE4: two alternating indices)
+      for (int k = 0; k < count; ++k, ++x) PutIndex(target, bitCount, x, y, bitCount == 8 ? value : nibble(value, k));
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return true;
+    } else if (value == 2) {  // delta: move right and up
+      if (i + 2 > size) return false;
+      x += data[i];
+      y += data[i + 1];
+      i += 2;
+    } else {  // `value` indices stored as they are, padded to a 16-bit boundary
+      const size_t bytes = bitCount == 8 ? value : (value + 1u) / 2u;
+      if (bytes > size - i) return false;
+      for (int k = 0; k < value; ++k, ++x)
+        PutIndex(target, bitCount, x, y, bitCount == 8 ? data[i + k] : nibble(data[i + k / 2], k));
+      i += (bytes + 1) & ~size_t{1};
+    }
+  }
+  return true;
+}
+
 bool DecodeBmp(const std::vector<uint8_t>& bytes, Bitmap& target) {
   if (bytes.size() < kFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return false;
   Header h;
@@ -198,8 +254,14 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Bitmap& target) {
   uint64_t paletteEnd = h.paletteOffset + paletteCount * static_cast<uint64_t>(h.paletteEntrySize);
   uint64_t pixelOffset = U32(bytes.data() + 10);
   if (pixelOffset == 0) pixelOffset = paletteEnd;
-  if (pixelOffset < h.paletteOffset || pixelOffset > bytes.size() || pixelBytes > bytes.size() - pixelOffset)
-    return false;
+  if (pixelOffset < h.paletteOffset || pixelOffset > bytes.size()) return false;
+  if (IsRunLength(h)) {
+    if (!target.Create(width, height, TargetFormat(h))) return false;
+    target.SetPalette(palette);
+    return DecodeRunLength(bytes.data() + pixelOffset, bytes.size() - static_cast<size_t>(pixelOffset), h.bitCount,
+                           target);
+  }
+  if (pixelBytes > bytes.size() - pixelOffset) return false;
 
   PixelFormat format = TargetFormat(h);
   bool unpack = format == PixelFormat::Custom;
@@ -222,6 +284,12 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Bitmap& target) {
 }
 
 }  // namespace
+
+bool IsRunLengthCodedBmp(const std::vector<uint8_t>& bytes) {
+  Header h;
+  return bytes.size() >= kFileHeaderSize && bytes[0] == 'B' && bytes[1] == 'M' && ReadInfoHeader(bytes, h) &&
+         IsRunLength(h);
+}
 
 bool ReadBmpBytes(const std::vector<uint8_t>& bytes, Bitmap& target) {
   if (DecodeBmp(bytes, target)) return true;

@@ -31,6 +31,11 @@ bool ForceDirectories(const String& path);
 // resolution), or -1 when the file does not exist.
 int32_t FileAgeDos(const String& path);
 
+// The file's last-write time in local time as an order key (DosAgeOrder of core/dos_time.h):
+// times before 1980 and after 2107, which a DOS date cannot hold, come first and last. -1 also
+// for a missing file: callers that need to know test FileExists.
+int64_t FileAgeOrder(const String& path);
+
 // One entry of a folder, in the order the file system lists them.
 struct DirEntry {
   String name;  // long name, no path

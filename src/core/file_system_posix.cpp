@@ -13,6 +13,8 @@
 
 #include "core/file_system.h"
 
+#include "core/dos_time.h"
+
 namespace glimm {
 
 namespace fs = std::filesystem;
@@ -117,21 +119,33 @@ bool ForceDirectories(const String& path) {
   return fs::is_directory(folder, ec);
 }
 
-int32_t FileAgeDos(const String& path) {
+namespace {
+
+bool LocalWriteTime(const String& path, LocalDateTime* out) {
   const fs::path file = HostPath(path);
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return -1;
+  if (!fs::is_regular_file(file, ec)) return false;
   const auto written = fs::last_write_time(file, ec);
-  if (ec) return -1;
+  if (ec) return false;
   const auto system = std::chrono::file_clock::to_sys(written);
   const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
   std::tm local{};
-  if (!localtime_r(&seconds, &local) || local.tm_year < 80) return -1;
-  const uint32_t date =
-      static_cast<uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-  const uint32_t time =
-      static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
-  return static_cast<int32_t>((date << 16) | time);
+  if (!localtime_r(&seconds, &local)) return false;
+  *out = LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+  return true;
+}
+
+}  // namespace
+
+int32_t FileAgeDos(const String& path) {
+  LocalDateTime local;
+  return LocalWriteTime(path, &local) ? PackDosDateTime(local) : -1;
+}
+
+int64_t FileAgeOrder(const String& path) {
+  LocalDateTime local;
+  return LocalWriteTime(path, &local) ? DosAgeOrder(local) : -1;
 }
 
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {

@@ -7,6 +7,8 @@
 #include "core/wide_win32.h"
 #include "core/file_system.h"
 
+#include "core/dos_time.h"
+
 namespace glimm {
 
 namespace {
@@ -203,6 +205,16 @@ int32_t FileAgeDos(const String& path) {
   if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
     return -1;
   return static_cast<int32_t>((static_cast<uint32_t>(date) << 16) | time);
+}
+
+int64_t FileAgeOrder(const String& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return -1;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
+  FILETIME local{};
+  SYSTEMTIME time{};
+  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time)) return -1;
+  return DosAgeOrder(LocalDateTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
 }
 
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {

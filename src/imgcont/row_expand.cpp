@@ -39,6 +39,14 @@ void Rgba64ToBgraRow(const uint8_t* s, uint8_t* d, int width) {
   }
 }
 
+void Rgba64ToBgrRow(const uint8_t* s, uint8_t* d, int width) {
+  for (int x = 0; x < width; ++x, s += 8, d += 3) {
+    d[0] = s[5];
+    d[1] = s[3];
+    d[2] = s[1];
+  }
+}
+
 void Grey16ToBgrRow(const uint8_t* s, uint8_t* d, int width) {
   for (int x = 0; x < width; ++x, s += 2, d += 3) d[0] = d[1] = d[2] = s[1];
 }

@@ -22,6 +22,7 @@ void BgraToBgrRow(const uint8_t* source, uint8_t* target, int width);
 // the high byte of each sample.
 void Rgb48ToBgrRow(const uint8_t* source, uint8_t* target, int width);
 void Rgba64ToBgraRow(const uint8_t* source, uint8_t* target, int width);
+void Rgba64ToBgrRow(const uint8_t* source, uint8_t* target, int width);
 void Grey16ToBgrRow(const uint8_t* source, uint8_t* target, int width);
 
 // A grey ramp of 2^bits levels from black to white.

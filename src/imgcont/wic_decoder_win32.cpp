@@ -11,8 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/wide_win32.h"
+#include "core/bmp_reader.h"
 #include "core/com_ptr_win32.h"
+#include "core/wide_win32.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_header.h"
 #include "imgcont/wic_orientation_win32.h"
@@ -107,9 +108,12 @@ bool OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
   return SUCCEEDED(slot.decoder->GetFrame(0, slot.frame.Put()));
 }
 
-// Bitmap loader: the file's own bit depth and palette.
+// Bitmap loader: the file's own bit depth and palette. WIC hands run-length coded files out as
+// 32-bit pixels; our own reader keeps their indices and palette, as WIC does for uncompressed
+// files.
 bool LoadBitmapFile(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
-  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), target) &&
+  const bool ownReader = IsRunLengthCodedBmp(slot.bytes) && ReadBmpBytes(slot.bytes, target);
+  if (!ownReader && !CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), target) &&
       !CopyAs32BitsAlpha(slot.factory.Get(), slot.frame.Get(), target))
     return false;
   if (target.Format() == PixelFormat::Bits32) target.SetAlphaMeaningful(false);  // BMP alpha is not drawn

@@ -137,6 +137,7 @@ bool CopyNativeFormat(IWICImagingFactory* factory, IWICBitmapSource* source, Bit
 
 bool CopyAs24Bits(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap& target) {
   const WICPixelFormatGUID f = FormatOf(source);
+  // Formats whose rows we narrow ourselves: no format converter involved.
   if (f == GUID_WICPixelFormat24bppBGR)
     return CreateLike(source, PixelFormat::Bits24, target) && CopyRowsStraight(source, target);
   if (f == GUID_WICPixelFormat8bppGray) return CopyGreyAs24(source, target);
@@ -146,30 +147,46 @@ bool CopyAs24Bits(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap&
   if (f == GUID_WICPixelFormat16bppGray)
     return CreateLike(source, PixelFormat::Bits24, target) &&
            CopyRowsConverted(source, 16, Grey16ToBgrRow, target);
-  if (ComPtr<IWICBitmapSource> bgr = Converted(factory, source, GUID_WICPixelFormat24bppBGR))
-    return CreateLike(bgr.Get(), PixelFormat::Bits24, target) && CopyRowsStraight(bgr.Get(), target);
-  ComPtr<IWICBitmapSource> bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
-  return bgra && CreateLike(bgra.Get(), PixelFormat::Bits24, target) &&
-         CopyRowsConverted(bgra.Get(), 32, BgraToBgrRow, target);
+  // Grey and RGB pictures with a transparent sample value arrive with an alpha channel, which
+  // the 24-bit picture leaves out (the transparent colour stands for it).
+  if (f == GUID_WICPixelFormat32bppBGRA || f == GUID_WICPixelFormat32bppBGR)
+    return CreateLike(source, PixelFormat::Bits24, target) &&
+           CopyRowsConverted(source, 32, BgraToBgrRow, target);
+  if (f == GUID_WICPixelFormat64bppRGBA)
+    return CreateLike(source, PixelFormat::Bits24, target) &&
+           CopyRowsConverted(source, 64, Rgba64ToBgrRow, target);
+  // Anything else goes through the format converter. Wine's may take a conversion on and then
+  // refuse the copy, so each way is tried to its end before the next.
+  if (ComPtr<IWICBitmapSource> bgr = Converted(factory, source, GUID_WICPixelFormat24bppBGR);
+      bgr && CreateLike(bgr.Get(), PixelFormat::Bits24, target) && CopyRowsStraight(bgr.Get(), target))
+    return true;
+  if (ComPtr<IWICBitmapSource> bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
+      bgra && CreateLike(bgra.Get(), PixelFormat::Bits24, target) &&
+      CopyRowsConverted(bgra.Get(), 32, BgraToBgrRow, target))
+    return true;
+  ComPtr<IWICBitmapSource> rgba64 = Converted(factory, source, GUID_WICPixelFormat64bppRGBA);
+  return rgba64 && CreateLike(rgba64.Get(), PixelFormat::Bits24, target) &&
+         CopyRowsConverted(rgba64.Get(), 64, Rgba64ToBgrRow, target);
 }
 
 bool CopyAs32BitsAlpha(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap& target) {
-  ComPtr<IWICBitmapSource> bgra;
-  IWICBitmapSource* from = source;
   const WICPixelFormatGUID f = FormatOf(source);
+  bool copied = false;
   if (f == GUID_WICPixelFormat64bppRGBA) {
-    if (!CreateLike(source, PixelFormat::Bits32, target) ||
-        !CopyRowsConverted(source, 64, Rgba64ToBgraRow, target))
-      return false;
-    target.SetAlphaMeaningful(true);
-    return true;
+    copied = CreateLike(source, PixelFormat::Bits32, target) && CopyRowsConverted(source, 64, Rgba64ToBgraRow, target);
+  } else if (f == GUID_WICPixelFormat32bppBGRA) {
+    copied = CreateLike(source, PixelFormat::Bits32, target) && CopyRowsStraight(source, target);
+  } else {
+    // As for 24 bits: a conversion the converter refuses halfway is tried another way.
+    ComPtr<IWICBitmapSource> bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
+    copied = bgra && CreateLike(bgra.Get(), PixelFormat::Bits32, target) && CopyRowsStraight(bgra.Get(), target);
+    if (!copied) {
+      ComPtr<IWICBitmapSource> rgba64 = Converted(factory, source, GUID_WICPixelFormat64bppRGBA);
+      copied = rgba64 && CreateLike(rgba64.Get(), PixelFormat::Bits32, target) &&
+               CopyRowsConverted(rgba64.Get(), 64, Rgba64ToBgraRow, target);
+    }
   }
-  if (f != GUID_WICPixelFormat32bppBGRA) {
-    bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
-    if (!bgra) return false;
-    from = bgra.Get();
-  }
-  if (!CreateLike(from, PixelFormat::Bits32, target) || !CopyRowsStraight(from, target)) return false;
+  if (!copied) return false;
   target.SetAlphaMeaningful(true);
   return true;
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "settings/dialog_layout.h"
 #include "settings/settings_dialog_win32.h"
 #include "settings/settings_table.h"
@@ -109,12 +111,21 @@ void SettingsDialogWindow::CreateControls() {
     controls_[static_cast<size_t>(entry.id)] = control;
     AddHint(control, entry.hint);
   }
+  // Group frames go below every other control, and an outer frame below the frames inside it,
+  // so that a control lying inside a frame or on its edge stays whole. The keyboard's tab order
+  // does not follow the sibling order (see NextTabStop), so this moves no tab stop.
+  const auto controls = SettingsDialogControls();
+  for (auto entry = controls.rbegin(); entry != controls.rend(); ++entry) {
+    if (entry->kind == ControlKind::Group || entry->kind == ControlKind::RadioGroup)
+      SetWindowPos(Control(entry->id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) {
   const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id));
   const wchar_t* caption = entry.caption ? WidePtr(entry.caption) : L"";
-  const DWORD child = WS_CHILD | WS_VISIBLE;
+  // Siblings never paint over each other: where two overlap, the one above keeps its pixels.
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   auto make = [&](DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, HMENU menu) {
     return CreateWindowExW(exStyle, cls, text, child | style, 0, 0, 1, 1, parent, menu, nullptr, nullptr);
   };
@@ -125,10 +136,12 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
       const std::vector<String> items = SplitItems(entry.caption);
       HWND group = make(0, L"BUTTON", WidePtr(items[0]), BS_GROUPBOX | WS_GROUP, id);
       for (size_t i = 1; i < items.size(); ++i) {
+        // Automatic radio buttons: the arrow keys select, not only focus, and the checked item
+        // carries the group's tab stop.
         const DWORD first = i == 1 ? WS_GROUP | WS_TABSTOP : 0;
         const int itemId = entry.id + static_cast<int>(i);
-        controls_[static_cast<size_t>(itemId)] =
-            make(0, L"BUTTON", WidePtr(items[i]), BS_RADIOBUTTON | first, reinterpret_cast<HMENU>(static_cast<INT_PTR>(itemId)));
+        controls_[static_cast<size_t>(itemId)] = make(0, L"BUTTON", WidePtr(items[i]), BS_AUTORADIOBUTTON | first,
+                                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(itemId)));
       }
       return group;
     }
@@ -159,9 +172,9 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
     case ControlKind::Edit:
       return make(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id);
     case ControlKind::Label:
-      return make(0, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, id);
+      return make(0, L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP, id);
     case ControlKind::FontSample:
-      return make(0, L"STATIC", L"", SS_OWNERDRAW, id);
+      return make(0, L"STATIC", L"", SS_OWNERDRAW | WS_GROUP, id);
     case ControlKind::TrackBar: {
       HWND bar = make(0, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH |
                                                    WS_TABSTOP | WS_GROUP, id);
@@ -235,8 +248,10 @@ void SettingsDialogWindow::Layout() {
   };
   placePages(Control(kIdPageControl1), pages_[0], pages_[1], pages_[2]);
   placePages(Control(kIdPageControl2), pages_[3], pages_[4], nullptr);
+  KeepCaptionsInsidePages();
+  // Rows as tall as the list's font, descenders and leading included.
   for (int id : {kIdLBImageList, kIdLBFolderList, kIdLBBGM})
-    SendMessageW(Control(id), LB_SETITEMHEIGHT, 0, ScaleForDpi(kFontHeight, dpi_));
+    SendMessageW(Control(id), LB_SETITEMHEIGHT, 0, LineHeight(Control(id)));
   SendMessageW(Control(kIdTBKoukaRitu), TBM_SETTHUMBLENGTH, ScaleForDpi(20, dpi_), 0);
 
   SetClientSize(hwnd_, ScaleForDpi(kDialogClient.width, dpi_), ScaleForDpi(kDialogClient.height, dpi_), dpi_);
@@ -254,11 +269,82 @@ void SettingsDialogWindow::LayoutControl(const ControlSpec& entry) {
     return;
   }
   MoveTo(control, ScaleForDpi(design, dpi_));
+  if (entry.kind == ControlKind::Label || entry.kind == ControlKind::Check) {
+    WidenToText(control, entry.kind == ControlKind::Check);
+    return;
+  }
   if (entry.kind != ControlKind::RadioGroup) return;
   const int count = static_cast<int>(SplitItems(entry.caption).size()) - 1;
-  const std::vector<Rect> items = RadioItemRects({design.Width(), design.Height()}, count, entry.columns, kFontHeight);
-  for (int i = 0; i < count; ++i)
-    MoveTo(Control(entry.id + 1 + i), ScaleForDpi(items[static_cast<size_t>(i)].Offset(design.left, design.top), dpi_));
+  std::vector<Rect> items = RadioItemRects({design.Width(), design.Height()}, count, entry.columns, kFontHeight);
+  for (Rect& item : items) item = ScaleForDpi(item, dpi_);
+  std::vector<int> needed;
+  for (int i = 0; i < count; ++i) needed.push_back(TextWidthNeeded(Control(entry.id + 1 + i), true));
+  const int width = ScaleForDpi(design, dpi_).Width();
+  FitRadioItems(items, entry.columns, needed, width - ScaleForDpi(3, dpi_), ScaleForDpi(4, dpi_));
+  const Rect group = ScaleForDpi(design, dpi_);
+  for (int i = 0; i < count; ++i) MoveTo(Control(entry.id + 1 + i), items[static_cast<size_t>(i)].Offset(group.left, group.top));
+}
+
+int SettingsDialogWindow::TextWidthNeeded(HWND control, bool checkMark) const {
+  const String text = WindowTextOf(control);
+  if (text.empty()) return 0;
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, WidePtr(text), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  int needed = extent.cx;
+  // The box or circle and the space before the caption, as the button draws them.
+  if (checkMark) needed += GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi_)) + ScaleForDpi(6, dpi_);
+  return needed;
+}
+
+void SettingsDialogWindow::WidenToText(HWND control, bool checkMark) {
+  RECT box;
+  GetWindowRect(control, &box);
+  const int needed = TextWidthNeeded(control, checkMark);
+  if (box.right - box.left >= needed) return;
+  SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SettingsDialogWindow::KeepCaptionsInsidePages() {
+  // A widened caption that would cross its page's right edge moves left to end inside it.
+  const int margin = ScaleForDpi(3, dpi_);
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    if (entry.kind != ControlKind::Label && entry.kind != ControlKind::Check) continue;
+    HWND control = Control(entry.id);
+    RECT box, page;
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+    GetClientRect(GetParent(control), &page);
+    const int excess = box.right - (page.right - margin);
+    if (excess > 0) SetWindowPos(control, nullptr, box.left - excess, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The track bar gives up what its range labels took on its right.
+  HWND bar = Control(kIdTBKoukaRitu);
+  RECT barBox;
+  GetWindowRect(bar, &barBox);
+  MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&barBox), 2);
+  int right = barBox.right;
+  for (int id : {kIdLabel4, kIdLabel3}) {
+    RECT label;
+    GetWindowRect(Control(id), &label);
+    MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&label), 2);
+    right = std::min(right, static_cast<int>(label.left) - ScaleForDpi(2, dpi_));
+  }
+  if (right < barBox.right)
+    SetWindowPos(bar, nullptr, 0, 0, right - barBox.left, barBox.bottom - barBox.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int SettingsDialogWindow::LineHeight(HWND control) const {
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return std::max(static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), ScaleForDpi(kFontHeight, dpi_));
 }
 
 void SettingsDialogWindow::PaintBottomPanel() {

@@ -149,6 +149,36 @@ std::vector<Rect> RadioItemRects(Size group, int itemCount, int columns, int fon
   return rects;
 }
 
+void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight, int gap) {
+  const int count = static_cast<int>(std::min(items.size(), needed.size()));
+  if (count == 0) return;
+  columns = std::max(1, columns);
+  const int perColumn = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    Rect& item = items[static_cast<size_t>(i)];
+    item.right = std::max(item.right, item.left + needed[static_cast<size_t>(i)]);
+  }
+  auto columnOf = [&](int column) {
+    return std::pair<int, int>{column * perColumn, std::min(count, (column + 1) * perColumn)};
+  };
+  for (int column = columns - 1; column >= 1; --column) {
+    const auto [first, end] = columnOf(column);
+    if (first >= end) continue;
+    int excess = 0;
+    for (int i = first; i < end; ++i) excess = std::max(excess, items[static_cast<size_t>(i)].right - innerRight);
+    if (excess <= 0) continue;
+    const auto [before, beforeEnd] = columnOf(column - 1);
+    int leftLimit = 0;
+    for (int i = before; i < beforeEnd; ++i)
+      leftLimit = std::max(leftLimit, items[static_cast<size_t>(i)].left + needed[static_cast<size_t>(i)] + gap);
+    const int shift = std::min(excess, std::max(0, items[static_cast<size_t>(first)].left - leftLimit));
+    for (int i = first; i < end; ++i) {
+      Rect& item = items[static_cast<size_t>(i)];
+      item = item.Offset(-shift, 0);
+    }
+  }
+}
+
 std::vector<String> SplitItems(StringView items) {
   std::vector<String> out;
   size_t start = 0;

@@ -120,6 +120,11 @@ Rect ScaleForDpi(const Rect& rect, int dpi);
 // Places of the radio buttons of a radio group (relative to the group), arranged column by
 // column below the caption line, as the designed radio groups lay them out.
 std::vector<Rect> RadioItemRects(Size group, int itemCount, int columns, int fontHeight);
+// Widens radio items (from RadioItemRects, column by column) to the widths their captions need,
+// keeping their left edges; where a column would then cross `innerRight`, the group's inner right
+// edge, the column moves left as far as the widest item of the column before it plus `gap`
+// allows.
+void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight, int gap);
 // The items of a '\n'-separated caption.
 std::vector<String> SplitItems(StringView items);
 

@@ -4,25 +4,15 @@
 #include <unordered_set>
 
 #include "core/file_system.h"
+#include "settings/entry_collation.h"
 
 namespace glimm {
 
-String EntryKey(StringView entry) {
-  String key(entry);
-  for (char16_t& c : key) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    else if (c >= 0xFF41 && c <= 0xFF5A) c = static_cast<char16_t>(c - 0xFF41 + 0xFF21);
-  }
-  return key;
-}
+String EntryKey(StringView entry) { return EntryCaseKey(entry); }
 
 namespace {
 
-bool EntryLess(const String& a, const String& b) {
-  const String ka = EntryKey(a), kb = EntryKey(b);
-  if (ka != kb) return ka < kb;
-  return a < b;
-}
+bool EntryLess(const String& a, const String& b) { return CompareEntries(a, b) < 0; }
 
 }  // namespace
 
@@ -127,7 +117,7 @@ bool EntryList::MoveDown() {
 }
 
 bool IsMusicFile(StringView fileName, const SoundDeviceCounts& devices) {
-  const String ext = EntryKey(ExtractFileExt(fileName));
+  const String ext = AsciiUpper(ExtractFileExt(fileName));
   if (devices.wave > 0) {
     if (ext == u".WAV" || ext == u".MP3" || ext == u".WMA") return true;
     if (ext.find(u".AIF") != String::npos) return true;

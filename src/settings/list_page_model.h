@@ -11,8 +11,8 @@
 
 namespace glimm {
 
-// Letter-case-insensitive comparison key of an entry (ASCII and full-width Latin letters fold),
-// used both for "already listed" and for the sorted order.
+// Letter-case-insensitive key of an entry (letters of every script fold), for "already listed";
+// the sorted order is CompareEntries of settings/entry_collation.h.
 String EntryKey(StringView entry);
 
 // One list box: entries with their selection and the entry that has the focus.

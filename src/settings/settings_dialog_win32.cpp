@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "imgcont/img_container.h"
 #include "settings/dialog_layout.h"
 #include "settings/settings_store.h"
@@ -105,14 +107,53 @@ void SettingsDialogWindow::ShowPage(OuterPage outer, InnerPage inner) {
 }
 
 bool SettingsDialogWindow::PreTranslate(MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   // Ctrl+Tab and Ctrl+Shift+Tab walk the outer tabs, as in the system's property sheets.
-  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) {
-    const int step = (GetKeyState(VK_SHIFT) & 0x8000) ? 2 : 1;
+  if (GetKeyState(VK_CONTROL) & 0x8000) {
+    const int step = shift ? 2 : 1;
     model_.outerPage = static_cast<OuterPage>((static_cast<int>(model_.outerPage) + step) % 3);
     Refresh();
     return true;
   }
-  return false;
+  // The sibling order keeps group frames below their contents for drawing, and the pages above
+  // their tab controls; the tab order is the visual one instead.
+  if (HWND next = NextTabStop(GetFocus(), shift)) {
+    SetFocus(next);
+    if (next == Control(kIdEdTime1) || next == Control(kIdEdFolder)) SendMessageW(next, EM_SETSEL, 0, -1);
+  }
+  return true;
+}
+
+HWND SettingsDialogWindow::NextTabStop(HWND from, bool backwards) const {
+  std::vector<HWND> order{Control(kIdPageControl1)};
+  const Container showing[] = {model_.outerPage == OuterPage::ImgSet ? Container::PageImgSet
+                               : model_.outerPage == OuterPage::SelImg ? Container::PageSelImg
+                                                                       : Container::PageBGM,
+                               model_.innerPage == InnerPage::Display ? Container::PageDisplay : Container::PageEffects};
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    if (entry.container != showing[0] && !(model_.outerPage == OuterPage::ImgSet && entry.container == showing[1]))
+      continue;
+    order.push_back(Control(entry.id));
+    if (entry.kind == ControlKind::RadioGroup) {
+      const int count = static_cast<int>(SplitItems(entry.caption).size()) - 1;
+      for (int i = 1; i <= count; ++i) order.push_back(Control(entry.id + i));
+    }
+  }
+  for (int id : {kIdOk, kIdCancel, kIdAbout}) order.push_back(Control(id));
+
+  if (from == upDown_) from = Control(kIdEdTime1);
+  const auto at = std::find(order.begin(), order.end(), from);
+  const int n = static_cast<int>(order.size());
+  int index = at == order.end() ? (backwards ? 0 : n - 1) : static_cast<int>(at - order.begin());
+  for (int step = 0; step < n; ++step) {
+    index = (index + (backwards ? n - 1 : 1)) % n;
+    HWND candidate = order[static_cast<size_t>(index)];
+    const LONG_PTR style = candidate ? GetWindowLongPtrW(candidate, GWL_STYLE) : 0;
+    if ((style & WS_TABSTOP) && IsWindowVisible(candidate) && IsWindowEnabled(candidate)) return candidate;
+  }
+  return nullptr;
 }
 
 LRESULT SettingsDialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -42,6 +42,9 @@ class SettingsDialogWindow : public WindowBase {
   int Dpi() const { return dpi_; }
   // Shows the model's state in the controls.
   void Refresh();
+  // The control that Tab (or Shift+Tab) moves the focus to from `from`: the tab strips, the
+  // showing page's controls in their visual order (the layout table's), then the bottom buttons.
+  HWND NextTabStop(HWND from, bool backwards) const;
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -55,6 +58,10 @@ class SettingsDialogWindow : public WindowBase {
   void LayoutControl(const ControlSpec& entry);
   HWND ContainerWindow(Container container) const;
   void UpdateFonts();
+  int TextWidthNeeded(HWND control, bool checkMark) const;
+  void WidenToText(HWND control, bool checkMark);
+  int LineHeight(HWND control) const;
+  void KeepCaptionsInsidePages();
 
   void OnCommand(int id, int code, HWND control);
   void OnNotify(const NMHDR& header);

@@ -35,12 +35,14 @@ void StartNextTrack(MusicState& music, MediaPlayer& player, int32_t fBGMRandam, 
   player.SetFileName(path);
   ++music.TrackIndex;
   player.Open();
+  if (player.Error() == 0) player.Play();
+  // A file the device opens but refuses to play is treated as one it could not open: left
+  // open, its position would stay below its length and hold every later file back.
   if (player.Error() != 0) {
     music.MusicOpen = 0;
     player.Close();
   } else {
     music.MusicOpen = 1;
-    player.Play();
   }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/show_adapters.h"
 
+#include "imgcont/flatten.h"
+
 namespace glimm {
 
 EngineEffects::EngineEffects(Canvas& screen, Random& random, ImgContainer& images)
@@ -23,6 +25,12 @@ void EngineEffects::RunEffectStep(const Bitmap& picture, int x, int y, int step,
 }
 
 void EngineEffects::RealizeSlidePalette(const Bitmap& picture) { engine_.RealizeSlidePalette(picture); }
+
+bool ContainerLoader::LoadPicture(const String& path, Bitmap& target) {
+  if (!images_.LoadPicture(path, target)) return false;
+  FlattenOntoBlack(target);
+  return true;
+}
 
 PictureInfo ContainerLoader::LastPicture() {
   return glimm::LastPicture;

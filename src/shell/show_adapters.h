@@ -35,7 +35,9 @@ class EngineEffects : public ShowEffects {
 class ContainerLoader : public SlideLoader {
  public:
   explicit ContainerLoader(ImgContainer& images) : images_(images) {}
-  bool LoadPicture(const String& path, Bitmap& target) override { return images_.LoadPicture(path, target); }
+  // The picture flattened onto black (alpha and transparent colour), so that every effect, which
+  // copies rectangles of it, and the start tone show what the plain draw shows.
+  bool LoadPicture(const String& path, Bitmap& target) override;
   PictureInfo LastPicture() override;
 
  private:

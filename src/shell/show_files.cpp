@@ -8,7 +8,7 @@ ShowFiles RealShowFiles() {
   ShowFiles files;
   files.readLines = [](const String& path) { return ReadListFile(path); };
   files.fileExists = [](const String& path) { return FileExists(path); };
-  files.fileAge = [](const String& path) { return FileAgeDos(path); };
+  files.fileAge = [](const String& path) { return FileAgeOrder(path); };
   files.listDirectory = [](const String& folder, const std::function<void(const DirEntry&)>& visit) {
     return ListDirectory(folder, visit);
   };

@@ -16,8 +16,9 @@ struct ShowFiles {
   // Lines of a list file; empty when it is missing.
   std::function<std::vector<String>(const String& path)> readLines;
   std::function<bool(const String& path)> fileExists;
-  // Packed DOS date and time of the last write, -1 when missing.
-  std::function<int32_t(const String& path)> fileAge;
+  // Order key of the last-write time (FileAgeOrder): the packed DOS date and time as an
+  // unsigned number, -1 before 1980, 2^32 after 2107. Asked only of existing files.
+  std::function<int64_t(const String& path)> fileAge;
   // False when the folder cannot be opened.
   std::function<bool(const String& folder, const std::function<void(const DirEntry&)>& visit)> listDirectory;
 };

@@ -17,7 +17,7 @@ namespace {
 
 struct FileSortItem {
   String path;
-  int32_t age = -1;
+  int64_t age = -1;  // FileAgeOrder: DOS dates compare as unsigned, so 2044 on comes after 2043
 };
 
 void SortItems(std::vector<FileSortItem>& items, int32_t sortKey, bool descending) {
@@ -163,8 +163,10 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
   std::vector<FileSortItem> items;
   items.reserve(list.size());
   for (const String& path : list) {
-    int32_t age = files.fileAge(path);
-    if (age != -1) items.push_back(FileSortItem{path, age});
+    // A file exists whatever its date; one the DOS date cannot hold is still sorted by name,
+    // and by date before or after all others.
+    if (!files.fileExists(path)) continue;
+    items.push_back(FileSortItem{path, sortKey == 1 ? 0 : files.fileAge(path)});
   }
   if (items.empty()) return list;
 

@@ -19,8 +19,9 @@ using StringList = std::vector<String>;
 const std::vector<String>& PictureMasks();
 
 // The lines of the list file, then, for a non-zero sortKey, sorted (1: by path, ordinal on
-// UTF-16 code units; any other value: by file age) ascending or, for a non-zero `descending`,
-// descending. Sorting drops the entries whose files are missing, unless all of them are.
+// UTF-16 code units; any other value: by file age, earliest first) ascending or, for a non-zero
+// `descending`, descending. Sorting drops the entries whose files are missing, unless all of
+// them are.
 StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t descending,
                           const ShowFiles& files);
 

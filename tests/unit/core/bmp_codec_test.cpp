@@ -118,6 +118,44 @@ TEST(BmpCodecTest, TopDownRowsArePlacedFromTheTop) {
   EXPECT_EQ(bmp.PixelArgb(0, 1), 0xFF030201u);
 }
 
+// Run-length coded rows, bottom row first, decode to the palette indices they name and keep the
+// file's bit depth and palette.
+TEST(BmpCodecTest, RunLengthCodedRowsKeepTheirIndices) {
+  struct Case {
+    const char* name;
+    uint16_t bitCount;
+    uint32_t compression;
+    std::vector<uint8_t> codes;
+    std::vector<std::vector<int>> rows;  // indices, top row first
+  } cases[] = {
+      {"RLE8 runs and end of line", 8, 1, {3, 7, 0, 0, 2, 5, 1, 6, 0, 0, 0, 1}, {{5, 5, 6}, {7, 7, 7}}},
+      {"RLE8 absolute run with padding", 8, 1, {0, 3, 1, 2, 3, 0, 0, 0, 3, 9, 0, 1}, {{9, 9, 9}, {1, 2, 3}}},
+      {"RLE8 delta skips pixels", 8, 1, {1, 4, 0, 2, 1, 1, 1, 8, 0, 1}, {{0, 0, 8}, {4, 0, 0}}},
+      {"RLE8 early end leaves index 0", 8, 1, {2, 3, 0, 1}, {{0, 0, 0}, {3, 3, 0}}},
+      {"RLE4 alternating runs", 4, 2, {3, 0x12, 0, 0, 3, 0xF0, 0, 1}, {{15, 0, 15}, {1, 2, 1}}},
+      {"RLE4 absolute run", 4, 2, {0, 3, 0x45, 0x60, 0, 0, 1, 0x90, 0, 1}, {{9, 0, 0}, {4, 5, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpBuilder b;
+    b.width = 3;
+    b.bitCount = c.bitCount;
+    b.compression = c.compression;
+    b.colorsUsed = 16;
+    for (int i = 0; i < 16; ++i) b.palette.insert(b.palette.end(), {uint8_t(i), uint8_t(16 * i), 1, 0});
+    b.pixels = c.codes;
+    Bitmap bmp;
+    ASSERT_TRUE(ReadBmpBytes(b.Build(), bmp));
+    EXPECT_EQ(bmp.Format(), c.bitCount == 8 ? PixelFormat::Bits8 : PixelFormat::Bits4);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const int i = c.rows[y][x];
+        EXPECT_EQ(bmp.PixelArgb(x, y), 0xFF000000u | (1u << 16) | (uint32_t(16 * i) << 8) | uint32_t(i))
+            << x << "," << y;
+      }
+  }
+}
+
 TEST(BmpCodecTest, ColoursUsedLimitsThePalette) {
   BmpBuilder b;
   b.bitCount = 8;
@@ -255,7 +293,13 @@ TEST(BmpCodecTest, MalformedFilesAreRefusedAndLeaveTheTargetEmpty) {
        spoil([](BmpBuilder& b) { b.width = 100000, b.height = 100000, b.bitCount = 32; })},
       {"two planes", spoil([](BmpBuilder& b) { b.planes = 2; })},
       {"unknown bit count", spoil([](BmpBuilder& b) { b.bitCount = 7; })},
-      {"run-length compression", spoil([](BmpBuilder& b) { b.compression = 1, b.bitCount = 8; })},
+      {"run-length compression on 24 bits", spoil([](BmpBuilder& b) { b.compression = 1; })},
+      {"run-length rows stored top-down", spoil([](BmpBuilder& b) {
+         b.compression = 1, b.bitCount = 8, b.height = -2, b.palette.assign(1024, 0), b.pixels = {0, 1};
+       })},
+      {"4-bit run-length code on 8 bits", spoil([](BmpBuilder& b) {
+         b.compression = 2, b.bitCount = 8, b.palette.assign(1024, 0), b.pixels = {0, 1};
+       })},
       {"bitfields on 24 bits", spoil([](BmpBuilder& b) {
          b.compression = 3, b.masks = {0xFF, 0xFF00, 0xFF0000};
        })},

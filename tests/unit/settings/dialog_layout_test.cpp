@@ -69,6 +69,37 @@ TEST(DialogLayoutTest, IdsAreUniqueAndRadioItemsFitTheirIdRange) {
   }
 }
 
+TEST(DialogLayoutTest, RadioItemsWidenToTheirCaptionsAndStayInsideTheGroup) {
+  struct Case {
+    const char* name;
+    Size group;
+    int columns;
+    std::vector<int> needed;
+    std::vector<int> lefts;   // expected left edges
+    std::vector<int> rights;  // expected right edges
+  } cases[] = {
+      // Everything fits as designed: nothing moves, items only grow.
+      {"fits", {209, 57}, 2, {40, 40, 40, 40}, {8, 8, 107, 107}, {103, 103, 202, 202}},
+      // "ﾌｨｯﾄ(画面以上)" needs more than its cell: its column moves left by the excess.
+      {"last column moves", {209, 57}, 2, {67, 67, 67, 103}, {8, 8, 103, 103}, {103, 103, 198, 206}},
+      // The first column's widest caption plus the gap is as far as the second may move.
+      {"limited by the column before", {209, 57}, 2, {95, 67, 67, 140}, {8, 8, 107, 107}, {103, 103, 202, 247}},
+      {"single column grows to the right", {136, 153}, 1, {150, 20}, {8, 8}, {158, 130}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Rect> items = RadioItemRects(c.group, static_cast<int>(c.needed.size()), c.columns, 12);
+    FitRadioItems(items, c.columns, c.needed, c.group.width - 3, 4);
+    ASSERT_EQ(items.size(), c.needed.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(items[i].left, c.lefts[i]);
+      EXPECT_EQ(items[i].right, c.rights[i]);
+      EXPECT_GE(items[i].Width(), c.needed[i]);
+    }
+  }
+}
+
 TEST(DialogLayoutTest, SplitItemsKeepsEmptyItems) {
   EXPECT_EQ(SplitItems(u"a\nb"), (std::vector<String>{u"a", u"b"}));
   EXPECT_EQ(SplitItems(u""), (std::vector<String>{u""}));

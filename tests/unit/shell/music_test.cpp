@@ -15,6 +15,7 @@ class ScriptedPlayer : public MediaPlayer {
  public:
   std::vector<std::string> log;
   std::set<String> unplayable;
+  std::set<String> refusedPlay;  // open, but the play command fails
   bool throwOnOpen = false;
   int64_t length = 3;
   int64_t position = 0;
@@ -29,7 +30,10 @@ class ScriptedPlayer : public MediaPlayer {
     open = error_ == 0;
     position = 0;
   }
-  void Play() override { log.push_back("play"); }
+  void Play() override {
+    log.push_back("play");
+    if (refusedPlay.count(file)) error_ = 277;
+  }
   void Close() override {
     log.push_back("close");
     open = false;
@@ -116,6 +120,22 @@ TEST(AdvanceMusic, UnplayableFileIsSkippedAtTheNextChange) {
   EXPECT_EQ(m.TrackIndex, 1);
   AdvanceMusic(m, player, 0, random, exists);
   EXPECT_EQ(player.log, (std::vector<std::string>{"open bad.mp3", "close", "open good.mp3", "play"}));
+  EXPECT_EQ(m.MusicOpen, 1);
+}
+
+TEST(AdvanceMusic, FileThatOpensButWillNotPlayCountsAsFailedOpen) {
+  MusicState m = Music({u"mute.wma", u"good.mp3"});
+  ScriptedPlayer player;
+  player.refusedPlay = {u"mute.wma"};
+  player.length = 100;  // a held-open file would seem to play through many picture changes
+  Random random(1);
+  auto exists = Exists({u"mute.wma", u"good.mp3"});
+  AdvanceMusic(m, player, 0, random, exists);
+  EXPECT_EQ(m.MusicOpen, 0);
+  EXPECT_FALSE(player.open);
+  EXPECT_EQ(m.TrackIndex, 1);
+  AdvanceMusic(m, player, 0, random, exists);
+  EXPECT_EQ(player.log, (std::vector<std::string>{"open mute.wma", "play", "close", "open good.mp3", "play"}));
   EXPECT_EQ(m.MusicOpen, 1);
 }
 

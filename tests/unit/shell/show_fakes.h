@@ -16,7 +16,7 @@ namespace glimm::test {
 // A tree of folders and files; paths use '\\'. Folders list their entries in insertion order.
 class FakeFiles {
  public:
-  void AddFile(const String& path, int32_t age = 1000) {
+  void AddFile(const String& path, int64_t age = 1000) {
     files_[path] = age;
     AddEntry(path, false);
   }
@@ -35,7 +35,7 @@ class FakeFiles {
     ShowFiles files;
     files.readLines = [this](const String& p) { return lines_.count(p) ? lines_[p] : std::vector<String>{}; };
     files.fileExists = [this](const String& p) { return files_.count(p) != 0; };
-    files.fileAge = [this](const String& p) { return files_.count(p) ? files_[p] : -1; };
+    files.fileAge = [this](const String& p) { return files_.count(p) ? files_[p] : int64_t{-1}; };
     files.listDirectory = [this](const String& folder, const std::function<void(const DirEntry&)>& visit) {
       ++listCalls;
       String key = folder;
@@ -55,7 +55,7 @@ class FakeFiles {
     AddFolder(parent);
     folders_[parent].push_back(DirEntry{path.substr(cut + 1), dir});
   }
-  std::map<String, int32_t> files_;
+  std::map<String, int64_t> files_;  // path -> FileAgeOrder key
   std::map<String, std::vector<DirEntry>> folders_;
   std::map<String, std::vector<String>> lines_;
 };

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "core/dos_time.h"
 #include "shell/wildcard.h"
 #include "show_fakes.h"
 
@@ -56,7 +57,7 @@ TEST(LoadSortedList, SortsByNameOrAgeAndDropsMissingFiles) {
   fs.AddFile(u"C:\\p\\b.jpg", 300);
   fs.AddFile(u"C:\\p\\B.jpg", 100);
   fs.AddFile(u"C:\\p\\Z.jpg", 200);
-  fs.AddFile(u"C:\\p\\a.jpg", -5);  // a negative packed age sorts first: ages compare signed
+  fs.AddFile(u"C:\\p\\a.jpg", -1);  // dated before 1980: first by date, and it exists
   const String list = u"C:\\w\\ImgSlst1.lst";
   fs.SetLines(list,
               L({u"C:\\p\\b.jpg", u"C:\\gone.jpg", u"C:\\p\\B.jpg", u"", u"C:\\p\\Z.jpg", u"C:\\p\\a.jpg"}));
@@ -72,6 +73,34 @@ TEST(LoadSortedList, SortsByNameOrAgeAndDropsMissingFiles) {
       {2, 0, L({u"C:\\p\\a.jpg", u"C:\\p\\B.jpg", u"C:\\p\\Z.jpg", u"C:\\p\\b.jpg"})},
       {2, 7, L({u"C:\\p\\b.jpg", u"C:\\p\\Z.jpg", u"C:\\p\\B.jpg", u"C:\\p\\a.jpg"})},
       {5, 0, L({u"C:\\p\\a.jpg", u"C:\\p\\B.jpg", u"C:\\p\\Z.jpg", u"C:\\p\\b.jpg"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sort " << c.sortKey << " descending " << c.descending);
+    EXPECT_EQ(LoadSortedList(list, c.sortKey, c.descending, fs.Files()), c.expected);
+  }
+}
+
+TEST(LoadSortedList, FilesOutsideTheDosRangeAreKeptAndDatesOrderByTime) {
+  FakeFiles fs;
+  const int64_t y2043 = DosAgeOrder(LocalDateTime{2043, 12, 31, 23, 59, 58});
+  const int64_t y2044 = DosAgeOrder(LocalDateTime{2044, 1, 1, 0, 0, 0});
+  const int64_t y1980 = DosAgeOrder(LocalDateTime{1980, 1, 1, 0, 0, 0});
+  fs.AddFile(u"C:\\p\\future.jpg", DosAgeOrder(LocalDateTime{2150, 6, 1, 12, 0, 0}));
+  fs.AddFile(u"C:\\p\\2044.jpg", y2044);
+  fs.AddFile(u"C:\\p\\scan.jpg", DosAgeOrder(LocalDateTime{1975, 3, 1, 9, 0, 0}));
+  fs.AddFile(u"C:\\p\\2043.jpg", y2043);
+  fs.AddFile(u"C:\\p\\1980.jpg", y1980);
+  const String list = u"C:\\w\\ImgSlst1.lst";
+  fs.SetLines(list, L({u"C:\\p\\future.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\scan.jpg", u"C:\\gone.jpg",
+                       u"C:\\p\\2043.jpg", u"C:\\p\\1980.jpg"}));
+  struct Case {
+    int sortKey;
+    int descending;
+    StringList expected;
+  } cases[] = {
+      {1, 0, L({u"C:\\p\\1980.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\future.jpg", u"C:\\p\\scan.jpg"})},
+      {2, 0, L({u"C:\\p\\scan.jpg", u"C:\\p\\1980.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\future.jpg"})},
+      {2, 1, L({u"C:\\p\\future.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\1980.jpg", u"C:\\p\\scan.jpg"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sort " << c.sortKey << " descending " << c.descending);

@@ -8,6 +8,7 @@
 #include "core/ini_file.h"
 #include "imgcont/img_container.h"
 #include "settings/dialog_layout.h"
+#include "settings/settings_dialog_model.h"
 #include "settings/settings_dialog_win32.h"
 #include "shell/about_box_win32.h"
 #include "shell/version_fields.h"
@@ -67,6 +68,76 @@ class SettingsDialogWindowTest : public ::testing::Test {
     SendMessageW(dialog->Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
   }
 
+  // Line height of the control's font: cell height plus external leading.
+  static int FontLineHeight(HWND control) {
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+  }
+  static int TextWidth(HWND control) {
+    const String text = WindowTextOf(control);
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, WidePtr(text), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return extent.cx;
+  }
+  static RECT RectInParent(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  }
+  static bool IsFrame(HWND control) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+  }
+  struct PageView {
+    const char* name;
+    OuterPage outer;
+    InnerPage inner;
+    int howtosel;
+  };
+  static constexpr PageView kPages[] = {
+      {"display", OuterPage::ImgSet, InnerPage::Display, 0}, {"effects", OuterPage::ImgSet, InnerPage::Effects, 0},
+      {"files", OuterPage::SelImg, InnerPage::Effects, 0},   {"folders", OuterPage::SelImg, InnerPage::Effects, 1},
+      {"music", OuterPage::SelBGM, InnerPage::Effects, 0},
+  };
+  void ShowView(const PageView& view) {
+    dialog->Model().SetHowtosel(view.howtosel);
+    dialog->ShowPage(view.outer, view.inner);
+  }
+  // The visible controls of the page that shows, top of the sibling order first.
+  std::vector<HWND> VisibleSiblings(HWND container) {
+    std::vector<HWND> out;
+    for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (IsWindowVisible(child)) out.push_back(child);
+    return out;
+  }
+  HWND ShowingPage() {
+    HWND showing = nullptr;
+    for (HWND child = GetWindow(dialog->Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[32] = {};
+      GetClassNameW(child, name, 32);
+      if (IsWindowVisible(child) && lstrcmpW(name, L"GlimmDialogPage") == 0) showing = child;
+    }
+    if (!showing) return nullptr;
+    // The first outer page holds the inner pages.
+    for (HWND child = GetWindow(showing, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[32] = {};
+      GetClassNameW(child, name, 32);
+      if (IsWindowVisible(child) && lstrcmpW(name, L"GlimmDialogPage") == 0) return child;
+    }
+    return showing;
+  }
+
   ImgContainer images;
   String folder;
   String ini;
@@ -87,13 +158,128 @@ TEST_F(SettingsDialogWindowTest, LayoutScalesWithTheDpi) {
     EXPECT_EQ(ok.right - ok.left, ScaleForDpi(116, dpi) - ScaleForDpi(41, dpi));
     const RECT edit = RectInDialog(kIdEdFolder);
     EXPECT_EQ(edit.right - edit.left, ScaleForDpi(361, dpi) - ScaleForDpi(81, dpi));
-    EXPECT_EQ(SendMessageW(dialog->Control(kIdLBImageList), LB_GETITEMHEIGHT, 0, 0), ScaleForDpi(12, dpi));
+    for (int list : {kIdLBImageList, kIdLBFolderList, kIdLBBGM}) {
+      // Rows hold the whole line of the list's font: descenders of g and p are not cut.
+      EXPECT_GE(SendMessageW(dialog->Control(list), LB_GETITEMHEIGHT, 0, 0), FontLineHeight(dialog->Control(list)));
+      EXPECT_GE(SendMessageW(dialog->Control(list), LB_GETITEMHEIGHT, 0, 0), ScaleForDpi(12, dpi));
+    }
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog->Control(kIdOk), WM_GETFONT, 0, 0));
     LOGFONTW logFont{};
     ASSERT_TRUE(GetObjectW(font, sizeof(logFont), &logFont));
     EXPECT_EQ(logFont.lfHeight, -ScaleForDpi(12, dpi));
     EXPECT_EQ(FromWide(logFont.lfFaceName), u"ＭＳ Ｐゴシック");
   }
+}
+
+// Every control shows whole on every page: a sibling drawn later never paints over it (frames lie
+// below what they hold, and everything clips its siblings), and every caption fits its control.
+TEST_F(SettingsDialogWindowTest, EveryControlIsWholeOnEveryPageAtEveryDpi) {
+  ShowWindow(dialog->Hwnd(), SW_SHOWNA);
+  for (int dpi : {96, 144, 192}) {
+    dialog->ApplyDpi(dpi, nullptr);
+    for (const PageView& view : kPages) {
+      SCOPED_TRACE(testing::Message() << view.name << " at " << dpi << " DPI");
+      ShowView(view);
+      HWND page = ShowingPage();
+      ASSERT_NE(page, nullptr);
+      RECT pageArea;
+      GetClientRect(page, &pageArea);
+      const std::vector<HWND> siblings = VisibleSiblings(page);
+      ASSERT_FALSE(siblings.empty());
+      for (size_t below = 0; below < siblings.size(); ++below) {
+        HWND control = siblings[below];
+        const int id = GetDlgCtrlID(control);
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(GetWindowLongPtrW(control, GWL_STYLE) & WS_CLIPSIBLINGS);
+        const RECT box = RectInParent(control);
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= pageArea.right && box.bottom <= pageArea.bottom)
+            << "inside the page";
+        for (size_t above = 0; above < below; ++above) {
+          RECT overlap;
+          const RECT other = RectInParent(siblings[above]);
+          // The designed effect boxes share one blank pixel row; anything more would cover a part.
+          const int slack = ScaleForDpi(1, dpi);
+          if (IntersectRect(&overlap, &box, &other) && overlap.right - overlap.left > slack &&
+              overlap.bottom - overlap.top > slack)
+            EXPECT_TRUE(IsFrame(control)) << "control " << id << " lies under " << GetDlgCtrlID(siblings[above]);
+        }
+        wchar_t name[16] = {};
+        GetClassNameW(control, name, 16);
+        const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+        const bool isStatic = lstrcmpiW(name, L"Static") == 0 && type != SS_OWNERDRAW;
+        const bool isCheck = lstrcmpiW(name, L"Button") == 0 && (type == BS_AUTORADIOBUTTON || type == BS_CHECKBOX);
+        if (isStatic || isCheck) {
+          const int mark = isCheck ? GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi)) : 0;
+          EXPECT_LE(TextWidth(control) + mark, box.right - box.left) << "caption " << StringToUtf8(WindowTextOf(control));
+        }
+      }
+    }
+  }
+  // Radio items stay inside their frames.
+  for (const ControlSpec& entry : SettingsDialogControls()) {
+    if (entry.kind != ControlKind::RadioGroup) continue;
+    const RECT frame = RectInParent(dialog->Control(entry.id));
+    const int count = static_cast<int>(SplitItems(entry.caption).size()) - 1;
+    for (int i = 1; i <= count; ++i) {
+      const RECT item = RectInParent(dialog->Control(entry.id + i));
+      EXPECT_LT(item.right, frame.right) << StringToUtf8(WindowTextOf(dialog->Control(entry.id + i)));
+      EXPECT_GE(item.left, frame.left);
+    }
+  }
+}
+
+TEST_F(SettingsDialogWindowTest, ArrowKeysMoveTheSelectionOfARadioGroup) {
+  ShowWindow(dialog->Hwnd(), SW_SHOW);
+  SetForegroundWindow(dialog->Hwnd());
+  dialog->ShowPage(OuterPage::ImgSet, InnerPage::Display);
+  dialog->Model().RGPostion = 0;
+  dialog->Refresh();
+  HWND centre = dialog->Control(kIdRGPostion + 1);
+  SetFocus(centre);
+  ASSERT_EQ(GetFocus(), centre);
+  MSG down{centre, WM_KEYDOWN, VK_DOWN, 0};
+  EXPECT_TRUE(IsDialogMessageW(dialog->Hwnd(), &down));
+  EXPECT_EQ(GetFocus(), dialog->Control(kIdRGPostion + 2));
+  EXPECT_EQ(dialog->Model().RGPostion, 1) << "Down selects ランダム";
+  EXPECT_EQ(SendMessageW(centre, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(dialog->Control(kIdRGPostion + 2), BM_GETCHECK, 0, 0), BST_CHECKED);
+  MSG up{GetFocus(), WM_KEYDOWN, VK_UP, 0};
+  EXPECT_TRUE(IsDialogMessageW(dialog->Hwnd(), &up));
+  EXPECT_EQ(dialog->Model().RGPostion, 0);
+  // The arrows stay inside the group: from the last item they wrap to the first.
+  SetFocus(dialog->Control(kIdRGOrder + 2));
+  MSG next{GetFocus(), WM_KEYDOWN, VK_DOWN, 0};
+  EXPECT_TRUE(IsDialogMessageW(dialog->Hwnd(), &next));
+  EXPECT_EQ(GetFocus(), dialog->Control(kIdRGOrder + 1));
+  EXPECT_EQ(dialog->Model().RGOrder, 0);
+}
+
+TEST_F(SettingsDialogWindowTest, TabWalksThePageInItsVisualOrder) {
+  ShowWindow(dialog->Hwnd(), SW_SHOWNA);
+  dialog->ShowPage(OuterPage::ImgSet, InnerPage::Display);
+  SettingsDialogModel& m = dialog->Model();
+  m.RGPostion = 2;
+  dialog->Refresh();
+  std::vector<int> walked;
+  HWND at = dialog->Control(kIdPageControl1);
+  for (int i = 0; i < 40; ++i) {
+    walked.push_back(GetDlgCtrlID(at));
+    at = dialog->NextTabStop(at, false);
+    if (!at || at == dialog->Control(kIdPageControl1)) break;
+  }
+  std::vector<int> expected{kIdPageControl1, kIdPageControl2, kIdEdTime1, kIdRGOrder + 1 + m.RGOrder,
+                            kIdRBSort + 1 + m.RBSort};
+  if (m.CBKoujyunEnabled) expected.push_back(kIdCBKoujyun);
+  for (int id : std::initializer_list<int>{kIdRGPostion + 3, kIdSBSetFont, kIdCBDispFname, kIdCBDispSize, kIdCBFullPath, kIdCBNowTime,
+                 kIdCBMouseCheck, kIdCBKeyCheck, kIdOk, kIdCancel, kIdAbout})
+    expected.push_back(id);
+  EXPECT_EQ(walked, expected);
+  // Backwards from the first page control: the bottom buttons, then the page's last control.
+  EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdPageControl1), true), dialog->Control(kIdAbout));
+  EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdOk), true), dialog->Control(kIdCBKeyCheck));
+  // The music page: its own controls only.
+  dialog->ShowPage(OuterPage::SelBGM, InnerPage::Effects);
+  EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdPageControl1), false), dialog->Control(kIdCBUseBGM));
 }
 
 TEST_F(SettingsDialogWindowTest, ControlsOpenAsDesigned) {

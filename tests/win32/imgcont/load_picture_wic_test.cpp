@@ -189,6 +189,40 @@ TEST_F(WicLoadTest, SixteenBitSamplesKeepTheirHighBytes) {
   }
 }
 
+// Grey and RGB pictures with one transparent sample value (a tRNS chunk): the format converter
+// takes these on and then refuses the copy under Wine; they still load as 24 bits with the
+// transparent colour, as the same pictures without the chunk do.
+TEST_F(WicLoadTest, GreyAndDeepRgbWithTransparentSampleLoadAs24Bits) {
+  struct Case {
+    const char* name;
+    int bitDepth, colorType;
+    Bytes row;  // one row of two pixels
+    Bytes trns;
+    uint32_t firstArgb;
+    uint32_t transparentColor;  // 0x00BBGGRR
+  };
+  const Case cases[] = {
+      {"grey 8", 8, 0, Bytes{0x30, 0x90}, Bytes{0, 0x90}, 0xFF303030, 0x909090},
+      {"grey 16", 16, 0, Bytes{0x30, 0x01, 0x90, 0x02}, Bytes{0x90, 0x02}, 0xFF303030, 0x909090},
+      {"RGB 8", 8, 2, Bytes{0x10, 0x20, 0x30, 1, 2, 3}, Bytes{0, 1, 0, 2, 0, 3}, 0xFF102030, 0x030201},
+      {"RGB 16", 16, 2, Bytes{0x10, 0, 0x20, 0, 0x30, 0, 1, 0, 2, 0, 3, 0}, Bytes{1, 0, 2, 0, 3, 0}, 0xFF102030,
+       0x030201},
+  };
+  ImgContainer container;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap target;
+    const String path =
+        folder_.Write("trns.png", test::PngFile(2, 2, c.bitDepth, c.colorType, {c.row, c.row}, {{"tRNS", c.trns}}));
+    ASSERT_TRUE(container.LoadPicture(path, target));
+    EXPECT_EQ(target.Format(), PixelFormat::Bits24);
+    EXPECT_EQ(target.PixelArgb(0, 1), c.firstArgb);
+    EXPECT_TRUE(target.Transparent());
+    EXPECT_EQ(target.TransparentColor(), c.transparentColor);
+    EXPECT_EQ(LastPicture.BitCount, c.bitDepth * (c.colorType == 2 ? 3 : 1));
+  }
+}
+
 TEST_F(WicLoadTest, PalettedPngKeepsIndicesAndColours) {
   const Bytes plte4 = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
   ImgContainer container;
@@ -243,6 +277,11 @@ TEST_F(WicLoadTest, BitmapFilesKeepDepthAndPalette) {
       {"5-6-5", test::BmpFile(2, 1, 16, {}, Bytes{0x00, 0xF8, 0xE0, 0x07}, 3, {0xF800, 0x07E0, 0x001F}),
        PixelFormat::Bits16, 16},
       {"32-bit", test::BmpFile(1, 1, 32, {}, Bytes{1, 2, 3, 0}), PixelFormat::Bits32, 32},
+      // Run-length coded rows, bottom row first: two of index 0; then index 1, index 0.
+      {"RLE8", test::BmpFile(2, 2, 8, {0xFF0000, 0x00FF00}, Bytes{2, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}, 1),
+       PixelFormat::Bits8, 8},
+      {"RLE4", test::BmpFile(2, 2, 4, {0xFF0000, 0x00FF00}, Bytes{2, 0x00, 0, 0, 2, 0x10, 0, 0, 0, 1}, 2),
+       PixelFormat::Bits4, 4},
   };
   ImgContainer container;
   for (const Case& c : cases) {
@@ -251,7 +290,13 @@ TEST_F(WicLoadTest, BitmapFilesKeepDepthAndPalette) {
     ASSERT_TRUE(container.LoadPicture(folder_.Write("depth.bmp", c.file), target));
     EXPECT_EQ(target.Format(), c.format);
     EXPECT_EQ(LastPicture.BitCount, c.bits);
-    if (c.bits <= 8) EXPECT_EQ(target.PixelArgb(0, 0), 0xFF000000u | (c.bits == 1 ? 0xFFFFFFu : 0x00FF00u));
+    if (c.bits <= 8) {
+      EXPECT_EQ(target.PixelArgb(0, 0), 0xFF000000u | (c.bits == 1 ? 0xFFFFFFu : 0x00FF00u));
+    }
+    if (c.bits == 8 || c.bits == 4) {
+      EXPECT_EQ(target.PixelArgb(1, 0), 0xFFFF0000u);
+      EXPECT_EQ(target.PixelArgb(0, 1), 0xFFFF0000u);
+    }
   }
 }
 
