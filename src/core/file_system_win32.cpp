@@ -209,7 +209,7 @@ int32_t FileAgeDos(const String& path) {
 
 int64_t FileAgeOrder(const String& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return -1;
+  if (!GetFileAttributesExW(WidePtr(path), GetFileExInfoStandard, &data)) return -1;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
   FILETIME local{};
   SYSTEMTIME time{};

@@ -2,18 +2,19 @@
 #include <windows.h>
 
 #include "core/file_system.h"
-#include "settings/temp_folder_win32.h"
+#include "core/wide_win32.h"
+#include "support/temp_folder.h"
 #include "shell/show_files.h"
 #include "shell/slide_list.h"
 
 namespace glimm {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 // Gives the file a last-write time in the middle of the given year, far from any time-zone edge.
 void SetWriteYear(const TempFolder& folder, const String& name, WORD year) {
-  HANDLE file = CreateFileW(folder.Wide(name), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(WidePtr(folder.File(name)), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   SYSTEMTIME when{};
