@@ -183,11 +183,15 @@ void Slideshow::UseOrRequestStartTone(int toneCode) {
   const int preparedCode = preparedToneCode_;
   preparedTone_.reset();
   preparedToneCode_ = -1;
-  if (toneCode < 0 || !preparation_->Background()) return;
+  if (toneCode < 0 || !preparation_->Background()) {
+    preparation_->Dispose(std::move(toned));  // made for a picture that shows no start tone
+    return;
+  }
   if (toned && preparedCode == toneCode) {
     UsePreparedTone(std::move(toned));
     return;
   }
+  preparation_->Dispose(std::move(toned));
   // Made on the worker too; step 0 waits for it.
   PrepareRequest request;
   request.ticket = nextTicket_++;
