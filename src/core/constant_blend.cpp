@@ -13,9 +13,9 @@ namespace {
 inline unsigned DivideBy255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
 #ifdef GLIMM_BLEND_SSE2
+// x / 255 = (x * 0x8081) >> 23 for every 16-bit x: one high multiply and one shift.
 inline __m128i DivideBy255(__m128i x) {
-  const __m128i one = _mm_set1_epi16(1);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Eight 16-bit lanes of source * alpha + under * (255 - alpha) + 127, each at most 65152.

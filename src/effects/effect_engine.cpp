@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/constant_blend.h"
@@ -152,7 +153,11 @@ struct EffectEngine::Impl {
     const int width = std::max({w, backdrop.Width(), options.LayoutWidth});
     const int height = std::max({h, backdrop.Height(), options.LayoutHeight});
     backdrop.Clear();
-    return backdrop.Create(width, height, PixelFormat::Bits32);
+    if (!backdrop.Create(width, height, PixelFormat::Bits32)) return false;
+    // Touched now: the system hands out fresh pages on first use, which in the middle of a
+    // reveal would cost more than the blend.
+    std::memset(backdrop.Bits(), 0, backdrop.ByteSize());
+    return true;
   }
 
   void RectStep(const EffectInfo& effect, const Bitmap& picture, int x, int y, int step, const Rect& erase) {

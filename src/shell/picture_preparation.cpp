@@ -95,6 +95,7 @@ WorkerPreparation::~WorkerPreparation() {
     shared_->stop = true;
     shared_->queue.clear();
     shared_->done.clear();
+    shared_->disposed.clear();
   }
   shared_->wake.notify_all();
   // A decode of a large picture takes seconds; the show ends without waiting for it. The thread
@@ -130,6 +131,15 @@ void WorkerPreparation::Discard(uint64_t ticket) {
   dropped = TakeFrom(shared_->done, ticket);
 }
 
+void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
+  if (!bitmap) return;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->disposed.push_back(std::move(bitmap));
+  }
+  shared_->wake.notify_one();
+}
+
 void WorkerPreparation::WaitIdle() {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   shared_->idle.wait(lock, [this] { return shared_->queue.empty() && !shared_->working; });
@@ -139,8 +149,17 @@ void WorkerPreparation::Run(std::shared_ptr<Shared> shared, PictureToolsFactory 
   std::unique_ptr<PictureTools> tools = makeTools ? makeTools() : nullptr;
   std::unique_lock<std::mutex> lock(shared->mutex);
   for (;;) {
-    shared->wake.wait(lock, [&] { return shared->stop || !shared->queue.empty(); });
+    shared->wake.wait(lock,
+                      [&] { return shared->stop || !shared->queue.empty() || !shared->disposed.empty(); });
     if (shared->stop) break;
+    if (!shared->disposed.empty()) {
+      std::vector<std::shared_ptr<const Bitmap>> disposed;
+      disposed.swap(shared->disposed);
+      lock.unlock();
+      disposed.clear();
+      lock.lock();
+      continue;
+    }
     PrepareRequest request = std::move(shared->queue.front());
     shared->queue.pop_front();
     shared->working = request.ticket;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "core/bitmap.h"
 #include "core/text.h"
@@ -95,6 +96,9 @@ class PicturePreparation {
   virtual void Discard(uint64_t ticket) = 0;
   // Whether the work runs apart from the caller, so that starting it early pays.
   virtual bool Background() const = 0;
+  // Lets go of a picture no longer needed. Giving back the pages of a large picture takes the
+  // system milliseconds; the worker does that instead of the window's thread.
+  virtual void Dispose(std::shared_ptr<const Bitmap> bitmap) {}
 };
 
 // Prepares on the calling thread, inside Request.
@@ -124,6 +128,7 @@ class WorkerPreparation : public PicturePreparation {
   std::optional<PreparedPicture> Take(uint64_t ticket) override;
   void Discard(uint64_t ticket) override;
   bool Background() const override { return true; }
+  void Dispose(std::shared_ptr<const Bitmap> bitmap) override;
 
   // Tools and tests: blocks until every request so far is finished.
   void WaitIdle();
@@ -135,6 +140,7 @@ class WorkerPreparation : public PicturePreparation {
     std::condition_variable idle;  // the worker finished a picture
     std::deque<PrepareRequest> queue;
     std::deque<PreparedPicture> done;
+    std::vector<std::shared_ptr<const Bitmap>> disposed;
     std::optional<uint64_t> working;  // the ticket being prepared
     bool dropWorking = false;         // its picture was discarded while being prepared
     bool stop = false;

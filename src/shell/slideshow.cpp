@@ -112,6 +112,7 @@ void Slideshow::SlideStep() {
   }
   if (tickIndex_ <= timing_.EffectFrames)
     parts_.effects->RunEffectStep(*picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
+  if (toneInUse_) preparation_->Dispose(std::move(toneInUse_));
   DrawInfoText();
   tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
   PrefetchWhenKnown();
@@ -163,6 +164,7 @@ bool Slideshow::StartChosenPicture() {
     return false;
   }
   currentPosition_ = r;
+  preparation_->Dispose(std::move(picture_));
   picture_ = std::make_shared<Bitmap>(std::move(prepared->picture));
   preparedToneCode_ = prepared->toneCode;
   preparedTone_ = std::move(prepared->toned);
@@ -181,11 +183,15 @@ void Slideshow::UseOrRequestStartTone(int toneCode) {
   const int preparedCode = preparedToneCode_;
   preparedTone_.reset();
   preparedToneCode_ = -1;
-  if (toneCode < 0 || !preparation_->Background()) return;
-  if (toned && preparedCode == toneCode) {
-    parts_.effects->SetPreparedTone(std::move(toned));
+  if (toneCode < 0 || !preparation_->Background()) {
+    preparation_->Dispose(std::move(toned));  // made for a picture that shows no start tone
     return;
   }
+  if (toned && preparedCode == toneCode) {
+    UsePreparedTone(std::move(toned));
+    return;
+  }
+  preparation_->Dispose(std::move(toned));
   // Made on the worker too; step 0 waits for it.
   PrepareRequest request;
   request.ticket = nextTicket_++;
@@ -204,8 +210,14 @@ bool Slideshow::TakeStartTone() {
   }
   toneTicket_.reset();
   // Without a toned copy (an exception on the worker) step 0 converts the picture itself.
-  if (prepared->loaded) parts_.effects->SetPreparedTone(std::move(prepared->toned));
+  if (prepared->loaded) UsePreparedTone(std::move(prepared->toned));
   return true;
+}
+
+void Slideshow::UsePreparedTone(std::shared_ptr<const Bitmap> toned) {
+  // Held here as well, so that the worker, not step 0, gives its memory back afterwards.
+  toneInUse_ = toned;
+  parts_.effects->SetPreparedTone(std::move(toned));
 }
 
 void Slideshow::PrefetchWhenKnown() {

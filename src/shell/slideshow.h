@@ -145,6 +145,7 @@ class Slideshow {
   void UseOrRequestStartTone(int toneCode);
   // False while the start tone asked for is not ready.
   bool TakeStartTone();
+  void UsePreparedTone(std::shared_ptr<const Bitmap> toned);
   // Starts preparing the next entry early when no random draw decides it.
   void PrefetchWhenKnown();
 
@@ -186,6 +187,7 @@ class Slideshow {
   int preparedToneCode_ = -1;
   std::shared_ptr<const Bitmap> preparedTone_;
   std::optional<uint64_t> toneTicket_;
+  std::shared_ptr<const Bitmap> toneInUse_;
 };
 
 }  // namespace glimm

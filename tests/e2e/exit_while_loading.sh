@@ -11,10 +11,17 @@ work=$(mktemp -d)
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
 
 # 8660 x 5774 pixels with detail everywhere, so that the decoder has work on every block.
-convert -size 1083x722 -seed 3 plasma:fractal -resize '8660x5774!' -seed 3 -attenuate 0.5 +noise Gaussian \
+convert -size ${GLIMM_E2E_PANORAMA_SIZE:-1083x722} -seed 3 plasma:fractal -resize "${GLIMM_E2E_PANORAMA:-8660x5774}!" -seed 3 -attenuate 0.5 +noise Gaussian \
   -quality 95 "$work/panorama.jpg"
 printf '%s\r\n' "$(winpath "$work/panorama.jpg")" > "$work/ImgSlst1.lst"
 
+stop_wine
+# Without a window manager on the virtual display, Wine waits two seconds for one to withdraw a
+# managed window that is destroyed; windows Wine does not hand to a manager close at once, as on
+# Windows. Set for this test only.
+x11_key='HKCU\Software\Wine\X11 Driver'
+"$WINE_RUN" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1 || fail "cannot set the X11 driver's Managed key"
+trap '"$WINE_RUN" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1 || true; e2e_cleanup; rm -rf "$work"' EXIT
 stop_wine
 rm -rf "$settings"
 mkdir -p "$settings"
@@ -22,20 +29,26 @@ printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=2\r\nStartImage=1\r\n'
 
 start_scr /s
 wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
-# The first tick has asked for the picture; its decode is under way.
-sleep 1
+# The first tick (125 ms after the window shows) has asked for the picture; its decode is under
+# way and takes seconds under Wine.
+sleep 0.3
 screenshot "$work/before.png"
 [ "$(pixel "$work/before.png" 512 384)" = "0,0,0" ] || fail "the picture was already shown: nothing was loading"
 start=$(date +%s%N)
 xdotool key a
 ended=""
+closed=""
 for _ in $(seq 1 500); do
+  if [ -z "$closed" ] && ! xdotool search --onlyvisible --name "Glimm64 for Windows" >/dev/null 2>&1; then
+    closed=$(date +%s%N)
+  fi
   if ! is_running "$SCR_PID"; then
     ended=$(date +%s%N)
     break
   fi
   sleep 0.01
 done
+[ -n "$closed" ] && echo "window gone $(((closed - start) / 1000000)) ms after the key"
 [ -n "$ended" ] || fail "the screensaver did not end within 5 s of the key"
 ms=$(((ended - start) / 1000000))
 echo "ended $ms ms after the key"

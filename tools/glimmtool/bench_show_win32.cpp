@@ -42,7 +42,8 @@ struct Figures {
   std::vector<double> inputDelays;
   std::vector<double> tickTimes;
   std::vector<double> tickIntervals;
-  std::map<int, int> effects;  // effect -> pictures
+  std::map<int, int> effects;          // effect -> pictures
+  std::vector<std::string> slowTicks;  // ticks over a tenth of the period
   int pictures = 0;
   int waitingTicks = 0;
 };
@@ -75,7 +76,15 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Slideshow& show = self->show->Show();
       self->show->SlideStep();
       self->inStep = false;
-      self->figures->tickTimes.push_back(Ms(Clock::now() - start));
+      const double ms = Ms(Clock::now() - start);
+      self->figures->tickTimes.push_back(ms);
+      if (ms > 12.5) {
+        char what[128];
+        std::snprintf(what, sizeof what, "%.2f ms: picture %d effect %d, next tick %d%s", ms,
+                      self->figures->pictures, show.EffectType(), show.TickIndex(),
+                      show.Waiting() ? " (waiting)" : "");
+        self->figures->slowTicks.push_back(what);
+      }
       if (show.Waiting()) ++self->figures->waitingTicks;
       // A picture started on this tick.
       if (!show.Waiting() && show.TickIndex() == 1 && show.CurrentPosition() >= 0) {
@@ -89,6 +98,16 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PAINT: {
+      // As the screensaver's form: the whole window black.
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     default:
       return DefWindowProcW(hwnd, msg, wp, lp);
   }
@@ -159,9 +178,11 @@ int RunBenchShow(const Args& args) {
   std::vector<Clock::time_point> posted(1 << 16);
   BenchWindow state{show.get(), &figures, &posted};
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  const auto starting = Clock::now();
   show->PrepareShow();
   ShowWindow(window, SW_SHOW);
-  UpdateWindow(window);
+  UpdateWindow(window);  // the first paint, with the window's first use of its pixels
+  const double startMs = Ms(Clock::now() - starting);
 
   // Input from another thread, as the user's would come.
   std::atomic<bool> stop{false};
@@ -197,15 +218,17 @@ int RunBenchShow(const Args& args) {
   DestroyWindow(window);
 
   char line[256];
-  std::snprintf(
-      line, sizeof line, "show at %dx%d, %s preparation, %d pictures in %.1f s, %d ticks (%d waiting)\n",
-      width, height, inlinePreparation ? "inline" : "worker", figures.pictures,
-      Ms(Clock::now() - begin) / 1000, static_cast<int>(figures.tickTimes.size()), figures.waitingTicks);
+  std::snprintf(line, sizeof line,
+                "show at %dx%d, %s preparation, %d pictures in %.1f s, %d ticks (%d waiting)\n", width,
+                height, inlinePreparation ? "inline" : "worker", figures.pictures,
+                Ms(Clock::now() - begin) / 1000, static_cast<int>(figures.tickTimes.size()),
+                figures.waitingTicks, startMs);
   Print(line);
   std::string effects = "effects shown:";
   for (const auto& [effect, count] : figures.effects)
     effects += " " + std::to_string(effect) + "x" + std::to_string(count);
   Print(effects + "\n");
+  for (const std::string& slow : figures.slowTicks) Print("slow tick " + slow + "\n");
   std::snprintf(line, sizeof line, "tick ms: median %.2f p99 %.2f worst %.2f; interval median %.1f\n",
                 Percentile(figures.tickTimes, 0.5), Percentile(figures.tickTimes, 0.99),
                 Percentile(figures.tickTimes, 1.0), Percentile(figures.tickIntervals, 0.5));
