@@ -13,9 +13,10 @@
 
 namespace glimm {
 
-// Whole file contents, or nothing when the file cannot be opened or read; then *error (when
-// given) receives the platform's error text.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error = nullptr);
+// Whole file contents, or nothing when the file cannot be opened or read or is larger than
+// maxBytes (or than memory allows); then *error (when given) receives the platform's error text.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error = nullptr,
+                                                  size_t maxBytes = SIZE_MAX / 2);
 
 // Writes the file completely beside the old one and then replaces the old one, so that a failed
 // or interrupted write leaves the previous file intact. On failure returns false and puts the

@@ -54,11 +54,15 @@ bool WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes, int* erro
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error) {
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error, size_t maxBytes) {
   const fs::path file = HostPath(path);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     if (error) *error = ReadErrorText(path, ENOENT);
+    return std::nullopt;
+  }
+  if (fs::file_size(file, ec) > maxBytes) {
+    if (error) *error = ReadErrorText(path, EFBIG);
     return std::nullopt;
   }
   std::FILE* in = std::fopen(file.c_str(), "rb");
@@ -69,7 +73,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
   size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() + count <= maxBytes)
     bytes.insert(bytes.end(), buffer, buffer + count);
   const bool failed = std::ferror(in) != 0;
   const int errorNumber = errno;

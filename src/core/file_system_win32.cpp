@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "core/wide_win32.h"
 #include "core/file_system.h"
@@ -129,7 +131,7 @@ bool IsDirectoryAttribute(DWORD attributes) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error) {
+std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error, size_t maxBytes) {
   auto fail = [&](DWORD code) -> std::optional<std::vector<uint8_t>> {
     if (error) *error = ReadErrorText(path, code);
     return std::nullopt;
@@ -140,9 +142,14 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
   if (!file.valid()) return fail(GetLastError());
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return fail(GetLastError());
-  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX / 2)
+  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+    return fail(ERROR_FILE_TOO_LARGE);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
     return fail(ERROR_NOT_ENOUGH_MEMORY);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size.QuadPart));
+  }
   size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));

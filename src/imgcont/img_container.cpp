@@ -17,19 +17,28 @@ struct ImgContainer::Impl {
   std::function<void(const String&, const String&)> reporter = ShowPlatformError;
   // The headers of the DIB built last; refreshed by every BuildDibStream call, read by nobody else.
   DibHeaderTemplate dibHeaderTemplate;
+  String failure;  // why the last load failed
 };
 
 ImgContainer::ImgContainer() : impl_(std::make_unique<Impl>()) {}
 ImgContainer::~ImgContainer() = default;
 
 bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
-  if (PathHasInvalidChars(path)) return false;
+  impl_->failure.clear();
+  if (PathHasInvalidChars(path)) {
+    impl_->failure = u"invalid characters in the path";
+    return false;
+  }
   LoaderKind kind = ChooseLoader(UpperExtension(path));
-  if (kind == LoaderKind::None) return false;  // metafiles are never converted to bitmaps
+  if (kind == LoaderKind::None) {
+    impl_->failure = u"no loader for this extension";  // metafiles are never converted to bitmaps
+    return false;
+  }
   Bitmap decoded;
   PictureInfo info;
   int orientation = 0;
   if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation)) {
+    impl_->failure = impl_->decoder->LastFailure();
     target.Clear();
     return false;
   }
@@ -41,6 +50,8 @@ bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
   LastPicture = info;
   return true;
 }
+
+const String& ImgContainer::LastLoadFailure() const { return impl_->failure; }
 
 bool ImgContainer::DecoderSlotHeld(LoaderKind kind) const { return impl_->decoder->SlotHeld(kind); }
 

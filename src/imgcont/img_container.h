@@ -39,6 +39,8 @@ class ImgContainer {
   // with no message, for any file that cannot be decoded; target is then empty and LastPicture
   // unchanged.
   bool LoadPicture(const String& path, Bitmap& target);
+  // Why the last LoadPicture failed (the step and the platform's error); empty after a success.
+  const String& LastLoadFailure() const;
   static int BitsPerPixel(const Bitmap& bitmap);
   // Sizes `stream` as a complete bottom-up BMP file image for the bit-count code (0, 1, 2, 4, 8,
   // 16, 24, 32), writes its 54 header bytes, and returns the topmost pixel row (null after

@@ -28,6 +28,20 @@ class PictureDecoder {
                     PictureInfo& info, int& orientation) = 0;
   // Whether the slot of that loader still holds a decoder (only after a failed load of its kind).
   virtual bool SlotHeld(LoaderKind kind) const { return false; }
+  // Why the last Load failed: the step and the platform's error ("create decoder 0x88982F50");
+  // empty after a load that succeeded.
+  const String& LastFailure() const { return failure_; }
+
+ protected:
+  // Records why this load fails and returns false, for `return Fail(...)`.
+  bool Fail(String why) {
+    failure_ = std::move(why);
+    return false;
+  }
+  void ClearFailure() { failure_.clear(); }
+
+ private:
+  String failure_;
 };
 
 std::unique_ptr<PictureDecoder> MakePictureDecoder();

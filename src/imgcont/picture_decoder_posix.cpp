@@ -16,11 +16,14 @@ class BmpOnlyDecoder : public PictureDecoder {
   bool Load(LoaderKind kind, const String& path, const JpegOptions&, Bitmap& target, PictureInfo& info,
             int& orientation) override {
     orientation = 0;  // BMP files record none
+    ClearFailure();
     // Only the loaders that accept BMP content can succeed here: the bitmap loader, and the WIC
     // loader, which recognises a picture by its content.
-    if (kind != LoaderKind::Bitmap && kind != LoaderKind::Wic) return false;
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
-    if (!bytes || !ReadBmpBytes(*bytes, target)) return false;
+    if (kind != LoaderKind::Bitmap && kind != LoaderKind::Wic) return Fail(u"no decoder for this kind here");
+    String error;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error, MaxBitmapBytes());
+    if (!bytes) return Fail(u"read file: " + error);
+    if (!ReadBmpBytes(*bytes, target)) return Fail(u"decode BMP");
     info = PictureInfo{target.Width(), target.Height(), ImgContainer::BitsPerPixel(target)};
     return true;
   }

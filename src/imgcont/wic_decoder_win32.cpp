@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "core/bmp_reader.h"
 #include "core/com_ptr_win32.h"
+#include "core/file_system.h"
 #include "core/wide_win32.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_header.h"
@@ -22,42 +24,6 @@
 namespace glimm {
 
 namespace {
-
-struct FileHandle {
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  explicit FileHandle(HANDLE h) : handle(h) {}
-  ~FileHandle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-};
-
-// The whole file, read with others allowed to read it too; a file another program holds locked,
-// a folder and a file larger than any picture we could hold all give nothing.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const String& path) {
-  FileHandle file(CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.handle, &size) || size.QuadPart < 0 ||
-      static_cast<unsigned long long>(size.QuadPart) > MaxBitmapBytes())
-    return std::nullopt;
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD got = 0;
-    if (!ReadFile(file.handle, bytes.data() + done, chunk, &got, nullptr) || got == 0) return std::nullopt;
-    done += got;
-  }
-  return bytes;
-}
 
 // What one load holds: the file's bytes, the WIC objects over them. A failed load leaves this
 // in its loader's slot until the next load of the same kind frees it.
@@ -84,28 +50,40 @@ const GUID* ContainerFor(LoaderKind kind) {
   }
 }
 
+// The platform's error of a WIC step, as "step 0x88982F50".
+String StepFailure(const char16_t* step, HRESULT hr) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
+  return String(step) + u" " + Utf8ToString(code);
+}
+
 // Reads the file, refuses a header that claims more than the process can hold, and opens the
-// first frame with the loader's decoder.
-bool OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
-  auto bytes = ReadWholeFile(path);
-  if (!bytes || bytes->empty()) return false;
+// first frame with the loader's decoder. Empty when it succeeds, else why it failed.
+String OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
+  String error;
+  auto bytes = ReadFileBytes(path, &error, MaxBitmapBytes());
+  if (!bytes) return u"read file: " + error;
+  if (bytes->empty()) return u"empty file";
   slot.bytes = std::move(*bytes);
-  if (auto claimed = ReadClaimedSize(slot.bytes); claimed && !ClaimedSizeFits(*claimed)) return false;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                              slot.factory.Put())))
-    return false;
-  if (FAILED(slot.factory->CreateStream(slot.stream.Put())) ||
-      FAILED(slot.stream->InitializeFromMemory(slot.bytes.data(), static_cast<DWORD>(slot.bytes.size()))))
-    return false;
+  if (auto claimed = ReadClaimedSize(slot.bytes); claimed && !ClaimedSizeFits(*claimed))
+    return u"header claims a picture larger than the program can hold";
+  HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                slot.factory.Put());
+  if (FAILED(hr)) return StepFailure(u"create imaging factory", hr);
+  if (FAILED(hr = slot.factory->CreateStream(slot.stream.Put())) ||
+      FAILED(hr = slot.stream->InitializeFromMemory(slot.bytes.data(), static_cast<DWORD>(slot.bytes.size()))))
+    return StepFailure(u"create stream", hr);
   if (const GUID* container = ContainerFor(kind)) {
-    if (FAILED(slot.factory->CreateDecoder(*container, nullptr, slot.decoder.Put())) ||
-        FAILED(slot.decoder->Initialize(slot.stream.Get(), WICDecodeMetadataCacheOnDemand)))
-      return false;
-  } else if (FAILED(slot.factory->CreateDecoderFromStream(
-                 slot.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
-    return false;
+    if (FAILED(hr = slot.factory->CreateDecoder(*container, nullptr, slot.decoder.Put())))
+      return StepFailure(u"create decoder", hr);
+    if (FAILED(hr = slot.decoder->Initialize(slot.stream.Get(), WICDecodeMetadataCacheOnDemand)))
+      return StepFailure(u"read header", hr);
+  } else if (FAILED(hr = slot.factory->CreateDecoderFromStream(slot.stream.Get(), nullptr,
+                                                               WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
+    return StepFailure(u"recognise format", hr);
   }
-  return SUCCEEDED(slot.decoder->GetFrame(0, slot.frame.Put()));
+  if (FAILED(hr = slot.decoder->GetFrame(0, slot.frame.Put()))) return StepFailure(u"open first frame", hr);
+  return String();
 }
 
 // Bitmap loader: the file's own bit depth and palette. WIC hands run-length coded files out as
@@ -214,10 +192,14 @@ class WicDecoder : public PictureDecoder {
       slot.reset();  // a leftover of a failed load of this kind goes first
       work = &slot.emplace();
     }
-    bool ok = OpenFirstFrame(kind, path, *work) && Decode(kind, *work, jpeg, target, info);
-    if (ok) orientation = ReadPictureOrientation(work->decoder.Get(), work->frame.Get(), work->bytes);
-    if (ok) slot.reset();
-    return ok;
+    ClearFailure();
+    if (String failure = OpenFirstFrame(kind, path, *work); !failure.empty()) return Fail(std::move(failure));
+    // The pixel copies fail when the format converter refuses the picture's format or memory
+    // runs out; their own steps say no more than that.
+    if (!Decode(kind, *work, jpeg, target, info)) return Fail(u"copy pixels in the loader's format");
+    orientation = ReadPictureOrientation(work->decoder.Get(), work->frame.Get(), work->bytes);
+    slot.reset();
+    return true;
   }
 
   bool SlotHeld(LoaderKind kind) const override {

@@ -16,8 +16,9 @@ int RunLoad(const Args& args) {
   }
   ComSession com;
   Bitmap picture;
-  if (!TheImgContainer().LoadPicture(Utf8ToString(pos[0]), picture)) {
-    Print("fail\n");
+  ImgContainer& images = TheImgContainer();
+  if (!images.LoadPicture(Utf8ToString(pos[0]), picture)) {
+    Print("fail " + StringToUtf8(images.LastLoadFailure()) + "\n");
     return 0;
   }
   Print("ok " + std::to_string(LastPicture.Width) + " " + std::to_string(LastPicture.Height) + " " +

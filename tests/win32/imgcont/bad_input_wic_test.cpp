@@ -39,6 +39,7 @@ void ExpectFailure(ImgContainer& container, const String& path) {
   LastPicture = PictureInfo{21, 22, 23};
   Bitmap target;
   EXPECT_FALSE(container.LoadPicture(path, target));
+  EXPECT_FALSE(container.LastLoadFailure().empty()) << "a failure says why";
   EXPECT_EQ(LastPicture.Width, 21);
   EXPECT_EQ(LastPicture.Height, 22);
   EXPECT_EQ(LastPicture.BitCount, 23);
@@ -81,6 +82,31 @@ TEST_F(WicBadInputTest, HeadersClaimingHugePicturesAreRefused) {
     ExpectFailure(container, folder_.Write("huge.bmp", test::BmpFile(100000, 100000, 24, {}, Bytes(64))));
   }
   EXPECT_EQ(LiveComObjectCount(), baseline_);
+}
+
+// The reason names the step that failed, and the platform's error code for a WIC step.
+TEST_F(WicBadInputTest, FailuresSayWhichStepFailed) {
+  ImgContainer container;
+  const struct {
+    String path;
+    const char* reason;  // what the reason starts with
+  } cases[] = {
+      {folder_.Path("missing.jpg"), "read file: "},
+      {folder_.Write("empty.png", {}), "empty file"},
+      {folder_.Write("huge.bmp", test::BmpFile(100000, 100000, 24, {}, Bytes(64))), "header claims"},
+      {folder_.Write("png-named.jpg", files_[2].second), "read header 0x"},
+      {folder_.Path("picture.wmf"), "no loader"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.path));
+    Bitmap target;
+    EXPECT_FALSE(container.LoadPicture(c.path, target));
+    EXPECT_EQ(StringToUtf8(container.LastLoadFailure()).rfind(c.reason, 0), 0u)
+        << StringToUtf8(container.LastLoadFailure());
+  }
+  Bitmap good;
+  ASSERT_TRUE(container.LoadPicture(folder_.Write("good.png", files_[2].second), good));
+  EXPECT_TRUE(container.LastLoadFailure().empty());
 }
 
 TEST_F(WicBadInputTest, MissingFoldersInvalidNamesAndLockedFiles) {
