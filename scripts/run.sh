@@ -26,18 +26,11 @@ printf '[ImgSaver]\r\nWorkFolder=%s\r\nhowtosel=0\r\norder=0\r\npostion=2\r\nSta
 for f in "$demo"/pictures/*; do printf '%s\r\n' "$(winpath "$f")" >> "$demo/ImgSlst1.lst"; done
 
 virtual=0
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 60 79); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb=$!
-      trap 'kill $xvfb 2>/dev/null || true' EXIT
-      export DISPLAY=":$n"
-      virtual=1
-      break
-    fi
-  done
-  sleep 1
+source "$root/scripts/xvfb.sh"
+if ! display_answers; then
+  start_virtual_display 60 79 -screen 0 1280x800x24 || { echo "no virtual display could be started" >&2; exit 1; }
+  trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+  virtual=1
 fi
 
 scripts/wine-run.sh "$root/build/win64/Glimm64S.scr" /s &

@@ -7,16 +7,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/install-deps.sh
 
 # One virtual display for the Wine test programs (the end-to-end tests start their own).
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 20 39); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      trap 'kill $xvfb_pid 2>/dev/null || true; WINEPREFIX=$PWD/build/wineprefix wineserver -k 2>/dev/null || true' EXIT
-      export DISPLAY=":$n"
-      break
-    fi
-  done
+source scripts/xvfb.sh
+if ! display_answers; then
+  start_virtual_display 20 39 -screen 0 1280x800x24 || { echo "no virtual display could be started" >&2; exit 1; }
+  trap 'kill $XVFB_PID 2>/dev/null || true; WINEPREFIX=$PWD/build/wineprefix wineserver -k 2>/dev/null || true' EXIT
 fi
 
 status=0

@@ -21,18 +21,12 @@ fail() {
   exit 1
 }
 
+source "$SRC_DIR/scripts/xvfb.sh"
+
 # start_xvfb XVFB_ARGS...: a fresh Xvfb with those screens on a free display number; sets DISPLAY.
 start_xvfb() {
-  local n
-  for n in $(seq 40 90); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" "$@" -nolisten tcp >/dev/null 2>&1 &
-      E2E_PIDS+=($!)
-      export DISPLAY=":$n"
-      for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fi
-  done
-  fail "no virtual display could be started"
+  start_virtual_display 40 90 "$@" || fail "no virtual display could be started"
+  E2E_PIDS+=("$XVFB_PID")
 }
 
 # start_display WIDTH HEIGHT: one screen.
