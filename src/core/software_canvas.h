@@ -42,7 +42,6 @@ class SoftwareCanvas : public Canvas {
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override {}
 
-  const FontSpec& Font() const { return font_; }
 
  private:
   Bitmap& target_;

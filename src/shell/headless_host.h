@@ -16,19 +16,16 @@ class HeadlessHost : public SlideshowHost {
   int ScreenBits() override { return 32; }
   void ShowPointer(bool) override {}
   void ShowWarning(const String& text, const String& caption) override;
-  void StartTimer(int32_t periodMs) override { timerPeriod_ = periodMs; }
+  void StartTimer(int32_t) override {}  // the caller runs the ticks
   Canvas& Screen() override { return screen_; }
   // The given second as a UTC date and time, so that rendered frames repeat exactly.
   LocalTime Now() override;
   int64_t SecondsSinceEpoch() override { return seconds_; }
 
-  int32_t TimerPeriod() const { return timerPeriod_; }
-
  private:
   Canvas& screen_;
   Size area_;
   int64_t seconds_;
-  int32_t timerPeriod_ = 0;
 };
 
 // The settings as the slideshow reads them: from an INI file, or the defaults with WorkFolder

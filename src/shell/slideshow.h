@@ -117,8 +117,6 @@ class Slideshow {
   // The path NextSlideIndex chose last, whether it loaded or not.
   const String& ChosenPath() const { return chosenPath_; }
   const Bitmap& Picture() const { return *picture_; }
-  int LayoutWidth() const { return layoutWidth_; }
-  int LayoutHeight() const { return layoutHeight_; }
   int ScreenBits() const { return screenBits_; }
   int EffectType() const { return effectType_; }
   const MusicState& Music() const { return music_; }
