@@ -192,7 +192,7 @@ void Run(SettingsDialogModel& m, ScriptedServices& services, Input& in, uint8_t 
     case kKoujyun: m.CBKoujyun = !m.CBKoujyun; m.CBKoujyunClick(); break;
     case kKoukaRitu: m.SetKoukaRitu(static_cast<int>(in.Between(0, 100))); break;
     case kAllSelect: m.BTAllSelectClick(in.Flag()); break;
-    case kToggleEffect: { bool& e = m.effects[in.Byte() % 13]; e = !e; break; }
+    case kToggleEffect: { bool& e = m.effects[in.Byte() % glimm::kEffectCount]; e = !e; break; }
     case kHowtosel: m.SetHowtosel(static_cast<int>(in.Between(0, 1))); break;
     case kImgSort: m.CBImgSortClick(in.Flag()); break;
     case kBgmSort: m.CheckBox12Click(in.Flag()); break;

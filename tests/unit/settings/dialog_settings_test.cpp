@@ -149,13 +149,13 @@ TEST_F(DialogSettingsTest, EffectButtonsSetAllThirteenBoxes) {
   SettingsDialogModel& m = Open();
   m.BTAllSelectClick(false);
   ASSERT_TRUE(m.OkClick());
-  for (int i = 1; i <= 13; ++i) {
+  for (int i = 1; i <= kEffectCount; ++i) {
     const String key = u"effect" + IntToString(i);
     EXPECT_EQ(IniFile::Load(IniPath()).ReadInteger(u"ImgSaver", key, -1), 0) << i;
   }
   m.BTAllSelectClick(true);
   ASSERT_TRUE(m.OkClick());
-  for (int i = 1; i <= 13; ++i) {
+  for (int i = 1; i <= kEffectCount; ++i) {
     const String key = u"effect" + IntToString(i);
     EXPECT_EQ(IniFile::Load(IniPath()).ReadInteger(u"ImgSaver", key, -1), 1) << i;
   }

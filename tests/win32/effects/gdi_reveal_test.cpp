@@ -97,7 +97,7 @@ bool NearlyEqual(uint32_t a, uint32_t b, int tolerance) {
 TEST_F(GdiRevealTest, GdiAndSoftwareCanvasAgreeAfterEveryStep) {
   const Bitmap picture = MakePicture();
   const int frames = 6;
-  for (int effect = 1; effect <= 13; ++effect) {
+  for (int effect = 1; effect <= kEffectCount; ++effect) {
     SCOPED_TRACE("effect " + std::to_string(effect));
     OffscreenSurface surface(kFrameWidth, kFrameHeight);
     ASSERT_TRUE(surface.Ok());
@@ -148,7 +148,7 @@ void ExpectNoClipAfterEveryStep(HDC dc, int frames) {
   }();
   GdiCanvas canvas(dc);
   Random random(1);
-  for (int effect = 0; effect <= 13; ++effect) {
+  for (int effect = 0; effect <= kEffectCount; ++effect) {
     EffectEngine engine(canvas, random, [](Bitmap& t, const Bitmap& s, int) {
       return t.Create(s.Width(), s.Height(), PixelFormat::Bits8);
     });
