@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "core/bitmap.h"
 #include "core/geometry.h"
 
 namespace glimm {
@@ -10,5 +14,14 @@ namespace glimm {
 Size PreviewClientSize(Size picture, int halvings);
 // The picture is stretched to the window exactly when it is shown halved.
 inline bool PreviewStretches(int halvings) { return halvings > 0; }
+
+// A client size that leaves the window larger than the screen's work area is halved further,
+// both sides, until it fits into `room` (the work area less the window's frame); a size that
+// fits stays exactly as it is.
+Size FitPreviewIntoRoom(Size client, Size room);
+
+// The picture as top-down 32-bit rows (0x00RRGGBB) over the background colour (0x00RRGGBB):
+// straight alpha blended, pixels of the transparent colour showing the background.
+std::vector<uint32_t> PreviewPixels(const Bitmap& picture, uint32_t background);
 
 }  // namespace glimm

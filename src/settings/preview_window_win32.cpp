@@ -10,15 +10,18 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"GlimmPreviewWindow";
 
-// Converts any stored format to top-down 32-bit rows that GDI stretches without a palette.
-std::vector<uint32_t> ToBgra(const Bitmap& bitmap) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height()));
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const uint8_t* row = bitmap.ScanLine(y);
-    uint32_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.Width());
-    for (int x = 0; x < bitmap.Width(); ++x) out[x] = ReadPixelArgb(bitmap, row, x) | 0xFF000000u;
-  }
-  return pixels;
+uint32_t WindowColour() {
+  const COLORREF c = GetSysColor(COLOR_BTNFACE);
+  return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+
+// The work area of the monitor the owner (the settings dialog) is on.
+RECT OwnerWorkArea(HWND window) {
+  HWND owner = GetWindow(window, GW_OWNER);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(owner ? owner : window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
 }
 
 }  // namespace
@@ -34,16 +37,42 @@ void PreviewWindow::SetClientSize(Size client) {
   glimm::SetClientSize(hwnd_, client.width, client.height, DpiOfWindow(hwnd_));
 }
 
+Size PreviewWindow::RoomForClient() const {
+  const RECT work = OwnerWorkArea(hwnd_);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)),
+                           static_cast<UINT>(DpiOfWindow(hwnd_)));
+  return Size{(work.right - work.left) - (frame.right - frame.left), (work.bottom - work.top) - (frame.bottom - frame.top)};
+}
+
+void PreviewWindow::KeepInsideWorkArea() {
+  // The window keeps its place unless part of it would leave the work area.
+  const RECT work = OwnerWorkArea(hwnd_);
+  RECT box;
+  GetWindowRect(hwnd_, &box);
+  LONG x = box.left, y = box.top;
+  if (box.right > work.right) x -= box.right - work.right;
+  if (box.bottom > work.bottom) y -= box.bottom - work.bottom;
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  if (x != box.left || y != box.top) SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PreviewWindow::ShowPreview(const String& path, int dispImgSize) {
   if (!hwnd_) return;
   try {
     Bitmap bitmap;
     if (!images_.LoadPicture(path, bitmap) || bitmap.Empty()) return;
-    std::vector<uint32_t> pixels = ToBgra(bitmap);
+    // Transparent parts show the window's colour.
+    std::vector<uint32_t> pixels = PreviewPixels(bitmap, WindowColour());
     if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     const Size size{bitmap.Width(), bitmap.Height()};
-    stretch_ = PreviewStretches(dispImgSize);
-    SetClientSize(PreviewClientSize(size, dispImgSize));
+    const Size client = PreviewClientSize(size, dispImgSize);
+    const Size fitted = FitPreviewIntoRoom(client, RoomForClient());
+    stretch_ = PreviewStretches(dispImgSize) || !(fitted == client);
+    SetClientSize(fitted);
+    KeepInsideWorkArea();
     pixels_ = std::move(pixels);
     picture_ = size;
     InvalidateRect(hwnd_, nullptr, TRUE);

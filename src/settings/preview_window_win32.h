@@ -1,7 +1,8 @@
 #pragma once
 
 // The modeless preview window of the settings dialog: one picture of the picture file list at
-// its own size, or halved DispImgSize times and stretched to the window.
+// its own size, or halved DispImgSize times and stretched to the window; a picture whose window
+// would not fit into the work area of the dialog's monitor is halved further.
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,9 @@ class PreviewWindow : public WindowBase {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint();
   void SetClientSize(Size client);
+  // The largest client area whose window fits into the work area of the owner's monitor.
+  Size RoomForClient() const;
+  void KeepInsideWorkArea();
 
   ImgContainer& images_;
   std::vector<uint32_t> pixels_;  // the picture as 32-bit BGRA rows, top-down

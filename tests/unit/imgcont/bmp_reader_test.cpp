@@ -61,8 +61,8 @@ TEST(BmpReaderTest, RefusesBrokenAndUnsupportedFiles) {
       {"signature only", {'B', 'M'}},
       {"headers only", Bytes(good.begin(), good.begin() + 54)},
       {"one row short", Bytes(good.begin(), good.end() - 8)},
-      // A literal run of five indices with one left in the file.
-      {"RLE8 cut in a literal run", test::BmpFile(2, 2, 8, {0, 0}, Bytes{0x00, 0x05, 0x01, 0x00}, 1)},
+      {"RLE8 run of stored indices beyond the data", test::BmpFile(2, 2, 8, {0, 0}, Bytes{0, 5, 1, 2}, 1)},
+      {"RLE8 on 24 bits", test::BmpFile(2, 2, 24, {}, Bytes(8), 1)},
       {"RLE8 top-down", test::BmpFile(2, -2, 8, {0, 0}, Bytes{0x00, 0x01}, 1)},
       {"zero width", test::BmpFile(0, 2, 24, {}, Bytes(8))},
       {"2 planes", badPlanes},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace glimm {
 namespace {
 
@@ -23,6 +27,46 @@ TEST(PreviewSizeTest, HalvesWidthAndHeightRoundingDown) {
   EXPECT_FALSE(PreviewStretches(0));
   EXPECT_FALSE(PreviewStretches(-2));
   EXPECT_TRUE(PreviewStretches(1));
+}
+
+// Pictures larger than the screen are halved further until the window fits; the others keep
+// their sizes exactly.
+TEST(PreviewSizeTest, LargePicturesAreHalvedFurtherUntilTheyFit) {
+  struct Case {
+    Size client;
+    Size room;
+    Size fitted;
+  } cases[] = {
+      {{640, 480}, {1266, 690}, {640, 480}},    {{1266, 690}, {1266, 690}, {1266, 690}},
+      {{4000, 3000}, {1266, 690}, {500, 375}},  {{1267, 10}, {1266, 690}, {633, 5}},
+      {{10, 2000}, {1266, 690}, {2, 500}},      {{6000, 4000}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.client.width << "x" << c.client.height);
+    EXPECT_EQ(FitPreviewIntoRoom(c.client, c.room), c.fitted);
+  }
+}
+
+// Transparent parts of a picture show the window's colour behind them.
+TEST(PreviewPixelsTest, TransparencyShowsTheBackground) {
+  const uint32_t face = 0xF0F0F0;
+  Bitmap rgba;
+  ASSERT_TRUE(rgba.Create(3, 1, PixelFormat::Bits32));
+  const uint8_t quads[] = {0, 0, 0, 0, 50, 100, 200, 128, 1, 2, 3, 255};
+  std::copy(std::begin(quads), std::end(quads), rgba.ScanLine(0));
+  rgba.SetAlphaMeaningful(true);
+  EXPECT_EQ(PreviewPixels(rgba, face), (std::vector<uint32_t>{0xF0F0F0, 0xDCAA91, 0x030201}));
+  rgba.SetAlphaMeaningful(false);  // the fourth byte is no alpha then
+  EXPECT_EQ(PreviewPixels(rgba, face), (std::vector<uint32_t>{0x000000, 0xC86432, 0x030201}));
+
+  Bitmap gif;
+  ASSERT_TRUE(gif.Create(2, 1, PixelFormat::Bits8));
+  std::vector<PaletteEntry> palette(256, PaletteEntry{});
+  palette[1] = {255, 0, 255, 0};
+  gif.SetPalette(palette);
+  gif.ScanLine(0)[0] = 1;
+  gif.SetTransparent(true, 0xFF00FF);
+  EXPECT_EQ(PreviewPixels(gif, face), (std::vector<uint32_t>{0xF0F0F0, 0x000000}));
 }
 
 }  // namespace

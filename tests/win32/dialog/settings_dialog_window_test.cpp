@@ -6,12 +6,15 @@
 
 #include "core/file_system.h"
 #include "core/ini_file.h"
+#include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "settings/dialog_layout.h"
 #include "settings/settings_dialog_model.h"
+#include "settings/preview_window_win32.h"
 #include "settings/settings_dialog_win32.h"
 #include "shell/about_box_win32.h"
 #include "shell/version_fields.h"
+#include "unit/imgcont/byte_builders.h"
 
 namespace glimm {
 namespace {
@@ -280,6 +283,52 @@ TEST_F(SettingsDialogWindowTest, TabWalksThePageInItsVisualOrder) {
   // The music page: its own controls only.
   dialog->ShowPage(OuterPage::SelBGM, InnerPage::Effects);
   EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdPageControl1), false), dialog->Control(kIdCBUseBGM));
+}
+
+// A picture larger than the screen gives a window that lies whole inside the work area of the
+// dialog's monitor, caption and borders included; a small one keeps its exact size.
+TEST_F(SettingsDialogWindowTest, PreviewOfAHugePictureStaysInsideTheWorkArea) {
+  ComSession com;  // the decoders are WIC's
+  ASSERT_TRUE(com.Initialized());
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog->Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT work = monitor.rcWork;
+  const int wide = (work.right - work.left) * 3 + 7;
+  const String huge = folder + u"\\huge.bmp";
+  const std::vector<uint8_t> hugeBmp = test::BmpFile(wide, 60, 24, {}, std::vector<uint8_t>(((wide * 3 + 3) & ~3) * 60, 0x80));
+  ASSERT_TRUE(WriteFileReplacing(huge, hugeBmp, nullptr));
+  const String little = folder + u"\\small.bmp";
+  ASSERT_TRUE(WriteFileReplacing(little, test::BmpFile(640, 480, 24, {}, std::vector<uint8_t>(640 * 3 * 480, 0x40)), nullptr));
+
+  PreviewWindow preview(images);
+  ASSERT_TRUE(preview.Create(dialog->Hwnd()));
+  for (int halvings : {0, 1}) {
+    SCOPED_TRACE(halvings);
+    preview.ShowPreview(huge, halvings);
+    RECT box;
+    GetWindowRect(preview.Hwnd(), &box);
+    EXPECT_GE(box.left, work.left);
+    EXPECT_GE(box.top, work.top);
+    EXPECT_LE(box.right, work.right);
+    EXPECT_LE(box.bottom, work.bottom);
+    RECT client;
+    GetClientRect(preview.Hwnd(), &client);
+    EXPECT_TRUE(preview.Stretched()) << "a reduced picture is stretched to the window";
+    // Halved further, not cut: the client keeps the picture's proportions (to the halving).
+    EXPECT_GT(client.right, (work.right - work.left) / 4);
+    EXPECT_GE(client.right, client.bottom * (wide / 60) / 2);
+  }
+  preview.ShowPreview(little, 0);
+  RECT client;
+  GetClientRect(preview.Hwnd(), &client);
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 480);
+  EXPECT_FALSE(preview.Stretched());
+  preview.ShowPreview(little, 1);
+  GetClientRect(preview.Hwnd(), &client);
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 240);
 }
 
 TEST_F(SettingsDialogWindowTest, ControlsOpenAsDesigned) {
