@@ -26,7 +26,6 @@ class PreviewWindow : public WindowBase {
   // Closes (hides) the window if it is visible.
   void Close();
 
-  Size PictureSize() const { return picture_; }
   bool Stretched() const { return stretch_; }
 
  private:
