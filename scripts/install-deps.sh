@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick            # virtual display, input, screenshots, sample pictures
   fonts-ipafont-gothic                          # Japanese text in the dialogs and the overlay
   clang-14 libfuzzer-14-dev libclang-rt-14-dev  # fuzz targets and sanitizers
+  clang-format                                  # the formatting check of the test command
   procps util-linux python3                     # ps, flock; reading resource strings in a test
 )
 missing=()

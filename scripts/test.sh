@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds all presets and runs every test: the native tests (also under AddressSanitizer and
+# Checks the formatting, builds all presets and runs every test: the native tests (also under AddressSanitizer and
 # UBSan), the Windows tests and end-to-end tests under Wine, and the inspection of the 32-bit
 # build. Installs what is missing first.
 set -euo pipefail
@@ -14,6 +14,8 @@ if ! display_answers; then
 fi
 
 status=0
+echo "=== format"
+bash scripts/check-format.sh || status=1
 for preset in linux linux-asan win64 win32; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
