@@ -207,6 +207,7 @@ class FrameHost : public SlideshowHost {
   Canvas& Screen() override { return *canvas; }
   LocalTime Now() override { return LocalTime{2024, 5, 1, 13, 45, 7}; }
   int64_t SecondsSinceEpoch() override { return seconds; }
+  void Beep() override {}
 
   Bitmap frame;
   std::unique_ptr<SoftwareCanvas> canvas;
