@@ -145,7 +145,7 @@ std::optional<Slideshow::ChosenEntry> Slideshow::KnownNextEntry() const {
     const ShownPicture& shown = history_.At(index);
     return ChosenEntry{0, shown.position, shown.path, index, false};
   }
-  if (deferred_) return ChosenEntry{0, deferred_->position, deferred_->path};
+  if (deferred_) return ChosenEntry{0, deferred_->position, deferred_->path, std::nullopt, false};
   return std::nullopt;
 }
 
@@ -210,7 +210,7 @@ void Slideshow::WalkBack() {
   if (!walkStart_) walkStart_ = WalkStart{history_.Current(), tickIndex_};
   if (chosen_) {
     // The show's own choice waits until the walk forward comes back to it.
-    if (!chosen_->historyIndex) deferred_ = ChosenEntry{0, chosen_->position, chosen_->path};
+    if (!chosen_->historyIndex) deferred_ = ChosenEntry{0, chosen_->position, chosen_->path, std::nullopt, false};
     preparation_->Discard(chosen_->ticket);
     chosen_.reset();
   }
@@ -243,7 +243,7 @@ void Slideshow::ChooseNextEntry() {
 }
 
 Slideshow::ChosenEntry Slideshow::RequestPreparation(int32_t position, const String& path) {
-  return RequestPreparation(ChosenEntry{0, position, path});
+  return RequestPreparation(ChosenEntry{0, position, path, std::nullopt, false});
 }
 
 Slideshow::ChosenEntry Slideshow::RequestPreparation(const ChosenEntry& wanted) {

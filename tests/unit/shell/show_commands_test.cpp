@@ -108,7 +108,9 @@ TEST(ShowKeys, OnlyCharacterKeysEndTheShowAndNoneOfTheShowKeysDoes) {
       EXPECT_EQ(CommandForKey(key.virtualKey, false), key.command);
       const bool ends = key.character && rules.OnCharacterKey();
       EXPECT_EQ(ends, key.character && fKeyCheck == 0);
-      if (key.command != ShowCommand::None) EXPECT_FALSE(ends);
+      if (key.command != ShowCommand::None) {
+        EXPECT_FALSE(ends);
+      }
       // Nothing of a key reaches the mouse-move count: the eleventh move still ends the show.
       for (int i = 0; i < 10; ++i) EXPECT_FALSE(rules.OnMouseMove());
       EXPECT_TRUE(rules.OnMouseMove());
@@ -314,7 +316,9 @@ TEST(PauseCommand, StopsTheTickCounterUntilPausedAgain) {
 
   show.Command(ShowCommand::Pause);
   EXPECT_FALSE(show.Paused());
-  for (int i = 0; i < 10; ++i) show.SlideStep();
+  for (int i = 30; i < 40; ++i) show.SlideStep();  // the rest of its time
+  EXPECT_EQ(Shown(show), 0);
+  show.SlideStep();
   EXPECT_EQ(Shown(show), 1);
 }
 
