@@ -2,9 +2,13 @@
 # The keys that steer the real screensaver under Wine without ending it: Right shows the next
 # picture, Left the one shown before it again (a beep at the oldest), Pause holds the picture;
 # afterwards the screensaver is still running and a character key ends it as always.
+# Screenshots after each key go to BUILD_DIR/e2e-shots/show_keys.
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 800 600
+shots="$BUILD_DIR/e2e-shots/show_keys"
+mkdir -p "$shots"
+step=0
 settings=$(settings_dir)
 ini="$settings/Glimm64S.ini"
 work=$(mktemp -d)
@@ -57,6 +61,8 @@ press() {
   local key=$1 n=$2 ms
   xdotool key "$key"
   ms=$(wait_picture "$n") || fail "after $key the middle shows $(middle), not ${names[$n]}"
+  step=$((step + 1))
+  cp "$work/shot.png" "$shots/$step-$key-${names[$n]}.png"
   echo "$key -> ${names[$n]} within $ms ms (screenshots included)"
 }
 
