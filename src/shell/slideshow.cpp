@@ -210,7 +210,8 @@ void Slideshow::WalkBack() {
   if (!walkStart_) walkStart_ = WalkStart{history_.Current(), tickIndex_};
   if (chosen_) {
     // The show's own choice waits until the walk forward comes back to it.
-    if (!chosen_->historyIndex) deferred_ = ChosenEntry{0, chosen_->position, chosen_->path, std::nullopt, false};
+    if (!chosen_->historyIndex)
+      deferred_ = ChosenEntry{0, chosen_->position, chosen_->path, std::nullopt, false};
     preparation_->Discard(chosen_->ticket);
     chosen_.reset();
   }
@@ -233,7 +234,8 @@ void Slideshow::StepAndRestartTimer() {
 
 void Slideshow::ChooseNextEntry() {
   const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
-  if (prefetched_ && !prefetched_->historyIndex && prefetched_->position == r && prefetched_->path == chosenPath_) {
+  if (prefetched_ && !prefetched_->historyIndex && prefetched_->position == r &&
+      prefetched_->path == chosenPath_) {
     chosen_ = std::move(prefetched_);
   } else {
     if (prefetched_) preparation_->Discard(prefetched_->ticket);
@@ -444,7 +446,9 @@ void Slideshow::ScaleSlide(int32_t percent) {
   ScaleBitmap(*picture_, size);
 }
 
-void Slideshow::BuildInfoText(int32_t position) { BuildInfoTextFor(slideList_[static_cast<size_t>(position)]); }
+void Slideshow::BuildInfoText(int32_t position) {
+  BuildInfoTextFor(slideList_[static_cast<size_t>(position)]);
+}
 
 void Slideshow::BuildInfoTextFor(const String& path) {
   if (settings_.fDispFname == 0) return;

@@ -174,7 +174,9 @@ int RunBenchShow(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
   if (positional.empty() || !ParseSize(Option(args, "--size", "3840x2160"), &width, &height)) {
-    Print("usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on]\n");
+    Print(
+        "usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] "
+        "[--next-key on]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -251,10 +253,11 @@ int RunBenchShow(const Args& args) {
                 figures.inputDelays.size(), figures.longestBusyWhat.c_str(), leaveMs);
   Print(line);
   if (state.nextKey) {
-    std::snprintf(line, sizeof line,
-                  "next key ms: median %.1f worst %.1f (%zu keys, %d found the next picture not yet prepared)\n",
-                  Percentile(figures.keyToPicture, 0.5), Percentile(figures.keyToPicture, 1.0),
-                  figures.keyToPicture.size(), figures.keysWaiting);
+    std::snprintf(
+        line, sizeof line,
+        "next key ms: median %.1f worst %.1f (%zu keys, %d found the next picture not yet prepared)\n",
+        Percentile(figures.keyToPicture, 0.5), Percentile(figures.keyToPicture, 1.0),
+        figures.keyToPicture.size(), figures.keysWaiting);
     Print(line);
   }
   std::snprintf(line, sizeof line, "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f\n",
@@ -263,8 +266,8 @@ int RunBenchShow(const Args& args) {
   return 0;
 }
 
-const BenchRegistration reg{"show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on]",
-                            RunBenchShow};
+const BenchRegistration reg{
+    "show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on]", RunBenchShow};
 
 }  // namespace
 

@@ -122,8 +122,10 @@ TEST(ShowKeys, AHeldPauseKeyTogglesOnceWhileTheArrowsRepeat) {
   struct Case {
     uint32_t virtualKey;
     ShowCommand repeated;
-  } cases[] = {{vk::Right, ShowCommand::Next},       {vk::Left, ShowCommand::Previous},
-               {vk::MediaNextTrack, ShowCommand::Next}, {vk::Pause, ShowCommand::None},
+  } cases[] = {{vk::Right, ShowCommand::Next},
+               {vk::Left, ShowCommand::Previous},
+               {vk::MediaNextTrack, ShowCommand::Next},
+               {vk::Pause, ShowCommand::None},
                {vk::MediaPlayPause, ShowCommand::None}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.virtualKey);
