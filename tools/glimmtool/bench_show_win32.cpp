@@ -1,11 +1,14 @@
-// glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on]
+// glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]
+//                             [--next-key on] [--start-image N]
 // The real show on a top-most window over the pictures listed in FOLDER\ImgSlst1.lst (every
 // effect, fit placement, random start tone, the overlay in a corner, the default tick), with
 // the window's thread measured from outside the show: the longest time it spent on one message,
 // and the delay of a posted input message, sent every 37 ms by another thread, until the window
 // handled it. --prepare inline decodes inside the tick as the show did before it had a worker thread.
-// --next-key on presses Right (a posted WM_KEYDOWN) on each picture's last tick, when the next picture
-// has had its time to be prepared, and times the key until that picture's first step is drawn.
+// --next-key on presses Right (a posted WM_KEYDOWN) on each picture's last tick, when the next
+// picture has had its time to be prepared, and times the key until that picture's first step is
+// drawn. --start-image 1 to 4 gives a fixed start tone, made with the picture ahead of its turn
+// (the default 5, random, is drawn at the picture's start and made then).
 // tools/bench_show.sh makes the photographs and the list.
 
 // clang-format off
@@ -49,7 +52,7 @@ struct Figures {
   int pictures = 0;
   int waitingTicks = 0;
   std::vector<double> keyToPicture;  // Right key -> the next picture's step 0 drawn
-  int keysWaiting = 0;               // keys that found the next picture not yet prepared
+  int keysWaiting = 0;               // keys whose picture (or its start tone) was not ready
 };
 
 struct BenchWindow {
@@ -144,14 +147,14 @@ HWND MakeWindow(int width, int height) {
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-SaverSettings ShowSettings(const String& folder) {
+SaverSettings ShowSettings(const String& folder, int32_t startImage) {
   SaverSettings settings;
   settings.WorkFolder = folder;
   settings.howtosel = 0;
   settings.SortType = 0;
   settings.order = 0;
-  settings.postion = 2;     // fit: the photographs are larger than the screen
-  settings.StartImage = 5;  // random tone: made after the draw, while step 0 waits
+  settings.postion = 2;              // fit: the photographs are larger than the screen
+  settings.StartImage = startImage;  // 5, random: made after the draw, while step 0 waits
   settings.effect.fill(true);
   settings.jikan = 5;
   settings.speed = 125;
@@ -176,7 +179,7 @@ int RunBenchShow(const Args& args) {
   if (positional.empty() || !ParseSize(Option(args, "--size", "3840x2160"), &width, &height)) {
     Print(
         "usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] "
-        "[--next-key on]\n");
+        "[--next-key on] [--start-image N]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -190,7 +193,9 @@ int RunBenchShow(const Args& args) {
   }
   const String folder = Utf8ToString(positional[0]);
   ImgContainer& images = TheImgContainer();
-  auto show = std::make_unique<ScreenShow>(window, ShowSettings(folder), images, folder, !inlinePreparation);
+  auto show = std::make_unique<ScreenShow>(
+      window, ShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str())), images, folder,
+      !inlinePreparation);
   Figures figures;
   std::vector<Clock::time_point> posted(1 << 16);
   BenchWindow state{show.get(), &figures, &posted};
@@ -255,7 +260,7 @@ int RunBenchShow(const Args& args) {
   if (state.nextKey) {
     std::snprintf(
         line, sizeof line,
-        "next key ms: median %.1f worst %.1f (%zu keys, %d found the next picture not yet prepared)\n",
+        "next key ms: median %.1f worst %.1f (%zu keys, %d waited for the picture or its start tone)\n",
         Percentile(figures.keyToPicture, 0.5), Percentile(figures.keyToPicture, 1.0),
         figures.keyToPicture.size(), figures.keysWaiting);
     Print(line);
@@ -267,7 +272,8 @@ int RunBenchShow(const Args& args) {
 }
 
 const BenchRegistration reg{
-    "show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on]", RunBenchShow};
+    "show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on] [--start-image N]",
+    RunBenchShow};
 
 }  // namespace
 
