@@ -21,6 +21,7 @@ class HeadlessHost : public SlideshowHost {
   // The given second as a UTC date and time, so that rendered frames repeat exactly.
   LocalTime Now() override;
   int64_t SecondsSinceEpoch() override { return seconds_; }
+  void Beep() override {}
 
  private:
   Canvas& screen_;

@@ -112,6 +112,16 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR:
       FormKeyPress();
       return 0;
+    case WM_KEYDOWN:
+      if (FormKeyDown(static_cast<UINT>(wp), (lp & (1 << 30)) != 0)) return 0;
+      break;
+    case WM_APPCOMMAND:
+      if (const ShowCommand command = CommandForAppCommand(GET_APPCOMMAND_LPARAM(lp));
+          command != ShowCommand::None) {
+        RunShowCommand(command);
+        return TRUE;
+      }
+      break;
     case WM_TIMER:
       if (wp == kTimer1) Timer1Timer();
       return 0;
@@ -181,6 +191,29 @@ void TGlimmMainForm::FormMouseDown() {
 
 void TGlimmMainForm::FormKeyPress() {
   if (exitRules_.OnCharacterKey()) Close();
+}
+
+bool TGlimmMainForm::FormKeyDown(UINT key, bool autoRepeat) {
+  const ShowCommand command = CommandForKey(key, autoRepeat);
+  if (command == ShowCommand::None) return false;
+  // Handled here, so that a media key does not come back as WM_APPCOMMAND as well.
+  RunShowCommand(command);
+  return true;
+}
+
+// A command may start a picture at once: it runs like a timer tick, never inside one.
+void TGlimmMainForm::RunShowCommand(ShowCommand command) {
+  if (waitingForShow_ || inStep_ || !show_) return;
+  inStep_ = true;
+  try {
+    show_->Show().Command(command);
+  } catch (const std::exception& e) {
+    ShowCursor(TRUE);
+    String text = Utf8ToString(e.what());
+    MessageBoxW(hwnd_, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
+    return;
+  }
+  inStep_ = false;
 }
 
 void TGlimmMainForm::Close() {

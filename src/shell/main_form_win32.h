@@ -8,6 +8,7 @@
 #include "settings/saver_settings.h"
 #include "shell/exit_rules.h"
 #include "shell/run_mode.h"
+#include "shell/show_keys.h"
 
 namespace glimm {
 
@@ -37,6 +38,9 @@ class TGlimmMainForm : public WindowBase {
   void FormMouseMove();
   void FormMouseDown();
   void FormKeyPress();
+  // The keys that steer the show (arrows, Pause, media keys): true when the key is one of them.
+  bool FormKeyDown(UINT key, bool autoRepeat);
+  void RunShowCommand(ShowCommand command);
   bool FormCloseQuery();
   void Timer1Timer();
   void Close();

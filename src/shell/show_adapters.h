@@ -25,6 +25,7 @@ class EngineEffects : public ShowEffects {
   void SetPreparedTone(std::shared_ptr<const Bitmap> toned) override {
     engine_.SetPreparedTone(std::move(toned));
   }
+  void UsePlainDraw() override { engine_.SetEffectType(0); }
 
   EffectEngine& Engine() { return engine_; }
 

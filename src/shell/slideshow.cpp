@@ -96,15 +96,23 @@ void Slideshow::PrepareMusic() {
 // being prepared elsewhere the ticks return at once, and the picture starts on the first tick
 // that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
+  commandSinceTick_ = false;
+  Step();
+}
+
+void Slideshow::Step() {
   if (slideCount_ < 1) return;
   stepReady_ = false;
   waiting_ = false;
+  if (paused_ && !Revealing()) {
+    // Held: the picture and its overlay stay as they are; the music goes on to its next file.
+    if (settings_.fUseBGM && parts_.player)
+      AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
+    stepReady_ = true;
+    return;
+  }
   if (tickIndex_ == 0) {
-    if (!chosen_ && !toneTicket_) {
-      if (settings_.fUseBGM && parts_.player)
-        AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
-      ChooseNextEntry();
-    }
+    if (!chosen_ && !toneTicket_) StartNextEntry();
     if ((chosen_ && !StartChosenPicture()) || (toneTicket_ && !TakeStartTone())) {
       stepReady_ = true;
       return;
@@ -119,9 +127,116 @@ void Slideshow::SlideStep() {
   stepReady_ = true;
 }
 
+bool Slideshow::Revealing() const { return tickIndex_ != 0 && tickIndex_ <= timing_.EffectFrames; }
+
+void Slideshow::StartNextEntry() {
+  if (std::optional<ChosenEntry> known = KnownNextEntry()) {
+    deferred_.reset();
+    chosen_ = TakePrefetchedOr(*known);
+    return;
+  }
+  if (settings_.fUseBGM && parts_.player)
+    AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
+  ChooseNextEntry();
+}
+
+std::optional<Slideshow::ChosenEntry> Slideshow::KnownNextEntry() const {
+  if (history_.WalkedBack()) {
+    const size_t index = history_.Current() + 1;
+    const ShownPicture& shown = history_.At(index);
+    return ChosenEntry{0, shown.position, shown.path, index, false};
+  }
+  if (deferred_) return ChosenEntry{0, deferred_->position, deferred_->path, std::nullopt, false};
+  return std::nullopt;
+}
+
+Slideshow::ChosenEntry Slideshow::TakePrefetchedOr(const ChosenEntry& entry) {
+  std::optional<ChosenEntry> prefetched = std::move(prefetched_);
+  prefetched_.reset();
+  if (prefetched && prefetched->position == entry.position && prefetched->path == entry.path &&
+      prefetched->historyIndex == entry.historyIndex) {
+    prefetched->walkingBack = entry.walkingBack;
+    return *prefetched;
+  }
+  if (prefetched) preparation_->Discard(prefetched->ticket);
+  return RequestPreparation(entry);
+}
+
+void Slideshow::Command(ShowCommand command) {
+  if (slideCount_ < 1 || command == ShowCommand::None) return;
+  // A key held down repeats faster than the ticks come.
+  if (commandSinceTick_) return;
+  commandSinceTick_ = true;
+  switch (command) {
+    case ShowCommand::Next:
+      paused_ = false;
+      ShowNext();
+      break;
+    case ShowCommand::Previous:
+      paused_ = false;
+      WalkBack();
+      break;
+    case ShowCommand::Pause:
+      paused_ = !paused_;
+      break;
+    case ShowCommand::None:
+      break;
+  }
+}
+
+// As if the current picture's time had run out: the following tick 0, now. While the next
+// picture is still being prepared (or its start tone made) it is already on its way: it comes as
+// soon as it is ready.
+void Slideshow::ShowNext() {
+  if (chosen_ || toneTicket_) return;
+  tickIndex_ = 0;
+  StepAndRestartTimer();
+}
+
+void Slideshow::WalkBack() {
+  // Between a picture's choice and its first frame (its start tone being made) there is nothing
+  // to walk back from yet.
+  if (toneTicket_) return;
+  const bool recalling = chosen_ && chosen_->walkingBack;
+  if (history_.Empty()) {
+    parts_.host->Beep();
+    return;
+  }
+  const size_t from = recalling ? *chosen_->historyIndex : history_.Current();
+  const std::optional<size_t> older = history_.Older(from);
+  if (!older) {
+    parts_.host->Beep();
+    return;
+  }
+  if (!walkStart_) walkStart_ = WalkStart{history_.Current(), tickIndex_};
+  if (chosen_) {
+    // The show's own choice waits until the walk forward comes back to it.
+    if (!chosen_->historyIndex)
+      deferred_ = ChosenEntry{0, chosen_->position, chosen_->path, std::nullopt, false};
+    preparation_->Discard(chosen_->ticket);
+    chosen_.reset();
+  }
+  if (prefetched_) {
+    preparation_->Discard(prefetched_->ticket);
+    prefetched_.reset();
+  }
+  const ShownPicture& shown = history_.At(*older);
+  chosen_ = RequestPreparation(ChosenEntry{0, shown.position, shown.path, *older, true});
+  tickIndex_ = 0;
+  StepAndRestartTimer();
+}
+
+// A picture that started now counts its ticks from now; one still being prepared starts on the
+// first tick that finds it ready, as after any tick 0.
+void Slideshow::StepAndRestartTimer() {
+  Step();
+  if (!waiting_ && currentPosition_ >= 0) parts_.host->StartTimer(settings_.speed);
+}
+
 void Slideshow::ChooseNextEntry() {
   const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
-  if (prefetched_ && prefetched_->position == r && prefetched_->path == chosenPath_) {
+  if (prefetched_ && !prefetched_->historyIndex && prefetched_->position == r &&
+      prefetched_->path == chosenPath_) {
     chosen_ = std::move(prefetched_);
   } else {
     if (prefetched_) preparation_->Discard(prefetched_->ticket);
@@ -131,19 +246,25 @@ void Slideshow::ChooseNextEntry() {
 }
 
 Slideshow::ChosenEntry Slideshow::RequestPreparation(int32_t position, const String& path) {
+  return RequestPreparation(ChosenEntry{0, position, path, std::nullopt, false});
+}
+
+Slideshow::ChosenEntry Slideshow::RequestPreparation(const ChosenEntry& wanted) {
   PrepareRequest request;
   request.ticket = nextTicket_++;
-  request.path = path;
+  request.path = wanted.path;
   request.postion = settings_.postion;
   request.layoutWidth = layoutWidth_;
   request.layoutHeight = layoutHeight_;
   request.fileExists = parts_.files.fileExists;
   request.screenBits = screenBits_;
-  // A fixed start tone is made with the picture; a random one is known only once drawn.
+  // A fixed start tone is made with the picture; a random one is known only once drawn. A picture
+  // shown again from the history has none.
   if (preparation_->Background() && screenBits_ >= 9 && settings_.StartImage >= 1 &&
-      settings_.StartImage <= 4)
+      settings_.StartImage <= 4 && !wanted.historyIndex)
     request.toneCode = settings_.StartImage - 1;
-  ChosenEntry entry{request.ticket, position, path};
+  ChosenEntry entry = wanted;
+  entry.ticket = request.ticket;
   preparation_->Request(std::move(request));
   return entry;
 }
@@ -154,15 +275,20 @@ bool Slideshow::StartChosenPicture() {
     waiting_ = true;
     return false;
   }
-  const int32_t r = chosen_->position;
+  const ChosenEntry entry = std::move(*chosen_);
   chosen_.reset();
   if (!prepared->loaded) {
+    if (entry.historyIndex) {
+      RecallFailed(entry);
+      return false;
+    }
     // Skipped: the next tick chooses again, and the screen keeps what it shows.
     currentPosition_ = -1;
     tickIndex_ = 0;
     PrefetchWhenKnown();
     return false;
   }
+  const int32_t r = entry.position;
   currentPosition_ = r;
   preparation_->Dispose(std::move(picture_));
   picture_ = std::make_shared<Bitmap>(std::move(prepared->picture));
@@ -171,11 +297,56 @@ bool Slideshow::StartChosenPicture() {
   pictureDecoded_ = prepared->decoded;
   const PlacementKind placement = prepared->placement;
   prepared.reset();
+  if (entry.historyIndex) {
+    BuildInfoTextFor(entry.path);
+    // Shown again as it was, without an effect, a start tone or a draw from the generator.
+    PlaceRecalled(placement, history_.At(*entry.historyIndex));
+    history_.SetCurrent(*entry.historyIndex);
+    walkStart_.reset();
+    parts_.effects->UsePlainDraw();
+    effectType_ = 0;
+    preparedTone_.reset();
+    preparedToneCode_ = -1;
+    return true;
+  }
   BuildInfoText(r);
   PlacePicture(placement);
+  history_.Add(ShownPicture{r, entry.path, imageRect_});
   effectType_ = parts_.effects->ChooseEffect();
   UseOrRequestStartTone(parts_.effects->ChooseStartTone());
   return true;
+}
+
+void Slideshow::RecallFailed(const ChosenEntry& entry) {
+  const size_t index = *entry.historyIndex;
+  if (entry.walkingBack) {
+    if (const std::optional<size_t> older = history_.Older(index)) {
+      const ShownPicture& shown = history_.At(*older);
+      chosen_ = RequestPreparation(ChosenEntry{0, shown.position, shown.path, *older, true});
+      waiting_ = true;
+      return;
+    }
+    // Nothing older loads: the picture on the screen stays, with the time it had left.
+    parts_.host->Beep();
+    if (walkStart_) {
+      history_.SetCurrent(walkStart_->shownIndex);
+      tickIndex_ = walkStart_->tick;
+      walkStart_.reset();
+    }
+    return;
+  }
+  // Walking forward: passed over one tick later, like a picture of the show that fails.
+  history_.SetCurrent(index);
+  tickIndex_ = 0;
+  PrefetchWhenKnown();
+}
+
+// Where it stood before; a picture whose size changed since (its file was replaced) is centred.
+void Slideshow::PlaceRecalled(PlacementKind placement, const ShownPicture& shown) {
+  const int w = picture_->Width(), h = picture_->Height();
+  Point position = CentrePosition(layoutWidth_, layoutHeight_, w, h);
+  if (shown.rect.Width() == w && shown.rect.Height() == h) position = Point{shown.rect.left, shown.rect.top};
+  PlaceAt(position, placement == PlacementKind::Fit);
 }
 
 void Slideshow::UseOrRequestStartTone(int toneCode) {
@@ -223,7 +394,11 @@ void Slideshow::UsePreparedTone(std::shared_ptr<const Bitmap> toned) {
 void Slideshow::PrefetchWhenKnown() {
   if (!preparation_->Background() || chosen_ || prefetched_ || toneTicket_) return;
   // Not while the reveal runs: its steps and the preparation would share the processor.
-  if (tickIndex_ != 0 && tickIndex_ <= timing_.EffectFrames) return;
+  if (Revealing() && effectType_ != 0) return;
+  if (std::optional<ChosenEntry> known = KnownNextEntry()) {
+    prefetched_ = RequestPreparation(*known);
+    return;
+  }
   // Plain random order draws the next entry from the generator on its tick 0.
   if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return;
   const int32_t next = cursor_.SlideIndex;
@@ -284,10 +459,13 @@ void Slideshow::ScaleSlide(int32_t percent) {
 }
 
 void Slideshow::BuildInfoText(int32_t position) {
+  BuildInfoTextFor(slideList_[static_cast<size_t>(position)]);
+}
+
+void Slideshow::BuildInfoTextFor(const String& path) {
   if (settings_.fDispFname == 0) return;
   InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime, settings_.fDispSize};
-  infoText_ = glimm::BuildInfoText(slideList_[static_cast<size_t>(position)], options, parts_.host->Now(),
-                                   pictureDecoded_);
+  infoText_ = glimm::BuildInfoText(path, options, parts_.host->Now(), pictureDecoded_);
 }
 
 void Slideshow::DrawInfoText() {

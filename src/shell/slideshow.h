@@ -18,6 +18,8 @@
 #include "shell/music.h"
 #include "shell/picture_preparation.h"
 #include "shell/show_files.h"
+#include "shell/show_history.h"
+#include "shell/show_keys.h"
 #include "shell/slide_list.h"
 
 namespace glimm {
@@ -42,6 +44,8 @@ class SlideshowHost {
   virtual Canvas& Screen() = 0;
   virtual LocalTime Now() = 0;
   virtual int64_t SecondsSinceEpoch() = 0;
+  // A short beep: the user walked back past the oldest picture kept.
+  virtual void Beep() = 0;
 };
 
 // The image container's decoding.
@@ -66,6 +70,9 @@ class ShowEffects {
   // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
   virtual int ChooseStartTone() { return -1; }
   virtual void SetPreparedTone(std::shared_ptr<const Bitmap> toned) {}
+  // The picture comes without an effect or start tone (a picture shown again from the history);
+  // nothing is drawn from the generator.
+  virtual void UsePlainDraw() = 0;
   // The slideshow drew onto the screen over `area` (the overlay below the picture).
   virtual void ScreenDrawnOver(const Rect& area) {}
 };
@@ -91,6 +98,13 @@ class Slideshow {
   void PrepareShow();
   // One timer tick.
   void SlideStep();
+  // A key's command. Next ends the current picture now and starts the following one as its
+  // tick 0 would; Previous shows the picture before the current one again, plainly; Pause holds
+  // the current picture (its reveal still ends) until Pause, Next or Previous. Several commands
+  // between two ticks (a held key) count once. None of them ends the show.
+  void Command(ShowCommand command);
+  bool Paused() const { return paused_; }
+  const ShowHistory& History() const { return history_; }
   bool StepReady() const { return stepReady_; }
   // Whether the last tick returned at once because the chosen picture was still being prepared.
   bool Waiting() const { return waiting_; }
@@ -133,9 +147,31 @@ class Slideshow {
     uint64_t ticket = 0;
     int32_t position = 0;
     String path;
+    // Set: a picture of the history shown again (plain, without a draw from the generator).
+    std::optional<size_t> historyIndex;
+    bool walkingBack = false;  // asked for by the Previous command
   };
+  // The tick's work; SlideStep and the commands run it.
+  void Step();
+  // The reveal of the current picture is under way (the steps after tick 0 up to EffectFrames).
+  bool Revealing() const;
+  void StartNextEntry();
+  // The next entry when no draw decides it: the history's next when walked back, or the entry the
+  // show had chosen before the user walked back.
+  std::optional<ChosenEntry> KnownNextEntry() const;
+  // The prefetched preparation when it is that entry's, else a new request.
+  ChosenEntry TakePrefetchedOr(const ChosenEntry& entry);
   void ChooseNextEntry();
   ChosenEntry RequestPreparation(int32_t position, const String& path);
+  ChosenEntry RequestPreparation(const ChosenEntry& entry);
+  void ShowNext();
+  void WalkBack();
+  void StepAndRestartTimer();
+  // A picture of the history that no longer loads: walking back tries the one before it;
+  // otherwise it is passed over like any picture that fails.
+  void RecallFailed(const ChosenEntry& entry);
+  void PlaceRecalled(PlacementKind placement, const ShownPicture& shown);
+  void BuildInfoTextFor(const String& path);
   // False while the chosen picture is not ready, and after it failed to load.
   bool StartChosenPicture();
   void PlacePicture(PlacementKind placement);
@@ -186,6 +222,19 @@ class Slideshow {
   std::shared_ptr<const Bitmap> preparedTone_;
   std::optional<uint64_t> toneTicket_;
   std::shared_ptr<const Bitmap> toneInUse_;
+
+  ShowHistory history_;
+  bool paused_ = false;
+  bool commandSinceTick_ = false;
+  // The entry the show had chosen and not yet shown when the user walked back; it comes (without
+  // a new choice) when the walk forward reaches the newest picture again.
+  std::optional<ChosenEntry> deferred_;
+  // While walking back: the entry on the screen and its tick, kept for when no older one loads.
+  struct WalkStart {
+    size_t shownIndex = 0;
+    int32_t tick = 0;
+  };
+  std::optional<WalkStart> walkStart_;
 };
 
 }  // namespace glimm

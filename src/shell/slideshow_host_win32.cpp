@@ -53,6 +53,8 @@ LocalTime WindowSlideshowHost::Now() {
 
 int64_t WindowSlideshowHost::SecondsSinceEpoch() { return static_cast<int64_t>(std::time(nullptr)); }
 
+void WindowSlideshowHost::Beep() { MessageBeep(MB_OK); }
+
 namespace {
 
 SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effects, SlideLoader& loader,

@@ -34,6 +34,7 @@ class WindowSlideshowHost : public SlideshowHost {
   Canvas& Screen() override { return *canvas_; }
   LocalTime Now() override;
   int64_t SecondsSinceEpoch() override;
+  void Beep() override;
 
  private:
   HWND window_;

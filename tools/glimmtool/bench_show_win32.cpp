@@ -1,9 +1,14 @@
 // glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]
+//                             [--next-key on] [--start-image N]
 // The real show on a top-most window over the pictures listed in FOLDER\ImgSlst1.lst (every
 // effect, fit placement, random start tone, the overlay in a corner, the default tick), with
 // the window's thread measured from outside the show: the longest time it spent on one message,
 // and the delay of a posted input message, sent every 37 ms by another thread, until the window
 // handled it. --prepare inline decodes inside the tick as the show did before it had a worker thread.
+// --next-key on presses Right (a posted WM_KEYDOWN) on each picture's last tick, when the next
+// picture has had its time to be prepared, and times the key until that picture's first step is
+// drawn. --start-image 1 to 4 gives a fixed start tone, made with the picture ahead of its turn
+// (the default 5, random, is drawn at the picture's start and made then).
 // tools/bench_show.sh makes the photographs and the list.
 
 // clang-format off
@@ -25,6 +30,7 @@
 #include "imgcont/com_session.h"
 #include "render_surface.h"
 #include "shell/main_form_win32.h"
+#include "shell/show_keys.h"
 
 namespace glimm::tool {
 
@@ -46,6 +52,8 @@ struct Figures {
   std::vector<std::string> slowTicks;  // ticks over a tenth of the period
   int pictures = 0;
   int waitingTicks = 0;
+  std::vector<double> keyToPicture;  // Right key -> the next picture's step 0 drawn
+  int keysWaiting = 0;               // keys whose picture (or its start tone) was not ready
 };
 
 struct BenchWindow {
@@ -54,7 +62,24 @@ struct BenchWindow {
   std::vector<Clock::time_point>* posted = nullptr;
   Clock::time_point lastTick{};
   bool inStep = false;
+  bool nextKey = false;
+  bool keyPending = false;
+  Clock::time_point keyPosted{};
 };
+
+// After a step (a tick's or a key's): counts a picture that started, and times the key that
+// asked for it.
+void AfterStep(BenchWindow& self) {
+  Slideshow& show = self.show->Show();
+  if (show.Waiting() || show.TickIndex() != 1 || show.CurrentPosition() < 0) return;
+  ++self.figures->pictures;
+  ++self.figures->effects[show.EffectType()];
+  if (self.keyPending) {
+    GdiFlush();
+    self.figures->keyToPicture.push_back(Ms(Clock::now() - self.keyPosted));
+    self.keyPending = false;
+  }
+}
 
 LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<BenchWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -86,11 +111,23 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         self->figures->slowTicks.push_back(what);
       }
       if (show.Waiting()) ++self->figures->waitingTicks;
-      // A picture started on this tick.
-      if (!show.Waiting() && show.TickIndex() == 1 && show.CurrentPosition() >= 0) {
-        ++self->figures->pictures;
-        ++self->figures->effects[show.EffectType()];
+      AfterStep(*self);
+      if (self->nextKey && !self->keyPending && !show.Waiting() &&
+          show.TickIndex() == show.Timing().TicksPerImage - 1) {
+        self->keyPending = true;
+        self->keyPosted = Clock::now();
+        PostMessageW(hwnd, WM_KEYDOWN, vk::Right, 1);
       }
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      // As the main form does it: the key's command, carried out at once.
+      if (self->inStep) return 0;
+      self->inStep = true;
+      self->show->Show().Command(CommandForKey(static_cast<uint32_t>(wp), (lp & (1 << 30)) != 0));
+      self->inStep = false;
+      if (self->keyPending && self->show->Show().Waiting()) ++self->figures->keysWaiting;
+      AfterStep(*self);
       return 0;
     }
     case WM_SETCURSOR:
@@ -129,14 +166,14 @@ HWND MakeWindow(int width, int height) {
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-SaverSettings ShowSettings(const String& folder) {
+SaverSettings ShowSettings(const String& folder, int32_t startImage) {
   SaverSettings settings;
   settings.WorkFolder = folder;
   settings.howtosel = 0;
   settings.SortType = 0;
   settings.order = 0;
-  settings.postion = 2;     // fit: the photographs are larger than the screen
-  settings.StartImage = 5;  // random tone: made after the draw, while step 0 waits
+  settings.postion = 2;              // fit: the photographs are larger than the screen
+  settings.StartImage = startImage;  // 5, random: made after the draw, while step 0 waits
   settings.effect.fill(true);
   settings.jikan = 5;
   settings.speed = 125;
@@ -159,7 +196,9 @@ int RunBenchShow(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
   if (positional.empty() || !ParseSize(Option(args, "--size", "3840x2160"), &width, &height)) {
-    Print("usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]\n");
+    Print(
+        "usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] "
+        "[--next-key on] [--start-image N]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -173,10 +212,13 @@ int RunBenchShow(const Args& args) {
   }
   const String folder = Utf8ToString(positional[0]);
   ImgContainer& images = TheImgContainer();
-  auto show = std::make_unique<ScreenShow>(window, ShowSettings(folder), images, folder, !inlinePreparation);
+  auto show = std::make_unique<ScreenShow>(
+      window, ShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str())), images, folder,
+      !inlinePreparation);
   Figures figures;
   std::vector<Clock::time_point> posted(1 << 16);
   BenchWindow state{show.get(), &figures, &posted};
+  state.nextKey = Option(args, "--next-key", "off") == "on";
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   const auto starting = Clock::now();
   show->PrepareShow();
@@ -238,14 +280,23 @@ int RunBenchShow(const Args& args) {
                 Percentile(figures.inputDelays, 0.5), Percentile(figures.inputDelays, 0.99),
                 figures.inputDelays.size(), figures.longestBusyWhat.c_str(), leaveMs);
   Print(line);
+  if (state.nextKey) {
+    std::snprintf(
+        line, sizeof line,
+        "next key ms: median %.1f worst %.1f (%zu keys, %d waited for the picture or its start tone)\n",
+        Percentile(figures.keyToPicture, 0.5), Percentile(figures.keyToPicture, 1.0),
+        figures.keyToPicture.size(), figures.keysWaiting);
+    Print(line);
+  }
   std::snprintf(line, sizeof line, "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f\n",
                 figures.longestBusy, figures.worstInputDelay, Percentile(figures.tickIntervals, 0.5));
   Print(line);
   return 0;
 }
 
-const BenchRegistration reg{"show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]",
-                            RunBenchShow};
+const BenchRegistration reg{
+    "show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on] [--start-image N]",
+    RunBenchShow};
 
 }  // namespace
 

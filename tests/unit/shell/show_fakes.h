@@ -111,6 +111,7 @@ class FakeHost : public SlideshowHost {
   Canvas& Screen() override { return screen; }
   LocalTime Now() override { return now; }
   int64_t SecondsSinceEpoch() override { return seconds; }
+  void Beep() override { events.push_back("beep"); }
 };
 
 // Pictures by path: a 24-bit bitmap of the given size; paths not registered fail to load.
@@ -152,6 +153,7 @@ class FakeEffects : public ShowEffects {
                   std::to_string(erase.right) + " " + std::to_string(erase.bottom));
   }
   void RealizeSlidePalette(const Bitmap&) override { log.push_back("palette"); }
+  void UsePlainDraw() override { log.push_back("plain"); }
 };
 
 }  // namespace glimm::test

@@ -146,6 +146,62 @@ TEST(WorkerShow, KnownNextEntryIsPreparedWhenTheRevealEnds) {
   EXPECT_EQ(show.TickIndex(), 1);
 }
 
+// Runs ticks (or the command, then ticks) until a picture has started.
+void UntilStarted(Slideshow& show, WorkerShow& s, ShowCommand command = ShowCommand::None) {
+  show.SlideStep();
+  if (command != ShowCommand::None) show.Command(command);
+  while (show.Waiting()) {
+    s.worker->WaitIdle();
+    show.SlideStep();
+  }
+}
+
+TEST(WorkerShow, NextAfterTheRevealTakesThePicturePreparedAhead) {
+  WorkerShow s(4, 0, 0);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  while (show.TickIndex() <= s.effects.timing.EffectFrames) show.SlideStep();
+  s.worker->WaitIdle();  // the second picture is prepared
+  ASSERT_EQ(s.Loads(), 2u);
+
+  show.Command(ShowCommand::Next);
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  EXPECT_EQ(show.TickIndex(), 1);
+  s.worker->WaitIdle();
+  EXPECT_EQ(s.Loads(), 2u);  // nothing decoded again
+}
+
+TEST(WorkerShow, PreviousWaitsForItsPictureThenShowsItPlainly) {
+  WorkerShow s(4, 0, 0);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  UntilStarted(show, s, ShowCommand::Next);
+  UntilStarted(show, s, ShowCommand::Next);
+  ASSERT_EQ(show.CurrentPosition(), 2);
+
+  s.gate->Close();
+  show.SlideStep();
+  show.Command(ShowCommand::Previous);
+  EXPECT_TRUE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 2);
+  show.SlideStep();
+  EXPECT_TRUE(show.Waiting());
+  s.gate->Open();
+  s.worker->WaitIdle();
+  show.SlideStep();
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  EXPECT_EQ(show.EffectType(), 0);
+  // Drawn where it stood, over the place of the picture it replaces.
+  const int x1 = (1366 - 102) / 2, x2 = (1366 - 103) / 2, y = (728 - 50) / 2;  // widths 102, 103
+  EXPECT_EQ(s.effects.log.back(), "step 0 at " + std::to_string(x1) + " " + std::to_string(y) + " erase " +
+                                      std::to_string(x2) + " " + std::to_string(y) + " " +
+                                      std::to_string(x2 + 103) + " " + std::to_string(y + 50));
+}
+
 // ---- Frames: the inline and the worker preparation give the same show ----
 
 // Pictures drawn from their path: sizes, formats and pixels differ from picture to picture. Safe
@@ -207,6 +263,7 @@ class FrameHost : public SlideshowHost {
   Canvas& Screen() override { return *canvas; }
   LocalTime Now() override { return LocalTime{2024, 5, 1, 13, 45, 7}; }
   int64_t SecondsSinceEpoch() override { return seconds; }
+  void Beep() override {}
 
   Bitmap frame;
   std::unique_ptr<SoftwareCanvas> canvas;
