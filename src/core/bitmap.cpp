@@ -30,26 +30,40 @@ std::unique_ptr<PixelStore> DefaultStore(const PixelStoreRequest& req) {
 
 int FormatBitCount(PixelFormat f) {
   switch (f) {
-    case PixelFormat::Bits1: return 1;
-    case PixelFormat::Bits4: return 4;
-    case PixelFormat::Bits8: return 8;
+    case PixelFormat::Bits1:
+      return 1;
+    case PixelFormat::Bits4:
+      return 4;
+    case PixelFormat::Bits8:
+      return 8;
     case PixelFormat::Bits15:
-    case PixelFormat::Bits16: return 16;
-    case PixelFormat::Bits24: return 24;
-    case PixelFormat::Bits32: return 32;
-    default: return 0;
+    case PixelFormat::Bits16:
+      return 16;
+    case PixelFormat::Bits24:
+      return 24;
+    case PixelFormat::Bits32:
+      return 32;
+    default:
+      return 0;
   }
 }
 
 PixelFormat FormatFromBitCount(int bits) {
   switch (bits) {
-    case 1: return PixelFormat::Bits1;
-    case 4: return PixelFormat::Bits4;
-    case 8: return PixelFormat::Bits8;
-    case 16: return PixelFormat::Bits16;
-    case 24: return PixelFormat::Bits24;
-    case 32: return PixelFormat::Bits32;
-    default: return PixelFormat::Device;
+    case 1:
+      return PixelFormat::Bits1;
+    case 4:
+      return PixelFormat::Bits4;
+    case 8:
+      return PixelFormat::Bits8;
+    case 16:
+      return PixelFormat::Bits16;
+    case 24:
+      return PixelFormat::Bits24;
+    case 32:
+      return PixelFormat::Bits32;
+    default:
+      return PixelFormat::Device;
   }
 }
 
@@ -106,10 +120,12 @@ bool Bitmap::Create(int width, int height, PixelFormat format) {
   if (width < 0 || height < 0 || bits == 0) return false;
   unsigned long long stride = ((static_cast<unsigned long long>(width) * bits + 31) / 32) * 4;
   unsigned long long bytes = stride * static_cast<unsigned long long>(height);
-  if (stride > static_cast<unsigned long long>(std::numeric_limits<int>::max()) || bytes > MaxBitmapBytes()) return false;
+  if (stride > static_cast<unsigned long long>(std::numeric_limits<int>::max()) || bytes > MaxBitmapBytes())
+    return false;
   std::vector<PaletteEntry> palette;
   if (bits <= 8) palette.assign(size_t{1} << bits, PaletteEntry{});
-  PixelStoreRequest req{width, height, bits, format == PixelFormat::Bits15, static_cast<size_t>(bytes), &palette};
+  PixelStoreRequest req{width,   height, bits, format == PixelFormat::Bits15, static_cast<size_t>(bytes),
+                        &palette};
   std::unique_ptr<PixelStore> store = g_factory ? g_factory(req) : DefaultStore(req);
   if (!store || !store->Data()) return false;
   store_ = std::move(store);
@@ -157,18 +173,23 @@ uint32_t ReadPixelArgb(const Bitmap& bmp, const uint8_t* row, int x) {
     return 0xFF000000u | (uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | e.blue;
   };
   switch (bmp.Format()) {
-    case PixelFormat::Bits1: return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
-    case PixelFormat::Bits4: return fromPalette((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
-    case PixelFormat::Bits8: return fromPalette(row[x]);
+    case PixelFormat::Bits1:
+      return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case PixelFormat::Bits4:
+      return fromPalette((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+    case PixelFormat::Bits8:
+      return fromPalette(row[x]);
     case PixelFormat::Bits15: {
       unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
       unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-      return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+      return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) |
+             ((b << 3) | (b >> 2));
     }
     case PixelFormat::Bits16: {
       unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
       unsigned r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-      return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+      return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
+             ((b << 3) | (b >> 2));
     }
     case PixelFormat::Bits24: {
       const uint8_t* p = row + 3 * x;
@@ -179,7 +200,8 @@ uint32_t ReadPixelArgb(const Bitmap& bmp, const uint8_t* row, int x) {
       uint32_t a = bmp.AlphaMeaningful() ? p[3] : 255;
       return (a << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
     }
-    default: return 0xFF000000u;
+    default:
+      return 0xFF000000u;
   }
 }
 

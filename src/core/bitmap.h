@@ -15,8 +15,8 @@ namespace glimm {
 // Pixel formats of a bitmap. Bits15 is stored in 16 bits (5-5-5), Bits16 is 5-6-5.
 enum class PixelFormat { Device, Bits1, Bits4, Bits8, Bits15, Bits16, Bits24, Bits32, Custom };
 
-int FormatBitCount(PixelFormat format);            // 1, 4, 8, 16 (for 15 and 16), 24, 32; 0 otherwise
-PixelFormat FormatFromBitCount(int bitCount);      // 1, 4, 8, 16, 24, 32; Device otherwise
+int FormatBitCount(PixelFormat format);        // 1, 4, 8, 16 (for 15 and 16), 24, 32; 0 otherwise
+PixelFormat FormatFromBitCount(int bitCount);  // 1, 4, 8, 16, 24, 32; Device otherwise
 
 // One palette entry, laid out as a Win32 RGBQUAD.
 struct PaletteEntry {

@@ -195,12 +195,15 @@ void PutIndex(Bitmap& target, int bitCount, int x, int y, uint8_t index) {
 bool DecodeRunLength(const uint8_t* data, size_t size, int bitCount, Bitmap& target) {
   int x = 0, y = 0;
   size_t i = 0;
-  auto nibble = [](uint8_t value, int k) { return static_cast<uint8_t>((k & 1) ? value & 0x0F : value >> 4); };
+  auto nibble = [](uint8_t value, int k) {
+    return static_cast<uint8_t>((k & 1) ? value & 0x0F : value >> 4);
+  };
   while (i + 2 <= size && y < target.Height()) {
     const uint8_t count = data[i], value = data[i + 1];
     i += 2;
     if (count > 0) {  // a run of one index (RLE4: two alternating indices)
-      for (int k = 0; k < count; ++k, ++x) PutIndex(target, bitCount, x, y, bitCount == 8 ? value : nibble(value, k));
+      for (int k = 0; k < count; ++k, ++x)
+        PutIndex(target, bitCount, x, y, bitCount == 8 ? value : nibble(value, k));
       continue;
     }
     if (value == 0) {  // end of line
@@ -258,8 +261,8 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Bitmap& target) {
   if (IsRunLength(h)) {
     if (!target.Create(width, height, TargetFormat(h))) return false;
     target.SetPalette(palette);
-    return DecodeRunLength(bytes.data() + pixelOffset, bytes.size() - static_cast<size_t>(pixelOffset), h.bitCount,
-                           target);
+    return DecodeRunLength(bytes.data() + pixelOffset, bytes.size() - static_cast<size_t>(pixelOffset),
+                           h.bitCount, target);
   }
   if (pixelBytes > bytes.size() - pixelOffset) return false;
 

@@ -166,4 +166,3 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
 }
 
 }  // namespace glimm
-

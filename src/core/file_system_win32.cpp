@@ -15,7 +15,6 @@ namespace glimm {
 
 namespace {
 
-
 class FileHandle {
  public:
   explicit FileHandle(HANDLE handle) : handle_(handle) {}
@@ -111,8 +110,10 @@ bool TargetCanBeReplaced(const String& target) {
 
 bool ReplaceWithTemp(const String& target, const String& temp) {
   if (GetFileAttributesW(WidePtr(target)) == INVALID_FILE_ATTRIBUTES)
-    return MoveFileExW(WidePtr(temp), WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-  if (ReplaceFileW(WidePtr(target), WidePtr(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return MoveFileExW(WidePtr(temp), WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+           FALSE;
+  if (ReplaceFileW(WidePtr(target), WidePtr(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr))
     return true;
   const DWORD replaceError = GetLastError();
   // ReplaceFileW refuses some file systems (network shares without the needed support); a plain
@@ -122,7 +123,8 @@ bool ReplaceWithTemp(const String& target, const String& temp) {
     SetLastError(replaceError);
     return false;
   }
-  return MoveFileExW(WidePtr(temp), WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  return MoveFileExW(WidePtr(temp), WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         FALSE;
 }
 
 bool IsDirectoryAttribute(DWORD attributes) {
@@ -220,8 +222,10 @@ int64_t FileAgeOrder(const String& path) {
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
   FILETIME local{};
   SYSTEMTIME time{};
-  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time)) return -1;
-  return DosAgeOrder(LocalDateTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
+  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time))
+    return -1;
+  return DosAgeOrder(
+      LocalDateTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
 }
 
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {

@@ -326,8 +326,7 @@ void GdiCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground)
 Size GdiCanvas::TextExtent(const String& text) {
   EnsureFont();
   SIZE size{};
-  GetTextExtentPoint32W(dc_, WidePtr(text), static_cast<int>(text.size()),
-                        &size);
+  GetTextExtentPoint32W(dc_, WidePtr(text), static_cast<int>(text.size()), &size);
   return {size.cx, size.cy};
 }
 

@@ -13,8 +13,8 @@ namespace glimm {
 
 struct PieceBand {
   int top = 0;
-  int bottom = 0;           // exclusive
-  std::vector<Rect> runs;   // left to right, none touching the next; all span top to bottom
+  int bottom = 0;          // exclusive
+  std::vector<Rect> runs;  // left to right, none touching the next; all span top to bottom
   Rect Bounds() const;
   friend bool operator==(const PieceBand&, const PieceBand&) = default;
 };

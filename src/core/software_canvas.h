@@ -42,7 +42,6 @@ class SoftwareCanvas : public Canvas {
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override {}
 
-
  private:
   Bitmap& target_;
   std::optional<Region> clip_;

@@ -136,7 +136,8 @@ String ExtractFileDir(StringView path) {
   size_t pos = LastSeparator(path);
   if (pos == StringView::npos) return String();
   // Keep the separator of a root ("C:\") and of a drive ("C:").
-  if (pos > 0 && (path[pos] == u'\\' || path[pos] == u'/') && path[pos - 1] != u':') return String(path.substr(0, pos));
+  if (pos > 0 && (path[pos] == u'\\' || path[pos] == u'/') && path[pos - 1] != u':')
+    return String(path.substr(0, pos));
   return String(path.substr(0, pos + 1));
 }
 

@@ -34,10 +34,10 @@ String TrimLeft(StringView text);
 String TrimRight(StringView text);
 
 // Path helpers with Windows separators ('\\', '/' and the drive colon ':').
-String ExtractFileName(StringView path);   // after the last separator
-String ExtractFilePath(StringView path);   // up to and including the last separator
-String ExtractFileDir(StringView path);    // without the trailing separator
-String ExtractFileExt(StringView path);    // from the last '.' after the last separator; "" if none
+String ExtractFileName(StringView path);  // after the last separator
+String ExtractFilePath(StringView path);  // up to and including the last separator
+String ExtractFileDir(StringView path);   // without the trailing separator
+String ExtractFileExt(StringView path);   // from the last '.' after the last separator; "" if none
 String ChangeFileExt(StringView path, StringView ext);
 String IncludeTrailingBackslash(StringView path);
 

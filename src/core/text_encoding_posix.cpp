@@ -45,4 +45,3 @@ std::vector<uint8_t> StringToAnsi(const String& text) {
 }
 
 }  // namespace glimm
-

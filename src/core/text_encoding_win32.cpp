@@ -16,7 +16,6 @@ UINT AnsiCodePage() { return g_codePageOverride != 0 ? g_codePageOverride : GetA
 // UTF-8 and UTF-7 refuse the best-fit and default-character arguments.
 bool IsUtfCodePage(UINT codePage) { return codePage == CP_UTF8 || codePage == CP_UTF7; }
 
-
 // Converts without best-fit substitutions; *lossy tells whether a character had no counterpart.
 std::vector<uint8_t> ToCodePage(const String& text, UINT codePage, bool* lossy) {
   *lossy = false;
@@ -36,8 +35,8 @@ std::vector<uint8_t> ToCodePage(const String& text, UINT codePage, bool* lossy) 
     return {};
   }
   std::vector<uint8_t> out(static_cast<size_t>(size));
-  WideCharToMultiByte(codePage, flags, WidePtr(text), length, reinterpret_cast<char*>(out.data()), size, nullptr,
-                      usedDefaultArg);
+  WideCharToMultiByte(codePage, flags, WidePtr(text), length, reinterpret_cast<char*>(out.data()), size,
+                      nullptr, usedDefaultArg);
   *lossy = usedDefault != FALSE;
   return out;
 }

@@ -29,7 +29,8 @@ bool FontFaceExists(const String& face) {
 
 String AvailableFontFace(const String& face) {
   if (FontFaceExists(face)) return face;
-  static const std::vector<String> proportional{u"MS PGothic", u"Yu Gothic UI", u"Meiryo UI", u"IPAPGothic", u"IPAexGothic"};
+  static const std::vector<String> proportional{u"MS PGothic", u"Yu Gothic UI", u"Meiryo UI", u"IPAPGothic",
+                                                u"IPAexGothic"};
   static const std::vector<String> fixed{u"MS Gothic", u"IPAGothic", u"IPAexGothic", u"Yu Gothic", u"Meiryo"};
   const std::vector<String>* relatives = nullptr;
   if (face == u"ＭＳ Ｐゴシック" || face == u"MS PGothic") relatives = &proportional;

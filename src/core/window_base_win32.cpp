@@ -22,7 +22,8 @@ int DpiOfWindow(HWND window) {
 void SetClientSize(HWND window, int width, int height, int dpi) {
   RECT frame{0, 0, width, height};
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                           static_cast<UINT>(dpi));
   int outerWidth = frame.right - frame.left, outerHeight = frame.bottom - frame.top;
   SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;

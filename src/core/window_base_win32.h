@@ -40,8 +40,8 @@ class WindowBase {
  protected:
   // Registers the class once per process. Without `pointer` the class has no cursor: the window
   // shows none.
-  static void RegisterWindowClass(const wchar_t* className, HBRUSH background, HICON icon, UINT classStyle = 0,
-                                  bool pointer = true);
+  static void RegisterWindowClass(const wchar_t* className, HBRUSH background, HICON icon,
+                                  UINT classStyle = 0, bool pointer = true);
   bool CreateWindowOf(const wchar_t* className, DWORD exStyle, DWORD style, const String& caption, HWND owner,
                       int x, int y, int width, int height);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

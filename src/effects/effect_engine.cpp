@@ -227,9 +227,7 @@ int EffectEngine::ChooseEffect() {
 
 int EffectEngine::EffectType() const { return impl_->effectType; }
 
-void EffectEngine::SetEffectType(int effect) {
-  impl_->effectType = FindEffect(effect) ? effect : 0;
-}
+void EffectEngine::SetEffectType(int effect) { impl_->effectType = FindEffect(effect) ? effect : 0; }
 
 void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
   Impl& d = *impl_;

@@ -30,7 +30,7 @@ EffectTiming ComputeEffectTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRi
 
 struct EffectOptions {
   std::array<bool, kEffectCount> enabled{};  // effect1 .. effect13
-  int32_t StartImage = 0;          // 0 black, 1 gray, 2 sepia, 3 blue, 4 green, 5 random
+  int32_t StartImage = 0;                    // 0 black, 1 gray, 2 sepia, 3 blue, 4 green, 5 random
   int32_t ScreenBits = 32;
   // The layout area (from the window's top-left corner); 0 x 0 when unknown. Before each picture
   // everything in it is black once step 0 has erased; effect 7 blends over that itself.

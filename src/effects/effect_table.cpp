@@ -15,18 +15,10 @@ constexpr EffectInfo Shapes(int number, ShapeCopiesFunction copies) {
 }
 
 constexpr EffectInfo kEffects[] = {
-    {1, EffectKind::SmallSquares},
-    Rects(2, HorizontalLinesPieces),
-    Rects(3, VerticalLinesPieces),
-    Rects(4, CentreHorizontalPieces),
-    Rects(5, CentreVerticalPieces),
-    Rects(6, CentreFourWaysPieces),
-    {7, EffectKind::Brighten},
-    Rects(8, SquareRingsPieces),
-    Shapes(9, EllipseCopies),
-    Shapes(10, DiamondCopies),
-    Shapes(11, SidesToCentreCopies),
-    Shapes(12, TopBottomToCentreCopies),
+    {1, EffectKind::SmallSquares},    Rects(2, HorizontalLinesPieces), Rects(3, VerticalLinesPieces),
+    Rects(4, CentreHorizontalPieces), Rects(5, CentreVerticalPieces),  Rects(6, CentreFourWaysPieces),
+    {7, EffectKind::Brighten},        Rects(8, SquareRingsPieces),     Shapes(9, EllipseCopies),
+    Shapes(10, DiamondCopies),        Shapes(11, SidesToCentreCopies), Shapes(12, TopBottomToCentreCopies),
     Shapes(13, CentreToEdgesCopies),
 };
 

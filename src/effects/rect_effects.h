@@ -17,5 +17,4 @@ std::vector<Rect> CentreVerticalPieces(int step, int frames, int width, int heig
 std::vector<Rect> CentreFourWaysPieces(int step, int frames, int width, int height);    // effect 6
 std::vector<Rect> SquareRingsPieces(int step, int frames, int width, int height);       // effect 8
 
-
 }  // namespace glimm

@@ -24,7 +24,6 @@ std::vector<MaskedCopy> SidesToCentreCopies(int step, int frames, int width, int
 std::vector<MaskedCopy> TopBottomToCentreCopies(int step, int frames, int width, int height);  // effect 12
 std::vector<MaskedCopy> CentreToEdgesCopies(int step, int frames, int width, int height);      // effect 13
 
-
 // The same region moved by (dx, dy): from picture to screen coordinates.
 ClipRegion OffsetRegion(const ClipRegion& region, int dx, int dy);
 

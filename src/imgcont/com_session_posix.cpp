@@ -6,4 +6,3 @@ ComSession::ComSession() = default;
 ComSession::~ComSession() = default;
 
 }  // namespace glimm
-

@@ -6,8 +6,7 @@
 namespace glimm {
 
 void ShowPlatformError(const String& text, const String& caption) {
-  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption),
-              MB_OK);
+  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption), MB_OK);
 }
 
 }  // namespace glimm

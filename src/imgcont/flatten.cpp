@@ -39,7 +39,8 @@ void BlackenPixelKey(Bitmap& picture, uint32_t key) {
   for (int y = 0; y < picture.Height(); ++y) {
     uint8_t* row = picture.ScanLine(y);
     for (int x = 0; x < picture.Width(); ++x)
-      if (ColorRefOf(ReadPixelArgb(picture, row, x)) == key) std::memset(row + x * bytes, 0, static_cast<size_t>(bytes));
+      if (ColorRefOf(ReadPixelArgb(picture, row, x)) == key)
+        std::memset(row + x * bytes, 0, static_cast<size_t>(bytes));
   }
 }
 

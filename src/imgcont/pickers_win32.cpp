@@ -13,7 +13,6 @@ namespace glimm {
 
 namespace {
 
-
 struct CoTaskText {
   PWSTR text = nullptr;
   ~CoTaskText() { CoTaskMemFree(text); }
@@ -36,8 +35,7 @@ void PrepareFileDialog(IFileOpenDialog* dialog, const PictureFileDialogText& tex
   COMDLG_FILTERSPEC specs[10];
   const auto& types = PictureFileTypes();
   for (size_t i = 0; i < types.size(); ++i)
-    specs[i] =
-        COMDLG_FILTERSPEC{WidePtr(types[i].name), WidePtr(types[i].mask)};
+    specs[i] = COMDLG_FILTERSPEC{WidePtr(types[i].name), WidePtr(types[i].mask)};
   dialog->SetFileTypes(static_cast<UINT>(types.size()), specs);
   if (!text.title.empty()) dialog->SetTitle(WidePtr(text.title));
   if (!text.fileNameLabel.empty()) dialog->SetFileNameLabel(WidePtr(text.fileNameLabel));

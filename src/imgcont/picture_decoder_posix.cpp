@@ -38,4 +38,3 @@ void ShowPlatformError(const String& text, const String& caption) {
 }
 
 }  // namespace glimm
-

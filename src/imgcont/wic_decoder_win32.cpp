@@ -67,19 +67,20 @@ String OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
   slot.bytes = std::move(*bytes);
   if (auto claimed = ReadClaimedSize(slot.bytes); claimed && !ClaimedSizeFits(*claimed))
     return u"header claims a picture larger than the program can hold";
-  HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                slot.factory.Put());
+  HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, slot.factory.Put());
   if (FAILED(hr)) return StepFailure(u"create imaging factory", hr);
   if (FAILED(hr = slot.factory->CreateStream(slot.stream.Put())) ||
-      FAILED(hr = slot.stream->InitializeFromMemory(slot.bytes.data(), static_cast<DWORD>(slot.bytes.size()))))
+      FAILED(hr =
+                 slot.stream->InitializeFromMemory(slot.bytes.data(), static_cast<DWORD>(slot.bytes.size()))))
     return StepFailure(u"create stream", hr);
   if (const GUID* container = ContainerFor(kind)) {
     if (FAILED(hr = slot.factory->CreateDecoder(*container, nullptr, slot.decoder.Put())))
       return StepFailure(u"create decoder", hr);
     if (FAILED(hr = slot.decoder->Initialize(slot.stream.Get(), WICDecodeMetadataCacheOnDemand)))
       return StepFailure(u"read header", hr);
-  } else if (FAILED(hr = slot.factory->CreateDecoderFromStream(slot.stream.Get(), nullptr,
-                                                               WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
+  } else if (FAILED(hr = slot.factory->CreateDecoderFromStream(
+                        slot.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
     return StepFailure(u"recognise format", hr);
   }
   if (FAILED(hr = slot.decoder->GetFrame(0, slot.frame.Put()))) return StepFailure(u"open first frame", hr);

@@ -173,13 +173,15 @@ bool CopyAs32BitsAlpha(IWICImagingFactory* factory, IWICBitmapSource* source, Bi
   const WICPixelFormatGUID f = FormatOf(source);
   bool copied = false;
   if (f == GUID_WICPixelFormat64bppRGBA) {
-    copied = CreateLike(source, PixelFormat::Bits32, target) && CopyRowsConverted(source, 64, Rgba64ToBgraRow, target);
+    copied = CreateLike(source, PixelFormat::Bits32, target) &&
+             CopyRowsConverted(source, 64, Rgba64ToBgraRow, target);
   } else if (f == GUID_WICPixelFormat32bppBGRA) {
     copied = CreateLike(source, PixelFormat::Bits32, target) && CopyRowsStraight(source, target);
   } else {
     // As for 24 bits: a conversion the converter refuses halfway is tried another way.
     ComPtr<IWICBitmapSource> bgra = Converted(factory, source, GUID_WICPixelFormat32bppBGRA);
-    copied = bgra && CreateLike(bgra.Get(), PixelFormat::Bits32, target) && CopyRowsStraight(bgra.Get(), target);
+    copied =
+        bgra && CreateLike(bgra.Get(), PixelFormat::Bits32, target) && CopyRowsStraight(bgra.Get(), target);
     if (!copied) {
       ComPtr<IWICBitmapSource> rgba64 = Converted(factory, source, GUID_WICPixelFormat64bppRGBA);
       copied = rgba64 && CreateLike(rgba64.Get(), PixelFormat::Bits32, target) &&

@@ -19,12 +19,18 @@ constexpr int kFontHeight = 12;
 
 int PageIndex(Container container) {
   switch (container) {
-    case Container::PageImgSet: return 0;
-    case Container::PageSelImg: return 1;
-    case Container::PageBGM: return 2;
-    case Container::PageDisplay: return 3;
-    case Container::PageEffects: return 4;
-    default: return -1;
+    case Container::PageImgSet:
+      return 0;
+    case Container::PageSelImg:
+      return 1;
+    case Container::PageBGM:
+      return 2;
+    case Container::PageDisplay:
+      return 3;
+    case Container::PageEffects:
+      return 4;
+    default:
+      return -1;
   }
 }
 
@@ -70,7 +76,8 @@ void RegisterPageClass() {
 }
 
 void MoveTo(HWND window, const Rect& rect) {
-  SetWindowPos(window, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -90,7 +97,8 @@ void SettingsDialogWindow::CreateContainers() {
   const DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   // Pages lie above their tab controls: created first, they come first in the sibling order.
   // The id marks the pages that draw a bevel.
-  pages_[0] = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", style, 0, 0, 1, 1, hwnd_, nullptr, nullptr, nullptr);
+  pages_[0] = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", style, 0, 0, 1, 1, hwnd_, nullptr,
+                              nullptr, nullptr);
   pages_[1] = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", style, 0, 0, 1, 1, hwnd_,
                               reinterpret_cast<HMENU>(1), nullptr, nullptr);
   pages_[2] = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", style, 0, 0, 1, 1, hwnd_,
@@ -103,8 +111,8 @@ void SettingsDialogWindow::CreateContainers() {
 
 void SettingsDialogWindow::CreateControls() {
   controls_.assign(kIdLast + 1, nullptr);
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
-                             0, hwnd_, nullptr, nullptr, nullptr);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             0, 0, 0, 0, hwnd_, nullptr, nullptr, nullptr);
   CreateContainers();
   for (const ControlSpec& entry : SettingsDialogControls()) {
     HWND control = CreateControl(entry, ContainerWindow(entry.container));
@@ -140,8 +148,9 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
         // carries the group's tab stop.
         const DWORD first = i == 1 ? WS_GROUP | WS_TABSTOP : 0;
         const int itemId = entry.id + static_cast<int>(i);
-        controls_[static_cast<size_t>(itemId)] = make(0, L"BUTTON", WidePtr(items[i]), BS_AUTORADIOBUTTON | first,
-                                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(itemId)));
+        controls_[static_cast<size_t>(itemId)] =
+            make(0, L"BUTTON", WidePtr(items[i]), BS_AUTORADIOBUTTON | first,
+                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(itemId)));
       }
       return group;
     }
@@ -155,16 +164,20 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
       return make(0, L"BUTTON", caption, BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, id);
     case ControlKind::ListBox:
       return make(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                   LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP, id);
+                  LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP |
+                      WS_GROUP,
+                  id);
     case ControlKind::SpinEdit: {
       HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, id);
-      upDown_ = make(0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS, reinterpret_cast<HMENU>(kUpDownId));
+      upDown_ =
+          make(0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS, reinterpret_cast<HMENU>(kUpDownId));
       const IntRange seconds = SaverRow(u"jikan").control;
       SendMessageW(upDown_, UDM_SETRANGE32, seconds.low, seconds.high);
       // Whole seconds only: the input method stays off in this box.
       if (HMODULE imm = LoadLibraryW(L"imm32.dll")) {
         using Associate = HANDLE(WINAPI*)(HWND, HANDLE);
-        if (auto associate = reinterpret_cast<Associate>(reinterpret_cast<void*>(GetProcAddress(imm, "ImmAssociateContext"))))
+        if (auto associate = reinterpret_cast<Associate>(
+                reinterpret_cast<void*>(GetProcAddress(imm, "ImmAssociateContext"))))
           associate(edit, nullptr);
       }
       return edit;
@@ -176,8 +189,10 @@ HWND SettingsDialogWindow::CreateControl(const ControlSpec& entry, HWND parent) 
     case ControlKind::FontSample:
       return make(0, L"STATIC", L"", SS_OWNERDRAW | WS_GROUP, id);
     case ControlKind::TrackBar: {
-      HWND bar = make(0, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH |
-                                                   WS_TABSTOP | WS_GROUP, id);
+      HWND bar = make(0, TRACKBAR_CLASSW, L"",
+                      TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH |
+                          WS_TABSTOP | WS_GROUP,
+                      id);
       const SaverSettingRow& share = SaverRow(u"KoukaRitu");
       SendMessageW(bar, TBM_SETRANGE, FALSE, MAKELPARAM(share.control.low, share.control.high));
       SendMessageW(bar, TBM_SETTICFREQ, 10, 0);
@@ -222,7 +237,8 @@ void SettingsDialogWindow::UpdateFonts() {
     int count = 1;
     if (entry.kind == ControlKind::RadioGroup) count = static_cast<int>(SplitItems(entry.caption).size());
     for (int i = 0; i < count; ++i)
-      if (HWND control = Control(entry.id + i)) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      if (HWND control = Control(entry.id + i))
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   SendMessageW(upDown_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.Get()), FALSE);
 }
@@ -275,14 +291,16 @@ void SettingsDialogWindow::LayoutControl(const ControlSpec& entry) {
   }
   if (entry.kind != ControlKind::RadioGroup) return;
   const int count = static_cast<int>(SplitItems(entry.caption).size()) - 1;
-  std::vector<Rect> items = RadioItemRects({design.Width(), design.Height()}, count, entry.columns, kFontHeight);
+  std::vector<Rect> items =
+      RadioItemRects({design.Width(), design.Height()}, count, entry.columns, kFontHeight);
   for (Rect& item : items) item = ScaleForDpi(item, dpi_);
   std::vector<int> needed;
   for (int i = 0; i < count; ++i) needed.push_back(TextWidthNeeded(Control(entry.id + 1 + i), true));
   const int width = ScaleForDpi(design, dpi_).Width();
   FitRadioItems(items, entry.columns, needed, width - ScaleForDpi(3, dpi_), ScaleForDpi(4, dpi_));
   const Rect group = ScaleForDpi(design, dpi_);
-  for (int i = 0; i < count; ++i) MoveTo(Control(entry.id + 1 + i), items[static_cast<size_t>(i)].Offset(group.left, group.top));
+  for (int i = 0; i < count; ++i)
+    MoveTo(Control(entry.id + 1 + i), items[static_cast<size_t>(i)].Offset(group.left, group.top));
 }
 
 int SettingsDialogWindow::TextWidthNeeded(HWND control, bool checkMark) const {
@@ -296,7 +314,8 @@ int SettingsDialogWindow::TextWidthNeeded(HWND control, bool checkMark) const {
   ReleaseDC(control, dc);
   int needed = extent.cx;
   // The box or circle and the space before the caption, as the button draws them.
-  if (checkMark) needed += GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi_)) + ScaleForDpi(6, dpi_);
+  if (checkMark)
+    needed += GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi_)) + ScaleForDpi(6, dpi_);
   return needed;
 }
 
@@ -305,7 +324,8 @@ void SettingsDialogWindow::WidenToText(HWND control, bool checkMark) {
   GetWindowRect(control, &box);
   const int needed = TextWidthNeeded(control, checkMark);
   if (box.right - box.left >= needed) return;
-  SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SettingsDialogWindow::KeepCaptionsInsidePages() {
@@ -319,7 +339,9 @@ void SettingsDialogWindow::KeepCaptionsInsidePages() {
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
     GetClientRect(GetParent(control), &page);
     const int excess = box.right - (page.right - margin);
-    if (excess > 0) SetWindowPos(control, nullptr, box.left - excess, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (excess > 0)
+      SetWindowPos(control, nullptr, box.left - excess, box.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // The track bar gives up what its range labels took on its right.
   HWND bar = Control(kIdTBKoukaRitu);
@@ -334,7 +356,8 @@ void SettingsDialogWindow::KeepCaptionsInsidePages() {
     right = std::min(right, static_cast<int>(label.left) - ScaleForDpi(2, dpi_));
   }
   if (right < barBox.right)
-    SetWindowPos(bar, nullptr, 0, 0, right - barBox.left, barBox.bottom - barBox.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(bar, nullptr, 0, 0, right - barBox.left, barBox.bottom - barBox.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int SettingsDialogWindow::LineHeight(HWND control) const {
@@ -344,14 +367,15 @@ int SettingsDialogWindow::LineHeight(HWND control) const {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(control, dc);
-  return std::max(static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), ScaleForDpi(kFontHeight, dpi_));
+  return std::max(static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading),
+                  ScaleForDpi(kFontHeight, dpi_));
 }
 
 void SettingsDialogWindow::PaintBottomPanel() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd_, &paint);
-  RECT panel{0, ScaleForDpi(kDialogClient.height - kBottomPanelHeight, dpi_), ScaleForDpi(kDialogClient.width, dpi_),
-             ScaleForDpi(kDialogClient.height, dpi_)};
+  RECT panel{0, ScaleForDpi(kDialogClient.height - kBottomPanelHeight, dpi_),
+             ScaleForDpi(kDialogClient.width, dpi_), ScaleForDpi(kDialogClient.height, dpi_)};
   DrawEdge(dc, &panel, BDR_SUNKENOUTER, BF_RECT);
   EndPaint(hwnd_, &paint);
 }
@@ -371,7 +395,8 @@ void SettingsDialogWindow::DrawFontSample(const DRAWITEMSTRUCT& item) {
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, model_.sampleFont.color);
   const String text = model_.FontSampleText();
-  DrawTextW(item.hDC, WidePtr(text), static_cast<int>(text.size()), &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(item.hDC, WidePtr(text), static_cast<int>(text.size()), &box,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(item.hDC, old);
 }
 
@@ -413,7 +438,8 @@ void SettingsDialogWindow::DrawIconButton(const DRAWITEMSTRUCT& item) {
       SetTextColor(item.hDC, disabled ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT));
       const HGDIOBJ oldFont = SelectObject(item.hDC, dialogFont_.Get());
       OffsetRect(&box, pushed ? s : 0, pushed ? s : 0);
-      DrawTextW(item.hDC, WidePtr(text), static_cast<int>(text.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      DrawTextW(item.hDC, WidePtr(text), static_cast<int>(text.size()), &box,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       SelectObject(item.hDC, oldFont);
       break;
     }

@@ -14,38 +14,50 @@ constexpr Rect R(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; 
 
 // Order within a container is the tab order.
 constexpr ControlSpec kControls[] = {
-    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 267), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr, false, 0},
+    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 267), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
+     false, 0},
     // Bottom panel
     {kIdOk, K::DefaultButton, C::BottomPanel, 0, R(41, 5, 75, 25), u"了解", nullptr, false, 0},
     {kIdCancel, K::Button, C::BottomPanel, 0, R(166, 5, 75, 25), u"取消", nullptr, false, 0},
     {kIdAbout, K::Button, C::BottomPanel, 0, R(291, 5, 75, 25), u"バージョン", nullptr, false, 0},
     // 画像表示設定
-    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 230), u"表示詳細設定\n効果の設定", nullptr, false, 0},
+    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 230), u"表示詳細設定\n効果の設定", nullptr,
+     false, 0},
     // 表示詳細設定
     {kIdGroupBox1, K::Group, C::PageDisplay, 0, R(8, 12, 153, 42), u"画像切替期間", nullptr, false, 0},
     {kIdEdTime1, K::SpinEdit, C::PageDisplay, kIdGroupBox1, R(13, 18, 121, 20), nullptr, nullptr, false, 0},
     {kIdGroupBox4, K::Group, C::PageDisplay, 0, R(8, 56, 153, 137), u"表示", nullptr, false, 0},
-    {kIdRGOrder, K::RadioGroup, C::PageDisplay, kIdGroupBox4, R(4, 13, 143, 52), u"表示順序\n順番\nランダム", nullptr, true, 2},
-    {kIdRBSort, K::RadioGroup, C::PageDisplay, kIdGroupBox4, R(5, 67, 142, 67), u"ソート項目\nなし\n名前\n日付", nullptr, false, 2},
+    {kIdRGOrder, K::RadioGroup, C::PageDisplay, kIdGroupBox4, R(4, 13, 143, 52), u"表示順序\n順番\nランダム",
+     nullptr, true, 2},
+    {kIdRBSort, K::RadioGroup, C::PageDisplay, kIdGroupBox4, R(5, 67, 142, 67),
+     u"ソート項目\nなし\n名前\n日付", nullptr, false, 2},
     {kIdCBKoujyun, K::Check, C::PageDisplay, kIdGroupBox4, R(80, 107, 49, 17), u"降順", nullptr, false, 0},
     {kIdRGPostion, K::RadioGroup, C::PageDisplay, 0, R(168, 12, 209, 57),
      u"表示位置\nセンター\nランダム\nフィット\nﾌｨｯﾄ(画面以上)", nullptr, true, 2},
     {kIdSTFont, K::FontSample, C::PageDisplay, 0, R(181, 72, 157, 24), nullptr, nullptr, false, 0},
-    {kIdSBSetFont, K::IconButton, C::PageDisplay, 0, R(344, 71, 23, 22), nullptr, u"フォントの設定", false, 0},
+    {kIdSBSetFont, K::IconButton, C::PageDisplay, 0, R(344, 71, 23, 22), nullptr, u"フォントの設定", false,
+     0},
     {kIdCBDispFname, K::Check, C::PageDisplay, 0, R(174, 97, 129, 17), u"画像情報の表示", nullptr, false, 0},
     {kIdGroupBox5, K::Group, C::PageDisplay, 0, R(174, 103, 193, 55), u"", nullptr, false, 0},
-    {kIdCBDispSize, K::Check, C::PageDisplay, kIdGroupBox5, R(3, 17, 88, 17), u"サイズ情報", nullptr, false, 0},
-    {kIdCBFullPath, K::Check, C::PageDisplay, kIdGroupBox5, R(96, 17, 92, 17), u"フルパス表示", nullptr, false, 0},
+    {kIdCBDispSize, K::Check, C::PageDisplay, kIdGroupBox5, R(3, 17, 88, 17), u"サイズ情報", nullptr, false,
+     0},
+    {kIdCBFullPath, K::Check, C::PageDisplay, kIdGroupBox5, R(96, 17, 92, 17), u"フルパス表示", nullptr,
+     false, 0},
     {kIdCBNowTime, K::Check, C::PageDisplay, kIdGroupBox5, R(3, 35, 88, 17), u"現在時刻", nullptr, false, 0},
-    {kIdCBMouseCheck, K::Check, C::PageDisplay, 0, R(172, 163, 165, 17), u"マウス移動での終了を禁止", nullptr, false, 0},
-    {kIdCBKeyCheck, K::Check, C::PageDisplay, 0, R(172, 182, 165, 17), u"キー入力での終了を禁止", nullptr, false, 0},
+    {kIdCBMouseCheck, K::Check, C::PageDisplay, 0, R(172, 163, 165, 17), u"マウス移動での終了を禁止", nullptr,
+     false, 0},
+    {kIdCBKeyCheck, K::Check, C::PageDisplay, 0, R(172, 182, 165, 17), u"キー入力での終了を禁止", nullptr,
+     false, 0},
     // 効果の設定
     {kIdRGStartImage, K::RadioGroup, C::PageEffects, 0, R(8, 8, 136, 153),
      u"初期画像\n黒\nグレー\nセピア\n青調\n緑調\nランダム", nullptr, false, 1},
     {kIdGroupBox2, K::Group, C::PageEffects, 0, R(157, 8, 212, 153), u"画像効果", nullptr, false, 0},
-    {kIdEffect1 + 0, K::Check, C::PageEffects, kIdGroupBox2, R(8, 18, 60, 25), u"効果１", u"小さい四角形状に、徐々に表示されます。", false, 0},
-    {kIdEffect1 + 1, K::Check, C::PageEffects, kIdGroupBox2, R(8, 43, 60, 25), u"効果２", u"横線状に、徐々に表示されます。", false, 0},
-    {kIdEffect1 + 2, K::Check, C::PageEffects, kIdGroupBox2, R(8, 68, 60, 25), u"効果３", u"縦線状に、徐々に表示されます。", false, 0},
+    {kIdEffect1 + 0, K::Check, C::PageEffects, kIdGroupBox2, R(8, 18, 60, 25), u"効果１",
+     u"小さい四角形状に、徐々に表示されます。", false, 0},
+    {kIdEffect1 + 1, K::Check, C::PageEffects, kIdGroupBox2, R(8, 43, 60, 25), u"効果２",
+     u"横線状に、徐々に表示されます。", false, 0},
+    {kIdEffect1 + 2, K::Check, C::PageEffects, kIdGroupBox2, R(8, 68, 60, 25), u"効果３",
+     u"縦線状に、徐々に表示されます。", false, 0},
     {kIdEffect1 + 3, K::Check, C::PageEffects, kIdGroupBox2, R(8, 92, 60, 25), u"効果４",
      u"中央から横方向に向かって、徐々に表示されます。", false, 0},
     {kIdEffect1 + 4, K::Check, C::PageEffects, kIdGroupBox2, R(8, 117, 60, 25), u"効果５",
@@ -54,7 +66,8 @@ constexpr ControlSpec kControls[] = {
      u"中央から上下左右方向に向かって、徐々に表示されます。", false, 0},
     {kIdEffect1 + 6, K::Check, C::PageEffects, kIdGroupBox2, R(73, 43, 60, 25), u"効果７",
      u"画像を徐々に明るくなり、表示されます。", false, 0},
-    {kIdEffect1 + 7, K::Check, C::PageEffects, kIdGroupBox2, R(73, 68, 60, 25), u"効果８", u"四角形状に、徐々に表示されます。", false, 0},
+    {kIdEffect1 + 7, K::Check, C::PageEffects, kIdGroupBox2, R(73, 68, 60, 25), u"効果８",
+     u"四角形状に、徐々に表示されます。", false, 0},
     {kIdEffect1 + 8, K::Check, C::PageEffects, kIdGroupBox2, R(73, 92, 60, 25), u"効果9",
      u"中心から楕円状に、徐々に徐々に表示されます。", false, 0},
     {kIdEffect1 + 9, K::Check, C::PageEffects, kIdGroupBox2, R(73, 117, 60, 25), u"効果10",
@@ -65,15 +78,18 @@ constexpr ControlSpec kControls[] = {
      u"上下から中心へ向かって、徐々に表示されます。", false, 0},
     {kIdEffect1 + 12, K::Check, C::PageEffects, kIdGroupBox2, R(137, 68, 60, 25), u"効果13",
      u"中心から上下、左右の方向へ向かって、徐々に表示されます。", false, 0},
-    {kIdBTAllSelect, K::IconButton, C::PageEffects, kIdGroupBox2, R(176, 102, 23, 22), nullptr, u"全て選択する", false, 0},
-    {kIdBtAllErase, K::IconButton, C::PageEffects, kIdGroupBox2, R(176, 126, 23, 22), nullptr, u"全ての選択を解除する", false, 0},
+    {kIdBTAllSelect, K::IconButton, C::PageEffects, kIdGroupBox2, R(176, 102, 23, 22), nullptr,
+     u"全て選択する", false, 0},
+    {kIdBtAllErase, K::IconButton, C::PageEffects, kIdGroupBox2, R(176, 126, 23, 22), nullptr,
+     u"全ての選択を解除する", false, 0},
     {kIdLabel2, K::Label, C::PageEffects, 0, R(7, 175, 52, 12), u"効果時間", nullptr, false, 0},
     {kIdLbKouka1, K::Label, C::PageEffects, 0, R(63, 175, 49, 12), u"66%", nullptr, false, 0},
     {kIdTBKoukaRitu, K::TrackBar, C::PageEffects, 0, R(118, 167, 187, 30), nullptr, nullptr, false, 0},
     {kIdLabel4, K::Label, C::PageEffects, 0, R(309, 170, 78, 12), u"[範囲:10-90%]", nullptr, false, 0},
     {kIdLabel3, K::Label, C::PageEffects, 0, R(310, 186, 78, 12), u"[Default: 66%]", nullptr, false, 0},
     // 画像の選択
-    {kIdRGhHowtosel, K::RadioGroup, C::PageSelImg, 0, R(6, 5, 387, 33), u"指定の方法\n画像ファイル指定\nフォルダ指定", nullptr, false, 2},
+    {kIdRGhHowtosel, K::RadioGroup, C::PageSelImg, 0, R(6, 5, 387, 33),
+     u"指定の方法\n画像ファイル指定\nフォルダ指定", nullptr, false, 2},
     {kIdLBImageList, K::ListBox, C::PageSelImg, 0, R(7, 44, 313, 154), nullptr, nullptr, false, 0},
     {kIdLBFolderList, K::ListBox, C::PageSelImg, 0, R(7, 44, 313, 165), nullptr, nullptr, false, 0},
     {kIdBTRef, K::Button, C::PageSelImg, 0, R(334, 44, 59, 25), u"参照...", nullptr, false, 0},
@@ -84,11 +100,14 @@ constexpr ControlSpec kControls[] = {
     {kIdCBImgSort, K::Check, C::PageSelImg, 0, R(336, 190, 57, 17), u"ソート", nullptr, false, 0},
     {kIdLabel5, K::Label, C::PageSelImg, 0, R(10, 219, 70, 12), u"作業フォルダ", nullptr, false, 0},
     {kIdEdFolder, K::Edit, C::PageSelImg, 0, R(81, 214, 280, 20), nullptr, nullptr, false, 0},
-    {kIdSBSelFolder, K::IconButton, C::PageSelImg, 0, R(370, 213, 23, 22), u"...", u"フォルダーの選択ダイアログの表示", false, 0},
+    {kIdSBSelFolder, K::IconButton, C::PageSelImg, 0, R(370, 213, 23, 22), u"...",
+     u"フォルダーの選択ダイアログの表示", false, 0},
     // ＢＧＭ
     {kIdGroupBox3, K::Group, C::PageBGM, 0, R(8, 8, 385, 41), u"BGMの選択", nullptr, false, 0},
-    {kIdCBUseBGM, K::Check, C::PageBGM, kIdGroupBox3, R(16, 16, 150, 17), u"ＢＧＭを使用する", nullptr, false, 0},
-    {kIdCBBgmRandam, K::Check, C::PageBGM, kIdGroupBox3, R(250, 16, 110, 17), u"ランダム選択", nullptr, false, 0},
+    {kIdCBUseBGM, K::Check, C::PageBGM, kIdGroupBox3, R(16, 16, 150, 17), u"ＢＧＭを使用する", nullptr, false,
+     0},
+    {kIdCBBgmRandam, K::Check, C::PageBGM, kIdGroupBox3, R(250, 16, 110, 17), u"ランダム選択", nullptr, false,
+     0},
     {kIdLBBGM, K::ListBox, C::PageBGM, 0, R(7, 55, 313, 177), nullptr, nullptr, false, 0},
     {kIdBtBGMRef, K::Button, C::PageBGM, 0, R(334, 53, 59, 25), u"参照...", nullptr, false, 0},
     {kIdBtBGMDel, K::Button, C::PageBGM, 0, R(334, 82, 59, 25), u"削除", nullptr, false, 0},
@@ -149,7 +168,8 @@ std::vector<Rect> RadioItemRects(Size group, int itemCount, int columns, int fon
   return rects;
 }
 
-void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight, int gap) {
+void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight,
+                   int gap) {
   const int count = static_cast<int>(std::min(items.size(), needed.size()));
   if (count == 0) return;
   columns = std::max(1, columns);
@@ -165,12 +185,14 @@ void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>
     const auto [first, end] = columnOf(column);
     if (first >= end) continue;
     int excess = 0;
-    for (int i = first; i < end; ++i) excess = std::max(excess, items[static_cast<size_t>(i)].right - innerRight);
+    for (int i = first; i < end; ++i)
+      excess = std::max(excess, items[static_cast<size_t>(i)].right - innerRight);
     if (excess <= 0) continue;
     const auto [before, beforeEnd] = columnOf(column - 1);
     int leftLimit = 0;
     for (int i = before; i < beforeEnd; ++i)
-      leftLimit = std::max(leftLimit, items[static_cast<size_t>(i)].left + needed[static_cast<size_t>(i)] + gap);
+      leftLimit =
+          std::max(leftLimit, items[static_cast<size_t>(i)].left + needed[static_cast<size_t>(i)] + gap);
     const int shift = std::min(excess, std::max(0, items[static_cast<size_t>(first)].left - leftLimit));
     for (int i = first; i < end; ++i) {
       Rect& item = items[static_cast<size_t>(i)];

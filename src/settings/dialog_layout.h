@@ -14,26 +14,26 @@
 namespace glimm {
 
 enum class ControlKind {
-  Group,          // group box with a caption
-  RadioGroup,     // group box with radio buttons, items separated by '\n'
+  Group,       // group box with a caption
+  RadioGroup,  // group box with radio buttons, items separated by '\n'
   Check,
   Button,
   DefaultButton,
-  IconButton,     // owner-drawn button with a small drawn icon
+  IconButton,  // owner-drawn button with a small drawn icon
   ListBox,
-  SpinEdit,       // edit box with an up-down control at its right
+  SpinEdit,  // edit box with an up-down control at its right
   Edit,
   Label,
   FontSample,
   TrackBar,
-  Tabs,           // tab control; items separated by '\n'
+  Tabs,  // tab control; items separated by '\n'
 };
 
 // The window a control lives in. Pages sit over their tab control's display area.
 enum class Container { Dialog, BottomPanel, PageImgSet, PageSelImg, PageBGM, PageDisplay, PageEffects };
 
 enum ControlId : int {
-  kIdOk = 1,  // IDOK
+  kIdOk = 1,      // IDOK
   kIdCancel = 2,  // IDCANCEL
   kIdAbout = 100,
   kIdPageControl1,
@@ -41,7 +41,7 @@ enum ControlId : int {
   // 表示詳細設定
   kIdGroupBox1,
   kIdEdTime1,
-  kIdRGPostion,        // radio items follow at +1 .. +4
+  kIdRGPostion,  // radio items follow at +1 .. +4
   kIdSTFont = kIdRGPostion + 5,
   kIdSBSetFont,
   kIdCBDispFname,
@@ -52,13 +52,13 @@ enum ControlId : int {
   kIdCBMouseCheck,
   kIdCBKeyCheck,
   kIdGroupBox4,
-  kIdRGOrder,          // +1 .. +2
+  kIdRGOrder,                  // +1 .. +2
   kIdRBSort = kIdRGOrder + 3,  // +1 .. +3
   kIdCBKoujyun = kIdRBSort + 4,
   // 効果の設定
-  kIdRGStartImage,     // +1 .. +6
+  kIdRGStartImage,  // +1 .. +6
   kIdGroupBox2 = kIdRGStartImage + 7,
-  kIdEffect1,          // .. kIdEffect1 + 12
+  kIdEffect1,  // .. kIdEffect1 + 12
   kIdBTAllSelect = kIdEffect1 + kEffectCount,
   kIdBtAllErase,
   kIdLabel2,
@@ -67,7 +67,7 @@ enum ControlId : int {
   kIdLabel4,
   kIdLabel3,
   // 画像の選択
-  kIdRGhHowtosel,      // +1 .. +2
+  kIdRGhHowtosel,  // +1 .. +2
   kIdLBImageList = kIdRGhHowtosel + 3,
   kIdLBFolderList,
   kIdBTRef,
@@ -97,12 +97,12 @@ struct ControlSpec {
   int id;
   ControlKind kind;
   Container container;
-  int parent;        // id of the group whose place this one is relative to, or 0
-  Rect design;       // left, top, right, bottom within the parent at 96 DPI
+  int parent;   // id of the group whose place this one is relative to, or 0
+  Rect design;  // left, top, right, bottom within the parent at 96 DPI
   const char16_t* caption;
   const char16_t* hint;
-  bool gothicFont;   // "ＭＳ ゴシック" instead of the dialog font
-  int columns;       // radio groups
+  bool gothicFont;  // "ＭＳ ゴシック" instead of the dialog font
+  int columns;      // radio groups
 };
 
 // Client area of the dialog and the bottom panel's height at 96 DPI.
@@ -124,7 +124,8 @@ std::vector<Rect> RadioItemRects(Size group, int itemCount, int columns, int fon
 // keeping their left edges; where a column would then cross `innerRight`, the group's inner right
 // edge, the column moves left as far as the widest item of the column before it plus `gap`
 // allows.
-void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight, int gap);
+void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight,
+                   int gap);
 // The items of a '\n'-separated caption.
 std::vector<String> SplitItems(StringView items);
 

@@ -15,7 +15,8 @@ Size PreviewClientSize(Size picture, int halvings) {
 namespace glimm {
 
 Size FitPreviewIntoRoom(Size client, Size room) {
-  while ((client.width > room.width || client.height > room.height) && (client.width > 0 || client.height > 0)) {
+  while ((client.width > room.width || client.height > room.height) &&
+         (client.width > 0 || client.height > 0)) {
     client.width /= 2;
     client.height /= 2;
   }

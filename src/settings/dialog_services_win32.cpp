@@ -30,7 +30,8 @@ SoundDeviceCounts Win32DialogServices::SoundDevices() { return CountSoundDevices
 
 String Win32DialogServices::ProgramFolder() { return ExtractFileDir(SystemProgramFileName()); }
 
-bool Win32DialogServices::SelectPictureFolder(const String& caption, const String& initialFolder, String& folder) {
+bool Win32DialogServices::SelectPictureFolder(const String& caption, const String& initialFolder,
+                                              String& folder) {
   return glimm::SelectPictureFolder(owner_, caption, initialFolder, folder);
 }
 
@@ -64,8 +65,8 @@ bool Win32DialogServices::SelectMusicFiles(const String& filter, std::vector<Str
   dialog.lpstrFilter = WidePtr(pattern);
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_FILEMUSTEXIST |
-                 OFN_PATHMUSTEXIST;
+  dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING |
+                 OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (!GetOpenFileNameW(&dialog)) return false;
   chosen = SplitOpenDialogResult(buffer.data());
   return true;
@@ -84,7 +85,8 @@ bool Win32DialogServices::ChooseOverlayFont(FontSpec& font) {
   dialog.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
   if (!::ChooseFontW(&dialog)) return false;
   font.name = FromWide(logFont.lfFaceName);
-  font.sizePoints = dialog.iPointSize > 0 ? (dialog.iPointSize + 5) / 10 : MulDiv(-logFont.lfHeight, 72, logicalDpi);
+  font.sizePoints =
+      dialog.iPointSize > 0 ? (dialog.iPointSize + 5) / 10 : MulDiv(-logFont.lfHeight, 72, logicalDpi);
   font.bold = logFont.lfWeight >= FW_BOLD;
   font.italic = logFont.lfItalic != 0;
   font.underline = logFont.lfUnderline != 0;
@@ -93,7 +95,9 @@ bool Win32DialogServices::ChooseOverlayFont(FontSpec& font) {
   return true;
 }
 
-void Win32DialogServices::ShowPreview(const String& path, int dispImgSize) { preview_.ShowPreview(path, dispImgSize); }
+void Win32DialogServices::ShowPreview(const String& path, int dispImgSize) {
+  preview_.ShowPreview(path, dispImgSize);
+}
 
 void Win32DialogServices::ShowVersionDialog() {
   if (showVersionDialog_) showVersionDialog_(owner_);

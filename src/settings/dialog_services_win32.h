@@ -19,8 +19,11 @@ String ProgramTitle();
 
 class Win32DialogServices : public DialogServices {
  public:
-  Win32DialogServices(String settingsFolder, PreviewWindow& preview, std::function<void(HWND)> showVersionDialog)
-      : settingsFolder_(std::move(settingsFolder)), preview_(preview), showVersionDialog_(std::move(showVersionDialog)) {}
+  Win32DialogServices(String settingsFolder, PreviewWindow& preview,
+                      std::function<void(HWND)> showVersionDialog)
+      : settingsFolder_(std::move(settingsFolder)),
+        preview_(preview),
+        showVersionDialog_(std::move(showVersionDialog)) {}
   void SetOwner(HWND owner) { owner_ = owner; }
 
   void Beep() override;

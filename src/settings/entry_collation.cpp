@@ -9,7 +9,8 @@ char16_t PortableFoldCase(char16_t c) {
   if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 0x20);  // Latin-1
   if (c == 0x178) return 0xFF;
   if (c >= 0x100 && c <= 0x17F) {  // Latin Extended-A: pairs, with a few odd runs
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? static_cast<char16_t>(c + 1) : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+      return (c & 1) ? static_cast<char16_t>(c + 1) : c;
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     return (c & 1) ? c : static_cast<char16_t>(c + 1);
   }

@@ -24,7 +24,8 @@ void EntryList::SetSorted(bool sorted) {
   std::vector<std::pair<String, bool>> rows;
   rows.reserve(items_.size());
   for (size_t i = 0; i < items_.size(); ++i) rows.emplace_back(items_[i], selected_[i]);
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return EntryLess(a.first, b.first); });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return EntryLess(a.first, b.first); });
   for (size_t i = 0; i < rows.size(); ++i) {
     items_[i] = rows[i].first;
     selected_[i] = rows[i].second;
@@ -82,7 +83,9 @@ void EntryList::SelectOnly(int index) {
   current_ = index;
 }
 
-int EntryList::SelectedCount() const { return static_cast<int>(std::count(selected_.begin(), selected_.end(), true)); }
+int EntryList::SelectedCount() const {
+  return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
+}
 
 void EntryList::DeleteSelected() {
   bool any = false;
@@ -144,7 +147,8 @@ String MusicFileFilter(const SoundDeviceCounts& devices) {
 }
 
 PathQueries RealPathQueries() {
-  return PathQueries{[](const String& p) { return FileExists(p); }, [](const String& p) { return DirectoryExists(p); }};
+  return PathQueries{[](const String& p) { return FileExists(p); },
+                     [](const String& p) { return DirectoryExists(p); }};
 }
 
 std::vector<String> CollectDroppedFiles(const std::vector<String>& dropped, DropCollectMode mode,
@@ -157,8 +161,10 @@ std::vector<String> CollectDroppedFiles(const std::vector<String>& dropped, Drop
   for (const String& name : dropped) {
     if (name.empty() || name.size() > kMaxDroppedNameLength) continue;
     if (mode == DropCollectMode::Folders) {
-      if (paths.directoryExists(name)) add(name);
-      else if (paths.fileExists(name)) add(ExtractFileDir(name));
+      if (paths.directoryExists(name))
+        add(name);
+      else if (paths.fileExists(name))
+        add(ExtractFileDir(name));
     } else if (paths.fileExists(name)) {
       add(name);
     }

@@ -28,7 +28,8 @@ RECT OwnerWorkArea(HWND window) {
 
 bool PreviewWindow::Create(HWND owner) {
   RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), nullptr);
-  if (!CreateWindowOf(kClassName, 0, WS_OVERLAPPEDWINDOW, u"画像イメージ", owner, 305, 23, 100, 100)) return false;
+  if (!CreateWindowOf(kClassName, 0, WS_OVERLAPPEDWINDOW, u"画像イメージ", owner, 305, 23, 100, 100))
+    return false;
   SetClientSize({225, 518});
   return true;
 }
@@ -43,7 +44,8 @@ Size PreviewWindow::RoomForClient() const {
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)),
                            static_cast<UINT>(DpiOfWindow(hwnd_)));
-  return Size{(work.right - work.left) - (frame.right - frame.left), (work.bottom - work.top) - (frame.bottom - frame.top)};
+  return Size{(work.right - work.left) - (frame.right - frame.left),
+              (work.bottom - work.top) - (frame.bottom - frame.top)};
 }
 
 void PreviewWindow::KeepInsideWorkArea() {
@@ -56,7 +58,8 @@ void PreviewWindow::KeepInsideWorkArea() {
   if (box.bottom > work.bottom) y -= box.bottom - work.bottom;
   if (x < work.left) x = work.left;
   if (y < work.top) y = work.top;
-  if (x != box.left || y != box.top) SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (x != box.left || y != box.top)
+    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindow::ShowPreview(const String& path, int dispImgSize) {

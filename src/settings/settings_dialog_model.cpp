@@ -18,7 +18,9 @@ namespace {
 constexpr char16_t kBadFolderMessage[] = u"フォルダ名が不正です！！";
 constexpr char16_t kNoSoundDeviceMessage[] = u"有効なサウンドカードが見つかりません";
 
-bool HasPicture(const String& name, const SoundDeviceCounts&) { return ImgContainer::PictureKind(name) != 99; }
+bool HasPicture(const String& name, const SoundDeviceCounts&) {
+  return ImgContainer::PictureKind(name) != 99;
+}
 bool AnyName(const String&, const SoundDeviceCounts&) { return true; }
 bool MusicName(const String& name, const SoundDeviceCounts& devices) { return IsMusicFile(name, devices); }
 
@@ -305,10 +307,14 @@ ListTarget SettingsDialogModel::Target() const {
 
 EntryList* SettingsDialogModel::TargetList() {
   switch (Target()) {
-    case ListTarget::ImageList: return &LBImageList;
-    case ListTarget::FolderList: return &LBFolderList;
-    case ListTarget::BgmList: return &LBBGM;
-    case ListTarget::None: break;
+    case ListTarget::ImageList:
+      return &LBImageList;
+    case ListTarget::FolderList:
+      return &LBFolderList;
+    case ListTarget::BgmList:
+      return &LBBGM;
+    case ListTarget::None:
+      break;
   }
   return nullptr;
 }
@@ -359,8 +365,10 @@ void SettingsDialogModel::WMDropFiles(const std::vector<String>& names, Point po
                                  point.y >= workFolderBox.top && point.y <= workFolderBox.bottom;
     if (onWorkFolderBox) {
       const String& first = collected.front();
-      if (DirectoryExists(first)) EdFolder = first;
-      else if (FileExists(first)) EdFolder = ExtractFileDir(first);
+      if (DirectoryExists(first))
+        EdFolder = first;
+      else if (FileExists(first))
+        EdFolder = ExtractFileDir(first);
     } else if (RGhHowtosel == 1) {
       AppendNew(LBFolderList, collected, AnyName, {});
     } else {

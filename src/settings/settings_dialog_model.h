@@ -48,17 +48,17 @@ class SettingsDialogModel {
   void SBSelFolderClick();
 
   // Controls of "画像表示設定".
-  void SetOrder(int index);         // RGOrderClick
+  void SetOrder(int index);  // RGOrderClick
   void SetSortType(int index);
   void CBKoujyunClick();            // after the box toggled
   void SetKoukaRitu(int position);  // TBKoukaRituChange
   String KoukaLabel() const;        // LbKouka1
   void BTAllSelectClick(bool select);
   void SB_SetFontClick();
-  String FontSampleText() const;    // ST_Font
+  String FontSampleText() const;  // ST_Font
 
   // Controls of the list pages.
-  void SetHowtosel(int index);      // RGhHowtoselClick
+  void SetHowtosel(int index);  // RGhHowtoselClick
   void CBImgSortClick(bool checked);
   void CheckBox12Click(bool checked);
   void CBUseBGMClick(bool checked);
@@ -107,9 +107,9 @@ class SettingsDialogModel {
   // Enabling.
   bool RBSortEnabled = true;
   bool CBKoujyunEnabled = false;
-  bool BtUpDownEnabled = true;       // BtUp, BtDoun
-  bool BgmControlsEnabled = false;   // LBBGM, BtBGMRef, BtBGMDel, CheckBox12, CBBgmRandam
-  bool BtBGMUpDownEnabled = false;   // BtBGMUp, BtBGMDoun: also off while the music list is sorted
+  bool BtUpDownEnabled = true;      // BtUp, BtDoun
+  bool BgmControlsEnabled = false;  // LBBGM, BtBGMRef, BtBGMDel, CheckBox12, CBBgmRandam
+  bool BtBGMUpDownEnabled = false;  // BtBGMUp, BtBGMDoun: also off while the music list is sorted
 
   EntryList LBImageList;
   EntryList LBFolderList;
@@ -128,8 +128,8 @@ class SettingsDialogModel {
  private:
   // What the controls hold, in the fields of the INI keys they stand for.
   SaverSettings ControlsAsSettings() const;
-  void AppendNew(EntryList& list, const std::vector<String>& names, bool (*accept)(const String&, const SoundDeviceCounts&),
-                 const SoundDeviceCounts& devices);
+  void AppendNew(EntryList& list, const std::vector<String>& names,
+                 bool (*accept)(const String&, const SoundDeviceCounts&), const SoundDeviceCounts& devices);
 
   String iniFileName_;
   DialogServices& services_;

@@ -22,7 +22,8 @@ struct RadioBinding {
   int groupId;
   int count;
 };
-constexpr RadioBinding kRadios[] = {{kIdRGOrder, 2}, {kIdRBSort, 3}, {kIdRGPostion, 4}, {kIdRGStartImage, 6}, {kIdRGhHowtosel, 2}};
+constexpr RadioBinding kRadios[] = {
+    {kIdRGOrder, 2}, {kIdRBSort, 3}, {kIdRGPostion, 4}, {kIdRGStartImage, 6}, {kIdRGhHowtosel, 2}};
 
 // Leading decimal digits of the spin box text ("12 秒"), or nothing.
 bool ParseSeconds(const String& text, int& value) {
@@ -39,7 +40,8 @@ bool ParseSeconds(const String& text, int& value) {
 
 }  // namespace
 
-void ShowSettingsDialog(HWND owner, ImgContainer& images, const std::function<void(HWND owner)>& showVersionDialog) {
+void ShowSettingsDialog(HWND owner, ImgContainer& images,
+                        const std::function<void(HWND owner)>& showVersionDialog) {
   const String iniFile = GetIniFileName();
   SettingsDialogWindow dialog(images, iniFile, ExtractFileDir(iniFile), showVersionDialog);
   if (!dialog.Create(owner, u"スライドショーの設定")) return;
@@ -67,7 +69,8 @@ bool SettingsDialogWindow::Create(HWND owner, const String& caption) {
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
   RegisterWindowClass(kDialogClass, GetSysColorBrush(COLOR_BTNFACE), nullptr);
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
-  if (!CreateWindowOf(kDialogClass, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, style, caption, owner, 0, 0, 100, 100))
+  if (!CreateWindowOf(kDialogClass, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, style, caption, owner, 0, 0,
+                      100, 100))
     return false;
   services_.SetOwner(hwnd_);
   CreateControls();
@@ -128,12 +131,14 @@ bool SettingsDialogWindow::PreTranslate(MSG& message) {
 
 HWND SettingsDialogWindow::NextTabStop(HWND from, bool backwards) const {
   std::vector<HWND> order{Control(kIdPageControl1)};
-  const Container showing[] = {model_.outerPage == OuterPage::ImgSet ? Container::PageImgSet
-                               : model_.outerPage == OuterPage::SelImg ? Container::PageSelImg
-                                                                       : Container::PageBGM,
-                               model_.innerPage == InnerPage::Display ? Container::PageDisplay : Container::PageEffects};
+  const Container showing[] = {
+      model_.outerPage == OuterPage::ImgSet   ? Container::PageImgSet
+      : model_.outerPage == OuterPage::SelImg ? Container::PageSelImg
+                                              : Container::PageBGM,
+      model_.innerPage == InnerPage::Display ? Container::PageDisplay : Container::PageEffects};
   for (const ControlSpec& entry : SettingsDialogControls()) {
-    if (entry.container != showing[0] && !(model_.outerPage == OuterPage::ImgSet && entry.container == showing[1]))
+    if (entry.container != showing[0] &&
+        !(model_.outerPage == OuterPage::ImgSet && entry.container == showing[1]))
       continue;
     order.push_back(Control(entry.id));
     if (entry.kind == ControlKind::RadioGroup) {
@@ -207,7 +212,9 @@ void SettingsDialogWindow::OnCommand(int id, int code, HWND control) {
     return;
   }
   if (id == kIdLBImageList || id == kIdLBFolderList || id == kIdLBBGM) {
-    EntryList& list = id == kIdLBImageList ? model_.LBImageList : id == kIdLBFolderList ? model_.LBFolderList : model_.LBBGM;
+    EntryList& list = id == kIdLBImageList    ? model_.LBImageList
+                      : id == kIdLBFolderList ? model_.LBFolderList
+                                              : model_.LBBGM;
     if (code == LBN_SELCHANGE || code == LBN_DBLCLK) PullSelection(list, id);
     if (code == LBN_DBLCLK && id == kIdLBImageList) model_.LBImageListDblClick();
     return;
@@ -216,27 +223,61 @@ void SettingsDialogWindow::OnCommand(int id, int code, HWND control) {
   // The shared list buttons act on what the user selected last.
   if (EntryList* target = model_.TargetList()) {
     const ListTarget which = model_.Target();
-    PullSelection(*target, which == ListTarget::ImageList ? kIdLBImageList : which == ListTarget::FolderList ? kIdLBFolderList : kIdLBBGM);
+    PullSelection(*target, which == ListTarget::ImageList    ? kIdLBImageList
+                           : which == ListTarget::FolderList ? kIdLBFolderList
+                                                             : kIdLBBGM);
   }
   switch (id) {
-    case IDOK: OnOk(); return;
-    case IDCANCEL: EndModal(IDCANCEL); return;
-    case kIdAbout: model_.BtAboutClick(); break;
-    case kIdSBSetFont: model_.SB_SetFontClick(); break;
-    case kIdBTAllSelect: model_.BTAllSelectClick(true); break;
-    case kIdBtAllErase: model_.BTAllSelectClick(false); break;
-    case kIdBTRef: model_.BTRefClick(); break;
-    case kIdBtBGMRef: model_.BtBGMRefClick(); break;
-    case kIdBTDelete: case kIdBtBGMDel: model_.BTDeleteClick(); break;
-    case kIdBtAllDel: case kIdBtBGMAllDel: model_.BtAllDelClick(); break;
-    case kIdBtUp: case kIdBtBGMUp: model_.BtUpClick(); break;
-    case kIdBtDoun: case kIdBtBGMDoun: model_.BtDounClick(); break;
-    case kIdSBSelFolder: model_.SBSelFolderClick(); break;
+    case IDOK:
+      OnOk();
+      return;
+    case IDCANCEL:
+      EndModal(IDCANCEL);
+      return;
+    case kIdAbout:
+      model_.BtAboutClick();
+      break;
+    case kIdSBSetFont:
+      model_.SB_SetFontClick();
+      break;
+    case kIdBTAllSelect:
+      model_.BTAllSelectClick(true);
+      break;
+    case kIdBtAllErase:
+      model_.BTAllSelectClick(false);
+      break;
+    case kIdBTRef:
+      model_.BTRefClick();
+      break;
+    case kIdBtBGMRef:
+      model_.BtBGMRefClick();
+      break;
+    case kIdBTDelete:
+    case kIdBtBGMDel:
+      model_.BTDeleteClick();
+      break;
+    case kIdBtAllDel:
+    case kIdBtBGMAllDel:
+      model_.BtAllDelClick();
+      break;
+    case kIdBtUp:
+    case kIdBtBGMUp:
+      model_.BtUpClick();
+      break;
+    case kIdBtDoun:
+    case kIdBtBGMDoun:
+      model_.BtDounClick();
+      break;
+    case kIdSBSelFolder:
+      model_.SBSelFolderClick();
+      break;
     default:
       if (GetWindowLongPtrW(control, GWL_STYLE) & BS_CHECKBOX) {
         const LRESULT state = SendMessageW(control, BM_GETCHECK, 0, 0);
-        if ((GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX) OnCheck(id, state != BST_CHECKED);
-        else OnRadio(id);
+        if ((GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX)
+          OnCheck(id, state != BST_CHECKED);
+        else
+          OnRadio(id);
       } else {
         OnRadio(id);
       }
@@ -250,11 +291,21 @@ void SettingsDialogWindow::OnRadio(int id) {
     const int index = id - radio.groupId - 1;
     if (index < 0 || index >= radio.count) continue;
     switch (radio.groupId) {
-      case kIdRGOrder: model_.SetOrder(index); break;
-      case kIdRBSort: model_.SetSortType(index); break;
-      case kIdRGPostion: model_.RGPostion = index; break;
-      case kIdRGStartImage: model_.RGStartImage = index; break;
-      case kIdRGhHowtosel: model_.SetHowtosel(index); break;
+      case kIdRGOrder:
+        model_.SetOrder(index);
+        break;
+      case kIdRBSort:
+        model_.SetSortType(index);
+        break;
+      case kIdRGPostion:
+        model_.RGPostion = index;
+        break;
+      case kIdRGStartImage:
+        model_.RGStartImage = index;
+        break;
+      case kIdRGhHowtosel:
+        model_.SetHowtosel(index);
+        break;
     }
     return;
   }
@@ -266,20 +317,40 @@ void SettingsDialogWindow::OnCheck(int id, bool checked) {
     return;
   }
   switch (id) {
-    case kIdCBDispFname: model_.CBDispFname = checked; break;
-    case kIdCBDispSize: model_.CB_DispSize = checked; break;
-    case kIdCBFullPath: model_.CB_FullPath = checked; break;
-    case kIdCBNowTime: model_.CB_NowTime = checked; break;
-    case kIdCBMouseCheck: model_.CBMouseCheck = checked; break;
-    case kIdCBKeyCheck: model_.CBKeyCheck = checked; break;
+    case kIdCBDispFname:
+      model_.CBDispFname = checked;
+      break;
+    case kIdCBDispSize:
+      model_.CB_DispSize = checked;
+      break;
+    case kIdCBFullPath:
+      model_.CB_FullPath = checked;
+      break;
+    case kIdCBNowTime:
+      model_.CB_NowTime = checked;
+      break;
+    case kIdCBMouseCheck:
+      model_.CBMouseCheck = checked;
+      break;
+    case kIdCBKeyCheck:
+      model_.CBKeyCheck = checked;
+      break;
     case kIdCBKoujyun:
       model_.CBKoujyun = checked;
       model_.CBKoujyunClick();
       break;
-    case kIdCBImgSort: model_.CBImgSortClick(checked); break;
-    case kIdCBUseBGM: model_.CBUseBGMClick(checked); break;
-    case kIdCBBgmRandam: model_.CBBgmRandam = checked; break;
-    case kIdCheckBox12: model_.CheckBox12Click(checked); break;
+    case kIdCBImgSort:
+      model_.CBImgSortClick(checked);
+      break;
+    case kIdCBUseBGM:
+      model_.CBUseBGMClick(checked);
+      break;
+    case kIdCBBgmRandam:
+      model_.CBBgmRandam = checked;
+      break;
+    case kIdCheckBox12:
+      model_.CheckBox12Click(checked);
+      break;
   }
 }
 
@@ -294,7 +365,8 @@ void SettingsDialogWindow::OnOk() {
 void SettingsDialogWindow::PullEdTime(bool clamp) {
   if (!edTimeEdited_) return;
   int value = model_.EdTime1;
-  if (ParseSeconds(WindowTextOf(Control(kIdEdTime1)), value) && clamp) value = SaverRow(u"jikan").control.Clamp(value);
+  if (ParseSeconds(WindowTextOf(Control(kIdEdTime1)), value) && clamp)
+    value = SaverRow(u"jikan").control.Clamp(value);
   model_.EdTime1 = value;
   edTimeEdited_ = false;
   Refresh();
@@ -320,8 +392,10 @@ void SettingsDialogWindow::OnNotify(const NMHDR& header) {
 }
 
 void SettingsDialogWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
-  if (item.CtlID == kIdSTFont) DrawFontSample(item);
-  else DrawIconButton(item);
+  if (item.CtlID == kIdSTFont)
+    DrawFontSample(item);
+  else
+    DrawIconButton(item);
 }
 
 void SettingsDialogWindow::OnTrackBar() {
@@ -377,7 +451,8 @@ void SettingsDialogWindow::ShowList(const EntryList& list, int id, unsigned& rev
     size_t bytes = 0;
     for (const String& item : list.Items()) bytes += (item.size() + 1) * sizeof(wchar_t);
     SendMessageW(box, LB_INITSTORAGE, list.Items().size(), static_cast<LPARAM>(bytes));
-    for (const String& item : list.Items()) SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidePtr(item)));
+    for (const String& item : list.Items())
+      SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidePtr(item)));
     SendMessageW(box, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(box, nullptr, TRUE);
   }
@@ -425,9 +500,9 @@ void SettingsDialogWindow::Refresh() {
   if (!edTimeEdited_) SetText(kIdEdTime1, IntToString(m.EdTime1) + u" 秒");
   for (int i = 0; i < kEffectCount; ++i) SetCheck(kIdEffect1 + i, m.effects[static_cast<size_t>(i)]);
   const std::pair<int, bool> checks[] = {
-      {kIdCBImgSort, m.CBImgSort},     {kIdCBDispFname, m.CBDispFname}, {kIdCBUseBGM, m.CBUseBGM},
+      {kIdCBImgSort, m.CBImgSort},     {kIdCBDispFname, m.CBDispFname},   {kIdCBUseBGM, m.CBUseBGM},
       {kIdCBBgmRandam, m.CBBgmRandam}, {kIdCBMouseCheck, m.CBMouseCheck}, {kIdCBKeyCheck, m.CBKeyCheck},
-      {kIdCBKoujyun, m.CBKoujyun},     {kIdCBDispSize, m.CB_DispSize},  {kIdCBFullPath, m.CB_FullPath},
+      {kIdCBKoujyun, m.CBKoujyun},     {kIdCBDispSize, m.CB_DispSize},    {kIdCBFullPath, m.CB_FullPath},
       {kIdCBNowTime, m.CB_NowTime},    {kIdCheckBox12, m.CheckBox12}};
   for (const auto& [id, checked] : checks) SetCheck(id, checked);
   SendMessageW(Control(kIdTBKoukaRitu), TBM_SETPOS, TRUE, m.TBKoukaRitu);
@@ -439,7 +514,8 @@ void SettingsDialogWindow::Refresh() {
   Enable(kIdCBKoujyun, m.CBKoujyunEnabled);
   Enable(kIdBtUp, m.BtUpDownEnabled);
   Enable(kIdBtDoun, m.BtUpDownEnabled);
-  for (int id : {kIdLBBGM, kIdBtBGMRef, kIdBtBGMDel, kIdCheckBox12, kIdCBBgmRandam}) Enable(id, m.BgmControlsEnabled);
+  for (int id : {kIdLBBGM, kIdBtBGMRef, kIdBtBGMDel, kIdCheckBox12, kIdCBBgmRandam})
+    Enable(id, m.BgmControlsEnabled);
   Enable(kIdBtBGMUp, m.BtBGMUpDownEnabled);
   Enable(kIdBtBGMDoun, m.BtBGMUpDownEnabled);
 

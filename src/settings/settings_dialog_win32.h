@@ -21,7 +21,8 @@ class ImgContainer;
 // Entry point of the configuration mode: the dialog "スライドショーの設定" on the program's INI
 // file, modal over `owner`; returns when it is closed. The version button calls
 // showVersionDialog with the dialog as owner.
-void ShowSettingsDialog(HWND owner, ImgContainer& images, const std::function<void(HWND owner)>& showVersionDialog);
+void ShowSettingsDialog(HWND owner, ImgContainer& images,
+                        const std::function<void(HWND owner)>& showVersionDialog);
 
 class SettingsDialogWindow : public WindowBase {
  public:

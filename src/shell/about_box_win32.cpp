@@ -30,10 +30,8 @@ struct LabelSpec {
   bool centred;
 };
 constexpr LabelSpec kLabels[] = {
-    {kIdFileDescription, {87, 10, 255, 22}, false},
-    {kIdProductName, {88, 28, 288, 40}, false},
-    {kIdVersion, {120, 52, 288, 64}, false},
-    {kIdCopyright, {69, 78, 288, 90}, false},
+    {kIdFileDescription, {87, 10, 255, 22}, false}, {kIdProductName, {88, 28, 288, 40}, false},
+    {kIdVersion, {120, 52, 288, 64}, false},        {kIdCopyright, {69, 78, 288, 90}, false},
     {kIdComments, {8, 96, 284, 108}, true},  // centred under the panel: a long URL stays whole
 };
 constexpr Rect kOkButton{113, 127, 178, 160};
@@ -65,7 +63,8 @@ class AboutBox2 : public WindowBase {
   bool Create(HWND owner) {
     RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), nullptr);
     if (!CreateWindowOf(kClassName, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"バージョン情報", owner, 0, 0, 100, 100))
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"バージョン情報", owner, 0, 0,
+                        100, 100))
       return false;
     for (const LabelSpec& label : kLabels) {
       const DWORD style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX | (label.centred ? SS_CENTER : SS_LEFT) |
@@ -73,8 +72,8 @@ class AboutBox2 : public WindowBase {
       CreateWindowExW(0, L"STATIC", L"", style, 0, 0, 1, 1, hwnd_,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(label.id)), nullptr, nullptr);
     }
-    CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 1, 1, hwnd_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
+    CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 1, 1,
+                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
     FillLabels();
     Layout(DpiOfWindow(hwnd_));
     CentreOnMonitor(hwnd_, nullptr, MonitorArea::Whole);
@@ -103,8 +102,8 @@ class AboutBox2 : public WindowBase {
     for (const LabelSpec& label : kLabels) Place(label.id, label.design, labelFont_.Get());
     Place(IDOK, kOkButton, buttonFont_.Get());
     const int iconSize = ScaleForDpi(32, dpi);
-    icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize,
-                                              iconSize, LR_DEFAULTCOLOR)));
+    icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                              iconSize, iconSize, LR_DEFAULTCOLOR)));
     SetClientSize(hwnd_, ScaleForDpi(kClient.width, dpi), ScaleForDpi(kClient.height, dpi), dpi);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
@@ -116,19 +115,21 @@ class AboutBox2 : public WindowBase {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
 
-
   void OnPaint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT panel{0, 0, ScaleForDpi(kPanel.right, dpi_), ScaleForDpi(kPanel.bottom, dpi_)};
     DrawEdge(dc, &panel, BDR_SUNKENOUTER, BF_RECT);
-    if (icon_) DrawIconEx(dc, ScaleForDpi(kIcon.left, dpi_), ScaleForDpi(kIcon.top, dpi_), icon_.get(), 0, 0, 0, nullptr, DI_NORMAL);
+    if (icon_)
+      DrawIconEx(dc, ScaleForDpi(kIcon.left, dpi_), ScaleForDpi(kIcon.top, dpi_), icon_.get(), 0, 0, 0,
+                 nullptr, DI_NORMAL);
     EndPaint(hwnd_, &paint);
   }
 
   // Only a double click on the comment line opens the home page; the result is not checked.
   void OnCommand(int id, int code) {
-    if (id == IDOK || id == IDCANCEL) EndModal(id);
+    if (id == IDOK || id == IDCANCEL)
+      EndModal(id);
     else if (id == kIdComments && code == STN_DBLCLK && !comments_.empty())
       ShellExecuteW(nullptr, L"open", WidePtr(comments_), nullptr, nullptr, SW_SHOWNORMAL);
   }

@@ -24,7 +24,6 @@ constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
 constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
 constexpr UINT_PTR kTimer1 = kSlideTimerId;
 
-
 // The rectangle a maximised borderless window covers: the whole primary monitor.
 RECT PrimaryMonitorRect() {
   HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
@@ -45,7 +44,8 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
     : images_(images), mode_(mode) {
   CreateFormWindow(instance);
   iniFile_ = GetIniFileName();
-  LoadSaverSettings(iniFile_, settings_, params_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  LoadSaverSettings(iniFile_, settings_, params_, GetSystemMetrics(SM_CXSCREEN),
+                    GetSystemMetrics(SM_CYSCREEN));
   images_.SetJpegOptions(params_.fProgressiveDisplay, params_.fSmoothing);
   exitRules_ = ExitRules(settings_.fMouseCheck != 0, settings_.fKeyCheck != 0);
   RequestTimerResolution();
@@ -81,8 +81,8 @@ void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
   RegisterWindowClass(kFormClass, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
                       LoadIconW(instance, MAKEINTRESOURCEW(1)), CS_DBLCLKS | CS_OWNDC, false);
   const RECT r = PrimaryMonitorRect();
-  CreateWindowOf(kFormClass, WS_EX_APPWINDOW, WS_POPUP, FromWide(kFormCaption), nullptr, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top);
+  CreateWindowOf(kFormClass, WS_EX_APPWINDOW, WS_POPUP, FromWide(kFormCaption), nullptr, r.left, r.top,
+                 r.right - r.left, r.bottom - r.top);
 }
 
 LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

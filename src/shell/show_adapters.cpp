@@ -32,9 +32,7 @@ bool ContainerLoader::LoadPicture(const String& path, Bitmap& target) {
   return true;
 }
 
-PictureInfo ContainerLoader::LastPicture() {
-  return glimm::LastPicture;
-}
+PictureInfo ContainerLoader::LastPicture() { return glimm::LastPicture; }
 
 ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {
   images_.SetJpegOptions(progressiveDisplay, smoothing);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ctime>
 
-
 namespace glimm {
 
 WindowSlideshowHost::WindowSlideshowHost(HWND window)
@@ -35,8 +34,7 @@ int WindowSlideshowHost::ScreenBits() {
 void WindowSlideshowHost::ShowPointer(bool show) { ShowCursor(show ? TRUE : FALSE); }
 
 void WindowSlideshowHost::ShowWarning(const String& text, const String& caption) {
-  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption),
-              MB_OK | MB_ICONWARNING);
+  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption), MB_OK | MB_ICONWARNING);
 }
 
 void WindowSlideshowHost::StartTimer(int32_t periodMs) {

@@ -39,8 +39,8 @@ void CheckAccepted(const std::vector<uint8_t>& bytes, const Bitmap& bmp) {
   (void)Checksum(bmp);
 
   const PixelFormat f = bmp.Format();
-  if (f != PixelFormat::Bits1 && f != PixelFormat::Bits4 && f != PixelFormat::Bits8 && f != PixelFormat::Bits24 &&
-      f != PixelFormat::Bits32)
+  if (f != PixelFormat::Bits1 && f != PixelFormat::Bits4 && f != PixelFormat::Bits8 &&
+      f != PixelFormat::Bits24 && f != PixelFormat::Bits32)
     return;
   const std::vector<uint8_t> written = glimm::EncodeBmp(bmp);
   Bitmap back;
@@ -56,7 +56,9 @@ void CheckAccepted(const std::vector<uint8_t>& bytes, const Bitmap& bmp) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   Bitmap core;
-  if (glimm::ReadBmpBytes(bytes, core)) CheckAccepted(bytes, core);
-  else FUZZ_CHECK(core.Empty());
+  if (glimm::ReadBmpBytes(bytes, core))
+    CheckAccepted(bytes, core);
+  else
+    FUZZ_CHECK(core.Empty());
   return 0;
 }

@@ -28,30 +28,34 @@ String Path(const std::string& relative) { return glimm::Utf8ToString(Scratch(re
 
 // Names the pickers return and the shell drops: files and folders that exist, a name that
 // differs only in letter case, a missing file, non-ASCII names.
-const char* const kPool[] = {"pics/a.jpg", "pics/B.PNG", "pics/a.JPG",  "pics/c.txt",   "pics/song.mp3",
-                             "pics/tune.MID", "pics/sub", "pics/\xe3\x82\xb4.gif", "none.bmp", "work2"};
-const char* const kFonts[] = {"Arial", "\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf",
-                              "Segoe UI"};
+const char* const kPool[] = {"pics/a.jpg",    "pics/B.PNG",    "pics/a.JPG", "pics/c.txt",
+                             "pics/song.mp3", "pics/tune.MID", "pics/sub",   "pics/\xe3\x82\xb4.gif",
+                             "none.bmp",      "work2"};
+const char* const kFonts[] = {
+    "Arial", "\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf", "Segoe UI"};
 
 // The pictures and folders are made once; before each input the files that a dialog writes (INI,
 // lists, anything temporary) are removed from every folder it can write to.
 void MakeFiles() {
   static const bool made = [] {
     glimm::fuzz::ClearScratchFolder();
-    for (const char* folder : {"settings", "pics/sub", "work2", "prog"}) std::filesystem::create_directories(Scratch(folder));
+    for (const char* folder : {"settings", "pics/sub", "work2", "prog"})
+      std::filesystem::create_directories(Scratch(folder));
     for (const char* file : {"pics/a.jpg", "pics/B.PNG", "pics/c.txt", "pics/song.mp3", "pics/tune.MID",
                              "pics/\xe3\x82\xb4.gif"})
       std::ofstream(Scratch(file)) << "x";
     return true;
   }();
   (void)made;
-  static const char* const kKept[] = {"a.jpg", "B.PNG", "c.txt", "song.mp3", "tune.MID", "\xe3\x82\xb4.gif", "sub"};
+  static const char* const kKept[] = {"a.jpg", "B.PNG", "c.txt", "song.mp3", "tune.MID", "\xe3\x82\xb4.gif",
+                                      "sub"};
   std::error_code ec;
   for (const char* folder : {"settings", "pics", "pics/sub", "work2", "prog"}) {
     std::filesystem::create_directories(Scratch(folder), ec);
     for (const auto& entry : std::filesystem::directory_iterator(Scratch(folder), ec)) {
       const std::string name = entry.path().filename().string();
-      if (std::find(std::begin(kKept), std::end(kKept), name) == std::end(kKept)) std::filesystem::remove_all(entry.path(), ec);
+      if (std::find(std::begin(kKept), std::end(kKept), name) == std::end(kKept))
+        std::filesystem::remove_all(entry.path(), ec);
     }
   }
 }
@@ -70,7 +74,9 @@ struct ScriptedServices : glimm::DialogServices {
   void Beep() override {}
   void ShowMessage(const String&) override {}
   void ShowFileError(const String&, const String&) override {}
-  glimm::SoundDeviceCounts SoundDevices() override { return {static_cast<unsigned>(in.Byte() % 2), static_cast<unsigned>(in.Byte() % 2)}; }
+  glimm::SoundDeviceCounts SoundDevices() override {
+    return {static_cast<unsigned>(in.Byte() % 2), static_cast<unsigned>(in.Byte() % 2)};
+  }
   String SettingsFolder() override { return Path("settings"); }
   String ProgramFolder() override { return Path("prog"); }
   bool SelectPictureFolder(const String&, const String&, String& folder) override {
@@ -136,9 +142,32 @@ std::vector<String> Without(const std::vector<String>& all, const std::vector<St
 }
 
 enum Event : uint8_t {
-  kOrder, kSortType, kKoujyun, kKoukaRitu, kAllSelect, kToggleEffect, kHowtosel, kImgSort, kBgmSort, kUseBgm,
-  kRef, kBgmRef, kDelete, kAllDelete, kUp, kDown, kToggleSelection, kSelectOnly, kPage, kDoubleClick, kDrop,
-  kFont, kTime, kSelectFolder, kOk, kEventCount
+  kOrder,
+  kSortType,
+  kKoujyun,
+  kKoukaRitu,
+  kAllSelect,
+  kToggleEffect,
+  kHowtosel,
+  kImgSort,
+  kBgmSort,
+  kUseBgm,
+  kRef,
+  kBgmRef,
+  kDelete,
+  kAllDelete,
+  kUp,
+  kDown,
+  kToggleSelection,
+  kSelectOnly,
+  kPage,
+  kDoubleClick,
+  kDrop,
+  kFont,
+  kTime,
+  kSelectFolder,
+  kOk,
+  kEventCount
 };
 
 void CheckListsAfter(SettingsDialogModel& m, const Snapshot& before, uint8_t event) {
@@ -161,16 +190,20 @@ void CheckReopened(const SettingsDialogModel& m, ScriptedServices& services) {
   SettingsDialogModel again(m.IniFileName(), services);
   again.Open();
   FUZZ_CHECK(again.EdFolder == m.EdFolder);
-  FUZZ_CHECK(again.RGOrder == m.RGOrder && again.RGPostion == m.RGPostion && again.RGhHowtosel == m.RGhHowtosel);
+  FUZZ_CHECK(again.RGOrder == m.RGOrder && again.RGPostion == m.RGPostion &&
+             again.RGhHowtosel == m.RGhHowtosel);
   FUZZ_CHECK(again.RGStartImage == m.RGStartImage && again.RBSort == m.RBSort);
   FUZZ_CHECK(again.EdTime1 == glimm::StoredJikan(m.EdTime1));
   FUZZ_CHECK(again.effects == m.effects);
-  FUZZ_CHECK(again.CBImgSort == m.CBImgSort && again.CBDispFname == m.CBDispFname && again.CBUseBGM == m.CBUseBGM);
+  FUZZ_CHECK(again.CBImgSort == m.CBImgSort && again.CBDispFname == m.CBDispFname &&
+             again.CBUseBGM == m.CBUseBGM);
   FUZZ_CHECK(again.CBBgmRandam == m.CBBgmRandam && again.CBMouseCheck == m.CBMouseCheck);
   FUZZ_CHECK(again.CBKeyCheck == m.CBKeyCheck && again.CBKoujyun == m.CBKoujyun);
-  FUZZ_CHECK(again.CB_DispSize == m.CB_DispSize && again.CB_FullPath == m.CB_FullPath && again.CB_NowTime == m.CB_NowTime);
+  FUZZ_CHECK(again.CB_DispSize == m.CB_DispSize && again.CB_FullPath == m.CB_FullPath &&
+             again.CB_NowTime == m.CB_NowTime);
   FUZZ_CHECK(again.TBKoukaRitu == glimm::ClampKoukaRitu(m.TBKoukaRitu));
-  FUZZ_CHECK(again.sampleFont.name == m.sampleFont.name && again.sampleFont.sizePoints == m.sampleFont.sizePoints);
+  FUZZ_CHECK(again.sampleFont.name == m.sampleFont.name &&
+             again.sampleFont.sizePoints == m.sampleFont.sizePoints);
   FUZZ_CHECK(again.sampleFont.color == m.sampleFont.color);
   FUZZ_CHECK(again.sampleFont.bold == m.sampleFont.bold && again.sampleFont.italic == m.sampleFont.italic);
   FUZZ_CHECK(again.LastFolder == m.LastFolder && again.DispImgSize == m.DispImgSize);
@@ -187,20 +220,51 @@ bool MoveButtonsEnabled(const SettingsDialogModel& m) {
 void Run(SettingsDialogModel& m, ScriptedServices& services, Input& in, uint8_t event) {
   EntryList* target = m.TargetList();
   switch (event) {
-    case kOrder: m.SetOrder(static_cast<int>(in.Between(0, 1))); break;
-    case kSortType: m.SetSortType(static_cast<int>(in.Between(0, 2))); break;
-    case kKoujyun: m.CBKoujyun = !m.CBKoujyun; m.CBKoujyunClick(); break;
-    case kKoukaRitu: m.SetKoukaRitu(static_cast<int>(in.Between(0, 100))); break;
-    case kAllSelect: m.BTAllSelectClick(in.Flag()); break;
-    case kToggleEffect: { bool& e = m.effects[in.Byte() % glimm::kEffectCount]; e = !e; break; }
-    case kHowtosel: m.SetHowtosel(static_cast<int>(in.Between(0, 1))); break;
-    case kImgSort: m.CBImgSortClick(in.Flag()); break;
-    case kBgmSort: m.CheckBox12Click(in.Flag()); break;
-    case kUseBgm: m.CBUseBGMClick(in.Flag()); break;
-    case kRef: m.BTRefClick(); break;
-    case kBgmRef: m.BtBGMRefClick(); break;
-    case kDelete: m.BTDeleteClick(); break;
-    case kAllDelete: m.BtAllDelClick(); break;
+    case kOrder:
+      m.SetOrder(static_cast<int>(in.Between(0, 1)));
+      break;
+    case kSortType:
+      m.SetSortType(static_cast<int>(in.Between(0, 2)));
+      break;
+    case kKoujyun:
+      m.CBKoujyun = !m.CBKoujyun;
+      m.CBKoujyunClick();
+      break;
+    case kKoukaRitu:
+      m.SetKoukaRitu(static_cast<int>(in.Between(0, 100)));
+      break;
+    case kAllSelect:
+      m.BTAllSelectClick(in.Flag());
+      break;
+    case kToggleEffect: {
+      bool& e = m.effects[in.Byte() % glimm::kEffectCount];
+      e = !e;
+      break;
+    }
+    case kHowtosel:
+      m.SetHowtosel(static_cast<int>(in.Between(0, 1)));
+      break;
+    case kImgSort:
+      m.CBImgSortClick(in.Flag());
+      break;
+    case kBgmSort:
+      m.CheckBox12Click(in.Flag());
+      break;
+    case kUseBgm:
+      m.CBUseBGMClick(in.Flag());
+      break;
+    case kRef:
+      m.BTRefClick();
+      break;
+    case kBgmRef:
+      m.BtBGMRefClick();
+      break;
+    case kDelete:
+      m.BTDeleteClick();
+      break;
+    case kAllDelete:
+      m.BtAllDelClick();
+      break;
     // The move buttons are pressed only while the view has them enabled (never on a sorted
     // picture list).
     case kUp:
@@ -223,16 +287,26 @@ void Run(SettingsDialogModel& m, ScriptedServices& services, Input& in, uint8_t 
         target->SetCurrentIndex(i);
       }
       break;
-    case kPage: m.outerPage = static_cast<glimm::OuterPage>(in.Between(0, 2)); break;
-    case kDoubleClick: m.LBImageListDblClick(); break;
+    case kPage:
+      m.outerPage = static_cast<glimm::OuterPage>(in.Between(0, 2));
+      break;
+    case kDoubleClick:
+      m.LBImageListDblClick();
+      break;
     case kDrop: {
       const glimm::Point point{static_cast<int>(in.Between(0, 40)), static_cast<int>(in.Between(0, 40))};
       m.WMDropFiles(PoolNames(in), point, glimm::Rect{10, 10, 20, 20});
       break;
     }
-    case kFont: m.SB_SetFontClick(); break;
-    case kTime: m.EdTime1 = static_cast<int>(in.Between(-5, 150)); break;
-    case kSelectFolder: m.SBSelFolderClick(); break;
+    case kFont:
+      m.SB_SetFontClick();
+      break;
+    case kTime:
+      m.EdTime1 = static_cast<int>(in.Between(-5, 150));
+      break;
+    case kSelectFolder:
+      m.SBSelFolderClick();
+      break;
     case kOk:
       if (m.OkClick()) CheckReopened(m, services);
       break;
@@ -249,7 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The INI file starts as bytes from the fuzzer, but its work folder always lies in the
     // scratch folder, so that OK never writes list files anywhere else.
     std::vector<uint8_t> bytes;
-    for (size_t i = 0, n = static_cast<size_t>(in.Between(0, 400)); i < n && !in.Empty(); ++i) bytes.push_back(in.Byte());
+    for (size_t i = 0, n = static_cast<size_t>(in.Between(0, 400)); i < n && !in.Empty(); ++i)
+      bytes.push_back(in.Byte());
     glimm::IniFile ini = glimm::IniFile::FromBytes(bytes);
     ini.WriteString(u"ImgSaver", u"WorkFolder", in.Flag() ? Path("settings") : Path("work2"));
     const auto out = ini.ToBytes();

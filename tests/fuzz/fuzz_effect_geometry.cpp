@@ -43,7 +43,8 @@ Box CentreSpan(const Params& p, int64_t centre, bool horizontal, int64_t otherEx
 }
 
 Box Union(const Box& a, const Box& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
 }
 
 struct RectEffect {
@@ -62,9 +63,12 @@ Box RectEnvelope(int effect, const Params& p) {
       const int64_t s = (cx + 9) / 10, q = p.Up(s);
       return {cx - 19 * s - (p.n - 1) * q, 0, cx + 19 * s + p.n * q, p.h};
     }
-    case 4: return CentreSpan(p, cx, true, p.h);
-    case 5: return CentreSpan(p, cy, false, p.w);
-    case 6: return Union(CentreSpan(p, cx, true, p.h), CentreSpan(p, cy, false, p.w));
+    case 4:
+      return CentreSpan(p, cx, true, p.h);
+    case 5:
+      return CentreSpan(p, cy, false, p.w);
+    case 6:
+      return Union(CentreSpan(p, cx, true, p.h), CentreSpan(p, cy, false, p.w));
     default: {  // 8
       const int64_t gW = (cx + 19) / 20, gH = (cy + 19) / 20;
       const int64_t dx = 19 * gW + (p.n - 1) * p.Up(gW), dy = 19 * gH + (p.n - 1) * p.Up(gH);

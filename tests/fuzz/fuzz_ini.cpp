@@ -38,15 +38,16 @@ std::vector<KeyRef> KeysNamedIn(const std::vector<uint8_t>& bytes) {
       section = glimm::Trim(glimm::StringView(line).substr(1, line.size() - 2));
     } else if (section && !line.empty() && line.front() != u';') {
       const size_t equals = line.find(u'=');
-      if (equals != String::npos) keys.push_back({*section, glimm::TrimRight(glimm::StringView(line).substr(0, equals))});
+      if (equals != String::npos)
+        keys.push_back({*section, glimm::TrimRight(glimm::StringView(line).substr(0, equals))});
     }
   }
   return keys;
 }
 
 const char16_t* const kSections[] = {u"ImgSaver", u"Parm1", u"CapParm", u"imgsaver", u"New Section"};
-const char16_t* const kKeys[] = {u"WorkFolder", u"jikan", u"KoukaRitu", u"FontName", u"ChgMode", u"effect13",
-                                 u"JpgQuality", u"SaveFolder", u"fHideMouse2", u"WORKFOLDER"};
+const char16_t* const kKeys[] = {u"WorkFolder", u"jikan",      u"KoukaRitu",  u"FontName",    u"ChgMode",
+                                 u"effect13",   u"JpgQuality", u"SaveFolder", u"fHideMouse2", u"WORKFOLDER"};
 
 // A name the format can hold as a section: one line, no surrounding blanks.
 bool UsableSectionName(const String& name) {
@@ -75,18 +76,33 @@ std::optional<Write> TakeWrite(Input& in) {
   w.where.key = (choice & 0x40) ? in.Text(8) : String(kKeys[in.Byte() % 10]);
   if (!UsableSectionName(w.where.section) || !UsableKeyName(w.where.key)) return std::nullopt;
   switch (in.Byte() % 3) {
-    case 0: w.kind = Write::Kind::Text; w.text = in.Text(24); break;
-    case 1: w.kind = Write::Kind::Integer; w.integer = static_cast<int32_t>(in.U32()); break;
-    default: w.kind = Write::Kind::Flag; w.flag = in.Flag(); break;
+    case 0:
+      w.kind = Write::Kind::Text;
+      w.text = in.Text(24);
+      break;
+    case 1:
+      w.kind = Write::Kind::Integer;
+      w.integer = static_cast<int32_t>(in.U32());
+      break;
+    default:
+      w.kind = Write::Kind::Flag;
+      w.flag = in.Flag();
+      break;
   }
   return w;
 }
 
 void Apply(IniFile& ini, const Write& w) {
   switch (w.kind) {
-    case Write::Kind::Text: ini.WriteString(w.where.section, w.where.key, w.text); break;
-    case Write::Kind::Integer: ini.WriteInteger(w.where.section, w.where.key, w.integer); break;
-    case Write::Kind::Flag: ini.WriteBool(w.where.section, w.where.key, w.flag); break;
+    case Write::Kind::Text:
+      ini.WriteString(w.where.section, w.where.key, w.text);
+      break;
+    case Write::Kind::Integer:
+      ini.WriteInteger(w.where.section, w.where.key, w.integer);
+      break;
+    case Write::Kind::Flag:
+      ini.WriteBool(w.where.section, w.where.key, w.flag);
+      break;
   }
 }
 
@@ -131,8 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What it writes reads back to the same values.
   const IniFile reread = IniFile::FromBytes(original.ToBytes());
   for (const KeyRef& ref : named) {
-    FUZZ_CHECK(reread.ReadString(ref.section, ref.key, kAbsent) == original.ReadString(ref.section, ref.key, kAbsent));
-    FUZZ_CHECK(reread.ReadInteger(ref.section, ref.key, -7) == original.ReadInteger(ref.section, ref.key, -7));
+    FUZZ_CHECK(reread.ReadString(ref.section, ref.key, kAbsent) ==
+               original.ReadString(ref.section, ref.key, kAbsent));
+    FUZZ_CHECK(reread.ReadInteger(ref.section, ref.key, -7) ==
+               original.ReadInteger(ref.section, ref.key, -7));
   }
   FUZZ_CHECK(reread.ToBytes() == original.ToBytes());
 
@@ -149,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The last write of each key is what reads back.
   for (size_t i = 0; i < writes.size(); ++i) {
     bool overwritten = false;
-    for (size_t j = i + 1; j < writes.size(); ++j) overwritten = overwritten || Same(writes[i].where, writes[j].where);
+    for (size_t j = i + 1; j < writes.size(); ++j)
+      overwritten = overwritten || Same(writes[i].where, writes[j].where);
     if (!overwritten) CheckWrittenValue(after, writes[i]);
   }
   // Keys it did not write keep their values.
@@ -157,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool written = false;
     for (const Write& w : writes) written = written || Same(ref, w.where);
     if (!written) {
-      FUZZ_CHECK(after.ReadString(ref.section, ref.key, kAbsent) == original.ReadString(ref.section, ref.key, kAbsent));
+      FUZZ_CHECK(after.ReadString(ref.section, ref.key, kAbsent) ==
+                 original.ReadString(ref.section, ref.key, kAbsent));
     }
   }
   return 0;

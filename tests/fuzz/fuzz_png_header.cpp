@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(facts->colorType == 0 || facts->colorType == 2 || facts->colorType == 3);
     FUZZ_CHECK(facts->transparentColor <= 0xFFFFFF);
   }
-  if (facts->colorType == 4 || facts->colorType == 6) FUZZ_CHECK(facts->transparency == glimm::PngTransparency::Partial);
+  if (facts->colorType == 4 || facts->colorType == 6)
+    FUZZ_CHECK(facts->transparency == glimm::PngTransparency::Partial);
   const auto claimed = glimm::ReadClaimedSize(bytes);
   FUZZ_CHECK(claimed && claimed->width == facts->width && claimed->height == facts->height);
   (void)glimm::ClaimedSizeFits(*claimed);

@@ -30,9 +30,9 @@ int64_t Input::Between(int64_t low, int64_t high) {
 
 String Input::Text(size_t maxLength) {
   // 0xD83D and 0xDE00 are the halves of a surrogate pair, also drawn alone.
-  static const char16_t kAlphabet[] = {u'a', u'B', u'0', u'7', u'=', u'[', u']', u';', u' ', u'\t', u'\r', u'\n',
-                                       u'\\', u'.', u'-', u'x', u'$', 0x00E9, 0x30B4, 0xFF2D, 0xD83D, 0xDE00,
-                                       0xFEFF, 0};
+  static const char16_t kAlphabet[] = {u'a', u'B',   u'0',   u'7',   u'=',   u'[',   u']',   u';',
+                                       u' ', u'\t',  u'\r',  u'\n',  u'\\',  u'.',   u'-',   u'x',
+                                       u'$', 0x00E9, 0x30B4, 0xFF2D, 0xD83D, 0xDE00, 0xFEFF, 0};
   const size_t length = static_cast<size_t>(Between(0, static_cast<int64_t>(maxLength)));
   String text;
   for (size_t i = 0; i < length && !Empty(); ++i) {
@@ -62,7 +62,10 @@ const std::string& ScratchFolder() {
                                      : std::filesystem::temp_directory_path();
     const auto path = base / ("glimm-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path, ec);
-    std::atexit([] { std::error_code ignored; std::filesystem::remove_all(ScratchFolder(), ignored); });
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchFolder(), ignored);
+    });
     return new std::string(path.string());
   }();
   return *folder;

@@ -23,8 +23,9 @@ class TempFolder {
   TempFolder() {
     static std::atomic<int> counter{0};
     // Unique across the test programs that CTest runs side by side.
-    static const uint64_t run = std::random_device{}() ^
-                                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    static const uint64_t run =
+        std::random_device{}() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     path_ = std::filesystem::temp_directory_path() /
             ("glimm-test-" + std::to_string(run) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);

@@ -30,7 +30,8 @@ void PumpFor(DWORD milliseconds) {
 
 // Copies the window as it is on the screen.
 bool CaptureWindow(HWND window, const String& path) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpFor(300);
   RECT frame;
   GetWindowRect(window, &frame);
@@ -50,7 +51,8 @@ bool CaptureWindow(HWND window, const String& path) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  const int rows = GetDIBits(memory, shot, 0, static_cast<UINT>(height), bitmap.Bits(), &info, DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(memory, shot, 0, static_cast<UINT>(height), bitmap.Bits(), &info, DIB_RGB_COLORS);
   DeleteObject(shot);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
@@ -75,7 +77,8 @@ int RunDialogShot(const Args& args) {
     Print("dialog-shot: cannot create " + positional[1] + "\n");
     return 1;
   }
-  const String iniFile = IncludeTrailingBackslash(iniDir) + (GLIMM_BITS == 64 ? u"Glimm64S.ini" : u"Glimm32S.ini");
+  const String iniFile =
+      IncludeTrailingBackslash(iniDir) + (GLIMM_BITS == 64 ? u"Glimm64S.ini" : u"Glimm32S.ini");
   ImgContainer images;
   SettingsDialogWindow dialog(images, iniFile, iniDir, nullptr);
   if (!dialog.Create(nullptr, u"スライドショーの設定")) {

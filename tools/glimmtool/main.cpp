@@ -27,13 +27,16 @@ std::map<std::string, Entry>& Commands() {
 
 int Usage() {
   std::fprintf(stderr, "usage: glimmtool COMMAND ...\n");
-  for (const auto& [name, entry] : Commands()) std::fprintf(stderr, "  glimmtool %s %s\n", name.c_str(), entry.usage);
+  for (const auto& [name, entry] : Commands())
+    std::fprintf(stderr, "  glimmtool %s %s\n", name.c_str(), entry.usage);
   return 2;
 }
 
 }  // namespace
 
-Registration::Registration(const char* name, const char* usage, CommandFn fn) { Commands()[name] = Entry{usage, fn}; }
+Registration::Registration(const char* name, const char* usage, CommandFn fn) {
+  Commands()[name] = Entry{usage, fn};
+}
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -55,12 +55,12 @@ void WarmCanvas(Canvas& screen) {
 }
 
 struct RunFigures {
-  ProcessCounts running;   // at the last tick, the show still alive
-  ProcessCounts peak;      // highest object counts seen at a picture change
+  ProcessCounts running;  // at the last tick, the show still alive
+  ProcessCounts peak;     // highest object counts seen at a picture change
   long long inHandBytes = 0;
   long long loaded = 0;
   long long skipped = 0;
-  std::string heldSlots;   // loaders whose decoder a failed load left in its slot
+  std::string heldSlots;  // loaders whose decoder a failed load left in its slot
 };
 
 // The loaders whose slot still holds the decoder of a failed load (kept by the container until
@@ -69,16 +69,19 @@ std::string HeldDecoderSlots(const ImgContainer& images) {
   static constexpr struct {
     LoaderKind kind;
     const char* name;
-  } kLoaders[] = {{LoaderKind::Bitmap, "BMP"}, {LoaderKind::Gif, "GIF"}, {LoaderKind::Png, "PNG"},
-                  {LoaderKind::Jpeg, "JPEG"}, {LoaderKind::Wic, "WIC"}};
+  } kLoaders[] = {{LoaderKind::Bitmap, "BMP"},
+                  {LoaderKind::Gif, "GIF"},
+                  {LoaderKind::Png, "PNG"},
+                  {LoaderKind::Jpeg, "JPEG"},
+                  {LoaderKind::Wic, "WIC"}};
   std::string names;
   for (const auto& loader : kLoaders)
     if (images.DecoderSlotHeld(loader.kind)) names += (names.empty() ? "" : " ") + std::string(loader.name);
   return names.empty() ? "none" : names;
 }
 
-RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, RenderSurface& surface, Size size,
-                   long long seed, long long ticks, int reportEvery) {
+RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, RenderSurface& surface,
+                   Size size, long long seed, long long ticks, int reportEvery) {
   RunFigures figures;
   HeadlessHost host(surface.Screen(), size, seed);
   Random random;
@@ -143,15 +146,18 @@ int RunSoak(const Args& args) {
 
   char line[220];
   std::snprintf(line, sizeof line,
-                "pictures shown %lld, skipped %lld, picture in hand MB %.1f, peak at a picture change: gdi %ld com %ld\n",
+                "pictures shown %lld, skipped %lld, picture in hand MB %.1f, peak at a picture change: gdi "
+                "%ld com %ld\n",
                 run.loaded, run.skipped, run.inHandBytes / kMiB, run.peak.gdiObjects, run.peak.comObjects);
   Print(line);
-  std::snprintf(line, sizeof line, "soak ticks: %lld gdi: %ld->%ld com: %ld->%ld working set MB: %.1f->%.1f\n", ticks,
-                start.gdiObjects, end.gdiObjects, start.comObjects, end.comObjects, start.workingSetBytes / kMiB,
-                run.running.workingSetBytes / kMiB);
+  std::snprintf(line, sizeof line,
+                "soak ticks: %lld gdi: %ld->%ld com: %ld->%ld working set MB: %.1f->%.1f\n", ticks,
+                start.gdiObjects, end.gdiObjects, start.comObjects, end.comObjects,
+                start.workingSetBytes / kMiB, run.running.workingSetBytes / kMiB);
   Print(line);
   const bool objectsKept = end.gdiObjects == start.gdiObjects && end.comObjects == start.comObjects;
-  const bool memoryFlat = run.running.workingSetBytes - start.workingSetBytes <= run.inHandBytes + kAllowedSlackBytes;
+  const bool memoryFlat =
+      run.running.workingSetBytes - start.workingSetBytes <= run.inHandBytes + kAllowedSlackBytes;
   if (!objectsKept) Print("FAIL: GDI or COM objects left behind\n");
   if (!memoryFlat) Print("FAIL: working set grew beyond the picture in hand\n");
   return objectsKept && memoryFlat ? 0 : 1;

@@ -10,7 +10,7 @@ namespace glimm {
 namespace {
 
 TEST(GroupPiecesIntoBands, MergesTouchingAndOverlappingPiecesOfTheSameRows) {
-  const std::vector<Rect> pieces{{10, 0, 15, 5}, {0, 0, 5, 5}, {5, 0, 10, 5}, {30, 0, 35, 5},
+  const std::vector<Rect> pieces{{10, 0, 15, 5}, {0, 0, 5, 5},    {5, 0, 10, 5}, {30, 0, 35, 5},
                                  {32, 0, 40, 5}, {20, 5, 25, 10}, {50, 0, 52, 5}};
   const std::vector<PieceBand> bands = GroupPiecesIntoBands(pieces, {0, 0, 100, 100});
   ASSERT_EQ(bands.size(), 2u);

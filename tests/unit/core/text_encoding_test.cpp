@@ -67,7 +67,8 @@ TEST(TextEncodingTest, TextsThatUtf8CannotCarryReadBackUnchanged) {
                                     TextEncoding::Utf16BeBom};
   for (TextEncoding encoding : encodings) {
     for (const String& text : texts) {
-      SCOPED_TRACE("text " + std::to_string(&text - texts) + " in encoding " + std::to_string(static_cast<int>(encoding)));
+      SCOPED_TRACE("text " + std::to_string(&text - texts) + " in encoding " +
+                   std::to_string(static_cast<int>(encoding)));
       EXPECT_EQ(DecodeText(EncodeText(text, encoding)).text, text);
     }
   }

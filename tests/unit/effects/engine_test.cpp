@@ -160,8 +160,9 @@ TEST(EffectEngineTest, EveryStepDrawsItsOwnPiecesAndTheLastOneCompletesThePictur
       expected += 3 * ShapeEffectCopies(effect, s, n, w, h).size();  // clip, copy, clip none
       if (s == n && effect == 1) {
         // Every cell is drawn by now: nothing is left uncovered, no whole-picture copy follows.
-        ASSERT_EQ(lines.size(), expected - (static_cast<size_t>(rig.engine.SmallSquaresState().PerStep()) * n -
-                                            static_cast<size_t>(rig.engine.SmallSquaresState().Cells())));
+        ASSERT_EQ(lines.size(),
+                  expected - (static_cast<size_t>(rig.engine.SmallSquaresState().PerStep()) * n -
+                              static_cast<size_t>(rig.engine.SmallSquaresState().Cells())));
         EXPECT_NE(lines.back(), "copy 0 0 1920 1080");
         EXPECT_EQ(rig.engine.SmallSquaresState().Drawn(), rig.engine.SmallSquaresState().Cells());
       } else if (s == n) {

@@ -11,8 +11,8 @@ namespace {
 
 TEST(Remainder, EqualsTheDivisionsRemainder) {
   const uint32_t divisors[] = {1, 2, 3, 5, 7, 800, 861, 331776, 1u << 20, 2147483647u, 4294967295u};
-  const uint32_t values[] = {0, 1, 2, 4, 799, 800, 801, 331775, 331776, 1u << 30, 2147483646u, 2147483647u,
-                             4294967294u, 4294967295u};
+  const uint32_t values[] = {0,      1,      2,        4,           799,         800,         801,
+                             331775, 331776, 1u << 30, 2147483646u, 2147483647u, 4294967294u, 4294967295u};
   for (uint32_t m : divisors) {
     const Remainder remainder(m);
     for (uint32_t x : values) EXPECT_EQ(remainder.Of(x), x % m) << x << " mod " << m;

@@ -69,9 +69,10 @@ Bitmap KeyedRgba() {
 // The plain draw over the erased (black) place and a rectangle copy of the flattened picture
 // give the same pixels, whatever transparency the picture had.
 TEST(FlattenOntoBlackTest, RectangleCopiesShowWhatThePlainDrawShows) {
-  const PictureCase cases[] = {
-      {"RGBA", Rgba}, {"GIF with a transparent index", GifLike}, {"24 bits with a transparent colour", KeyedRgb},
-      {"RGBA with a transparent colour", KeyedRgba}};
+  const PictureCase cases[] = {{"RGBA", Rgba},
+                               {"GIF with a transparent index", GifLike},
+                               {"24 bits with a transparent colour", KeyedRgb},
+                               {"RGBA with a transparent colour", KeyedRgba}};
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Bitmap original = c.make();
@@ -86,7 +87,8 @@ TEST(FlattenOntoBlackTest, RectangleCopiesShowWhatThePlainDrawShows) {
     EXPECT_EQ(flat.Format(), original.Format()) << "the bit depth stays";
     SoftwareCanvas(copied).CopyPiece(1, 1, flat, Rect{0, 0, 3, 2});
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 5; ++x) EXPECT_EQ(copied.PixelArgb(x, y) & 0xFFFFFF, drawn.PixelArgb(x, y) & 0xFFFFFF) << x << "," << y;
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(copied.PixelArgb(x, y) & 0xFFFFFF, drawn.PixelArgb(x, y) & 0xFFFFFF) << x << "," << y;
   }
 }
 

@@ -13,7 +13,8 @@ TEST(DialogLayoutTest, LengthsScaleWithTheDpi) {
     int dpi;
     int scaled;
   };
-  const Case cases[] = {{12, 96, 12}, {12, 144, 18}, {12, 192, 24}, {23, 144, 35}, {35, 120, 44}, {-12, 144, -18}, {0, 192, 0}};
+  const Case cases[] = {{12, 96, 12},  {12, 144, 18},   {12, 192, 24}, {23, 144, 35},
+                        {35, 120, 44}, {-12, 144, -18}, {0, 192, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value * 1000 + c.dpi);
     EXPECT_EQ(ScaleForDpi(c.value, c.dpi), c.scaled);
@@ -29,10 +30,10 @@ TEST(DialogLayoutTest, ControlsInsideGroupsAreOffsetByTheGroup) {
     Rect rect;
   };
   const Case cases[] = {
-      {kIdEdTime1, {21, 30, 142, 50}},           // GroupBox1 at 8,12
-      {kIdCBKoujyun, {88, 163, 137, 180}},       // GroupBox4 at 8,56
-      {kIdEffect1 + 12, {294, 76, 354, 101}},    // GroupBox2 at 157,8
-      {kIdCBNowTime, {177, 138, 265, 155}},      // GroupBox5 at 174,103
+      {kIdEdTime1, {21, 30, 142, 50}},         // GroupBox1 at 8,12
+      {kIdCBKoujyun, {88, 163, 137, 180}},     // GroupBox4 at 8,56
+      {kIdEffect1 + 12, {294, 76, 354, 101}},  // GroupBox2 at 157,8
+      {kIdCBNowTime, {177, 138, 265, 155}},    // GroupBox5 at 174,103
       {kIdEdFolder, {81, 214, 361, 234}},
   };
   for (const Case& c : cases) {
@@ -53,8 +54,8 @@ TEST(DialogLayoutTest, DescendingBoxSitsInTheFreeCellOfTheSortGroup) {
   EXPECT_LT(items[0].top, items[1].top);
   EXPECT_EQ(items[2].top, items[0].top);
   const Rect koujyun = FindControl(kIdCBKoujyun)->design;
-  const Rect freeCell{items[2].left + sort->design.left, items[1].top + sort->design.top, items[2].right + sort->design.left,
-                      items[1].bottom + sort->design.top};
+  const Rect freeCell{items[2].left + sort->design.left, items[1].top + sort->design.top,
+                      items[2].right + sort->design.left, items[1].bottom + sort->design.top};
   EXPECT_LE(std::abs(koujyun.left - freeCell.left), 8);
   EXPECT_LE(std::abs(koujyun.top - freeCell.top), 4);
 }
@@ -83,7 +84,12 @@ TEST(DialogLayoutTest, RadioItemsWidenToTheirCaptionsAndStayInsideTheGroup) {
       // "ﾌｨｯﾄ(画面以上)" needs more than its cell: its column moves left by the excess.
       {"last column moves", {209, 57}, 2, {67, 67, 67, 103}, {8, 8, 103, 103}, {103, 103, 198, 206}},
       // The first column's widest caption plus the gap is as far as the second may move.
-      {"limited by the column before", {209, 57}, 2, {95, 67, 67, 140}, {8, 8, 107, 107}, {103, 103, 202, 247}},
+      {"limited by the column before",
+       {209, 57},
+       2,
+       {95, 67, 67, 140},
+       {8, 8, 107, 107},
+       {103, 103, 202, 247}},
       {"single column grows to the right", {136, 153}, 1, {150, 20}, {8, 8}, {158, 130}},
   };
   for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 namespace glimm {
 namespace {
 
-using testing::FakeServices;
 using test::TempFolder;
+using testing::FakeServices;
 
 class DialogSettingsTest : public ::testing::Test {
  protected:
@@ -83,7 +83,8 @@ TEST_F(DialogSettingsTest, EffectTimeIsShownAndStoredWithinTenToNinety) {
     const char* stored;
     int shown;
   };
-  const Case cases[] = {{"3", 10}, {"9", 10}, {"10", 10}, {"50", 50}, {"90", 90}, {"95", 90}, {"150", 90}, {"-5", 10}};
+  const Case cases[] = {{"3", 10},  {"9", 10},  {"10", 10},  {"50", 50},
+                        {"90", 90}, {"95", 90}, {"150", 90}, {"-5", 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     WriteIni(std::string("[ImgSaver]\r\nKoukaRitu=") + c.stored + "\r\n");
@@ -131,7 +132,7 @@ TEST_F(DialogSettingsTest, FontStyleMapsToBoldAndItalicAndBack) {
     int stored;
   };
   const Case cases[] = {
-      {"", false, false, 0},  {"FontStyle=1", false, true, 1}, {"FontStyle=2", true, false, 2},
+      {"", false, false, 0},          {"FontStyle=1", false, true, 1},  {"FontStyle=2", true, false, 2},
       {"FontStyle=3", true, true, 3}, {"FontStyle=7", false, false, 0}, {"FontStyle=x", false, false, 0},
   };
   for (const Case& c : cases) {

@@ -35,9 +35,9 @@ TEST(EntryCollationTest, PortableOrderIsTotalAndIgnoresCaseFirst) {
     const char16_t* b;
     int sign;
   } cases[] = {
-      {u"a", u"B", -1},       {u"B", u"a", 1},        {u"ab", u"AB", 1},   {u"AB", u"ab", -1},
-      {u"a", u"a", 0},        {u"a_", u"ab", -1},     {u"a1", u"aa", -1},  {u"a", u"a.", -1},
-      {u"é", u"É", 1},        {u"Ω", u"α", 1},        {u"ж", u"Ж", 1},     {u"ｂ", u"Ａ", 1},
+      {u"a", u"B", -1}, {u"B", u"a", 1},    {u"ab", u"AB", 1},  {u"AB", u"ab", -1},
+      {u"a", u"a", 0},  {u"a_", u"ab", -1}, {u"a1", u"aa", -1}, {u"a", u"a.", -1},
+      {u"é", u"É", 1},  {u"Ω", u"α", 1},    {u"ж", u"Ж", 1},    {u"ｂ", u"Ａ", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.a) + " / " + StringToUtf8(c.b));
@@ -54,9 +54,9 @@ TEST(EntryCollationTest, AlreadyListedIgnoresCaseInEveryScript) {
     const char16_t* name;
     bool listed;
   } cases[] = {
-      {u"c:\\bilder\\über.jpg", true},   {u"C:\\BILDER\\ÜBER.JPG", true},  {u"C:\\ΦΩΤΟ\\ΕΛΛΆΔΑ.PNG", true},
-      {u"c:\\φωτο\\ελλάδα.png", true},   {u"C:\\ФОТО\\МОСКВА.JPG", true},  {u"c:\\фото\\москва.jpg", true},
-      {u"C:\\ａｂ\\X.PNG", true},         {u"c:\\ÿ\\ĳssel.GIF", true},      {u"C:\\Bilder\\Uber.jpg", false},
+      {u"c:\\bilder\\über.jpg", true},  {u"C:\\BILDER\\ÜBER.JPG", true}, {u"C:\\ΦΩΤΟ\\ΕΛΛΆΔΑ.PNG", true},
+      {u"c:\\φωτο\\ελλάδα.png", true},  {u"C:\\ФОТО\\МОСКВА.JPG", true}, {u"c:\\фото\\москва.jpg", true},
+      {u"C:\\ａｂ\\X.PNG", true},       {u"c:\\ÿ\\ĳssel.GIF", true},     {u"C:\\Bilder\\Uber.jpg", false},
       {u"C:\\Фото\\Mосква.jpg", false},  // a Latin M is not a Cyrillic М
   };
   for (const Case& c : cases) {
@@ -67,16 +67,17 @@ TEST(EntryCollationTest, AlreadyListedIgnoresCaseInEveryScript) {
 
 TEST(EntryCollationTest, PortableFoldCasePairsUpperAndLowerCase) {
   const std::pair<char16_t, char16_t> pairs[] = {
-      {u'A', u'a'},   {u'Z', u'z'},   {u'À', u'à'},   {u'Þ', u'þ'},   {u'Ā', u'ā'},   {u'Ł', u'ł'},
-      {u'Ž', u'ž'},   {u'Ÿ', u'ÿ'},   {u'Ά', u'ά'},   {u'Ώ', u'ώ'},   {u'Α', u'α'},   {u'Ω', u'ω'},
-      {u'Ѐ', u'ѐ'},   {u'Я', u'я'},   {u'Ѣ', u'ѣ'},   {u'Ӂ', u'ӂ'},   {u'Ａ', u'ａ'}, {u'Ｚ', u'ｚ'},
+      {u'A', u'a'}, {u'Z', u'z'}, {u'À', u'à'}, {u'Þ', u'þ'}, {u'Ā', u'ā'},   {u'Ł', u'ł'},
+      {u'Ž', u'ž'}, {u'Ÿ', u'ÿ'}, {u'Ά', u'ά'}, {u'Ώ', u'ώ'}, {u'Α', u'α'},   {u'Ω', u'ω'},
+      {u'Ѐ', u'ѐ'}, {u'Я', u'я'}, {u'Ѣ', u'ѣ'}, {u'Ӂ', u'ӂ'}, {u'Ａ', u'ａ'}, {u'Ｚ', u'ｚ'},
   };
   for (const auto& [upper, lower] : pairs) {
     SCOPED_TRACE(static_cast<int>(upper));
     EXPECT_EQ(PortableFoldCase(upper), PortableFoldCase(lower));
     EXPECT_EQ(PortableFoldCase(lower), lower);
   }
-  for (char16_t unchanged : {u'×', u'÷', u'1', u'_', u'ア', u'漢'}) EXPECT_EQ(PortableFoldCase(unchanged), unchanged);
+  for (char16_t unchanged : {u'×', u'÷', u'1', u'_', u'ア', u'漢'})
+    EXPECT_EQ(PortableFoldCase(unchanged), unchanged);
 }
 
 }  // namespace

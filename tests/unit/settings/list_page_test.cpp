@@ -8,8 +8,8 @@
 namespace glimm {
 namespace {
 
-using testing::FakeServices;
 using test::TempFolder;
+using testing::FakeServices;
 
 std::vector<String> Strings(std::initializer_list<const char16_t*> items) {
   std::vector<String> out;
@@ -93,11 +93,11 @@ TEST(IsMusicFileTest, ExtensionsByDeviceKind) {
     bool music;
   };
   const Case cases[] = {
-      {u"a.mp3", {1, 0}, true},   {u"a.WAV", {1, 0}, true},   {u"a.Wma", {1, 0}, true},
-      {u"a.aiff", {1, 0}, true},  {u"a.AIFF", {1, 0}, true},  {u"a.aif", {1, 0}, true},
-      {u"a.mid", {1, 0}, false},  {u"a.mid", {0, 1}, true},   {u"a.RMI", {0, 1}, true},
-      {u"a.mp3", {0, 1}, false},  {u"a.mp3", {0, 0}, false},  {u"a.mid", {2, 3}, true},
-      {u"a.txt", {1, 1}, false},  {u"mp3", {1, 1}, false},    {u"dir.mp3\\file", {1, 1}, false},
+      {u"a.mp3", {1, 0}, true},  {u"a.WAV", {1, 0}, true},  {u"a.Wma", {1, 0}, true},
+      {u"a.aiff", {1, 0}, true}, {u"a.AIFF", {1, 0}, true}, {u"a.aif", {1, 0}, true},
+      {u"a.mid", {1, 0}, false}, {u"a.mid", {0, 1}, true},  {u"a.RMI", {0, 1}, true},
+      {u"a.mp3", {0, 1}, false}, {u"a.mp3", {0, 0}, false}, {u"a.mid", {2, 3}, true},
+      {u"a.txt", {1, 1}, false}, {u"mp3", {1, 1}, false},   {u"dir.mp3\\file", {1, 1}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.name));
@@ -107,12 +107,15 @@ TEST(IsMusicFileTest, ExtensionsByDeviceKind) {
 
 TEST(MusicFileFilterTest, OffersOnlyWhatTheDevicesPlay) {
   EXPECT_EQ(MusicFileFilter({1, 1}),
-            u"MUSICファイル(*.mp3,*.wav,*.wma,*.aiff,*.mid)|*.mp3;*.wav;*.wma;*.aiff;*.mid;*.rmi|MP3ファイル(*.mp3)|*.mp3|"
-            u"WAVEファイル(*.wav)|*.wav|WMAファイル(*.wma)|*.wma|AIFFファイル(*.aiff)|*.aif*|MIDIファイル(*.mid)|*.mid;*.rmi|");
+            u"MUSICファイル(*.mp3,*.wav,*.wma,*.aiff,*.mid)|*.mp3;*.wav;*.wma;*.aiff;*.mid;*.rmi|MP3ファイル("
+            u"*.mp3)|*.mp3|"
+            u"WAVEファイル(*.wav)|*.wav|WMAファイル(*.wma)|*.wma|AIFFファイル(*.aiff)|*.aif*|MIDIファイル(*."
+            u"mid)|*.mid;*.rmi|");
   EXPECT_EQ(MusicFileFilter({0, 2}), u"MIDIファイル(*.mid)|*.mid;*.rmi|");
-  EXPECT_EQ(MusicFileFilter({3, 0}),
-            u"MUSICファイル(*.mp3,*.wav,*.wma,*.aiff,*.mid)|*.mp3;*.wav;*.wma;*.aiff|MP3ファイル(*.mp3)|*.mp3|"
-            u"WAVEファイル(*.wav)|*.wav|WMAファイル(*.wma)|*.wma|AIFFファイル(*.aiff)|*.aif*|");
+  EXPECT_EQ(
+      MusicFileFilter({3, 0}),
+      u"MUSICファイル(*.mp3,*.wav,*.wma,*.aiff,*.mid)|*.mp3;*.wav;*.wma;*.aiff|MP3ファイル(*.mp3)|*.mp3|"
+      u"WAVEファイル(*.wav)|*.wav|WMAファイル(*.wma)|*.wma|AIFFファイル(*.aiff)|*.aif*|");
   EXPECT_EQ(MusicFileFilter({0, 0}), u"");
 }
 
@@ -125,7 +128,8 @@ TEST(CollectDroppedFilesTest, ModesDuplicatesAndBadNames) {
   const String missing = t.Child("gone.jpg");
   const String tooLong = t.Path() + u"/" + String(300, u'x');
   const std::vector<String> dropped{a, sub, b, missing, c, a, tooLong};
-  EXPECT_EQ(CollectDroppedFiles(dropped, DropCollectMode::Files, RealPathQueries()), (std::vector<String>{a, b, c}));
+  EXPECT_EQ(CollectDroppedFiles(dropped, DropCollectMode::Files, RealPathQueries()),
+            (std::vector<String>{a, b, c}));
   EXPECT_EQ(CollectDroppedFiles(dropped, DropCollectMode::Folders, RealPathQueries()),
             (std::vector<String>{ExtractFileDir(a), sub, ExtractFileDir(c)}));
 }
@@ -281,7 +285,8 @@ TEST_F(ListPageTest, MusicButtonNeedsASoundDevice) {
 }
 
 TEST_F(ListPageTest, DoubleClickPreviewsTheCurrentEntryOnly) {
-  folder.MakeFile("settings/Glimm64S.ini", "[ImgSaver]\r\nWorkFolder=" + StringToUtf8(work) + "\r\nDispImgSize=2\r\n");
+  folder.MakeFile("settings/Glimm64S.ini",
+                  "[ImgSaver]\r\nWorkFolder=" + StringToUtf8(work) + "\r\nDispImgSize=2\r\n");
   SettingsDialogModel& m = Open();
   m.LBImageListDblClick();  // empty list
   EXPECT_TRUE(services.previews.empty());

@@ -16,15 +16,16 @@ namespace fs = std::filesystem;
 // black, so that the effects' rectangle copies show what the plain draw shows. What the loader
 // reports of the file stays as decoded.
 TEST(ContainerLoaderTest, PicturesWithAlphaArriveFlattenedOntoBlack) {
-  const fs::path dir = fs::temp_directory_path() / ("glimm-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("glimm-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::create_directories(dir);
   const fs::path file = dir / "translucent.bmp";
   {
     // 2 x 1, 32 bits with an alpha mask: a half-transparent orange, then a fully transparent white.
     const test::Bytes bmp = test::BmpFile(2, 1, 32, {}, test::Bytes{50, 100, 200, 128, 255, 255, 255, 0}, 6,
                                           {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000});
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
-                                                static_cast<std::streamsize>(bmp.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   }
   ImgContainer images;
   ContainerLoader loader(images);

@@ -135,7 +135,8 @@ TEST(AdvanceMusic, FileThatOpensButWillNotPlayCountsAsFailedOpen) {
   EXPECT_FALSE(player.open);
   EXPECT_EQ(m.TrackIndex, 1);
   AdvanceMusic(m, player, 0, random, exists);
-  EXPECT_EQ(player.log, (std::vector<std::string>{"open mute.wma", "play", "close", "open good.mp3", "play"}));
+  EXPECT_EQ(player.log,
+            (std::vector<std::string>{"open mute.wma", "play", "close", "open good.mp3", "play"}));
   EXPECT_EQ(m.MusicOpen, 1);
 }
 

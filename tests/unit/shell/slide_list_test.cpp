@@ -98,9 +98,15 @@ TEST(LoadSortedList, FilesOutsideTheDosRangeAreKeptAndDatesOrderByTime) {
     int descending;
     StringList expected;
   } cases[] = {
-      {1, 0, L({u"C:\\p\\1980.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\future.jpg", u"C:\\p\\scan.jpg"})},
-      {2, 0, L({u"C:\\p\\scan.jpg", u"C:\\p\\1980.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\future.jpg"})},
-      {2, 1, L({u"C:\\p\\future.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\1980.jpg", u"C:\\p\\scan.jpg"})},
+      {1, 0,
+       L({u"C:\\p\\1980.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\future.jpg",
+          u"C:\\p\\scan.jpg"})},
+      {2, 0,
+       L({u"C:\\p\\scan.jpg", u"C:\\p\\1980.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\2044.jpg",
+          u"C:\\p\\future.jpg"})},
+      {2, 1,
+       L({u"C:\\p\\future.jpg", u"C:\\p\\2044.jpg", u"C:\\p\\2043.jpg", u"C:\\p\\1980.jpg",
+          u"C:\\p\\scan.jpg"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sort " << c.sortKey << " descending " << c.descending);

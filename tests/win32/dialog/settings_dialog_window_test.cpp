@@ -23,7 +23,8 @@ String TempFolderPath() {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
   static int counter = 0;
-  return FromWide(base) + u"glimm-dialog-" + IntToString(GetCurrentProcessId()) + u"-" + IntToString(++counter);
+  return FromWide(base) + u"glimm-dialog-" + IntToString(GetCurrentProcessId()) + u"-" +
+         IntToString(++counter);
 }
 
 void WriteText(const String& path, const std::string& text) {
@@ -46,7 +47,8 @@ class SettingsDialogWindowTest : public ::testing::Test {
 
   void Click(int id) {
     HWND control = dialog->Control(id);
-    SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+    SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
   }
   RECT RectInDialog(int id) {
     RECT rect;
@@ -100,7 +102,8 @@ class SettingsDialogWindowTest : public ::testing::Test {
   static bool IsFrame(HWND control) {
     wchar_t name[16] = {};
     GetClassNameW(control, name, 16);
-    return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    return lstrcmpiW(name, L"Button") == 0 &&
+           (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
   }
   struct PageView {
     const char* name;
@@ -109,8 +112,10 @@ class SettingsDialogWindowTest : public ::testing::Test {
     int howtosel;
   };
   static constexpr PageView kPages[] = {
-      {"display", OuterPage::ImgSet, InnerPage::Display, 0}, {"effects", OuterPage::ImgSet, InnerPage::Effects, 0},
-      {"files", OuterPage::SelImg, InnerPage::Effects, 0},   {"folders", OuterPage::SelImg, InnerPage::Effects, 1},
+      {"display", OuterPage::ImgSet, InnerPage::Display, 0},
+      {"effects", OuterPage::ImgSet, InnerPage::Effects, 0},
+      {"files", OuterPage::SelImg, InnerPage::Effects, 0},
+      {"folders", OuterPage::SelImg, InnerPage::Effects, 1},
       {"music", OuterPage::SelBGM, InnerPage::Effects, 0},
   };
   void ShowView(const PageView& view) {
@@ -163,7 +168,8 @@ TEST_F(SettingsDialogWindowTest, LayoutScalesWithTheDpi) {
     EXPECT_EQ(edit.right - edit.left, ScaleForDpi(361, dpi) - ScaleForDpi(81, dpi));
     for (int list : {kIdLBImageList, kIdLBFolderList, kIdLBBGM}) {
       // Rows hold the whole line of the list's font: descenders of g and p are not cut.
-      EXPECT_GE(SendMessageW(dialog->Control(list), LB_GETITEMHEIGHT, 0, 0), FontLineHeight(dialog->Control(list)));
+      EXPECT_GE(SendMessageW(dialog->Control(list), LB_GETITEMHEIGHT, 0, 0),
+                FontLineHeight(dialog->Control(list)));
       EXPECT_GE(SendMessageW(dialog->Control(list), LB_GETITEMHEIGHT, 0, 0), ScaleForDpi(12, dpi));
     }
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog->Control(kIdOk), WM_GETFONT, 0, 0));
@@ -195,7 +201,8 @@ TEST_F(SettingsDialogWindowTest, EveryControlIsWholeOnEveryPageAtEveryDpi) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(GetWindowLongPtrW(control, GWL_STYLE) & WS_CLIPSIBLINGS);
         const RECT box = RectInParent(control);
-        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= pageArea.right && box.bottom <= pageArea.bottom)
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= pageArea.right &&
+                    box.bottom <= pageArea.bottom)
             << "inside the page";
         for (size_t above = 0; above < below; ++above) {
           RECT overlap;
@@ -204,16 +211,19 @@ TEST_F(SettingsDialogWindowTest, EveryControlIsWholeOnEveryPageAtEveryDpi) {
           const int slack = ScaleForDpi(1, dpi);
           if (IntersectRect(&overlap, &box, &other) && overlap.right - overlap.left > slack &&
               overlap.bottom - overlap.top > slack)
-            EXPECT_TRUE(IsFrame(control)) << "control " << id << " lies under " << GetDlgCtrlID(siblings[above]);
+            EXPECT_TRUE(IsFrame(control))
+                << "control " << id << " lies under " << GetDlgCtrlID(siblings[above]);
         }
         wchar_t name[16] = {};
         GetClassNameW(control, name, 16);
         const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
         const bool isStatic = lstrcmpiW(name, L"Static") == 0 && type != SS_OWNERDRAW;
-        const bool isCheck = lstrcmpiW(name, L"Button") == 0 && (type == BS_AUTORADIOBUTTON || type == BS_CHECKBOX);
+        const bool isCheck =
+            lstrcmpiW(name, L"Button") == 0 && (type == BS_AUTORADIOBUTTON || type == BS_CHECKBOX);
         if (isStatic || isCheck) {
           const int mark = isCheck ? GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi)) : 0;
-          EXPECT_LE(TextWidth(control) + mark, box.right - box.left) << "caption " << StringToUtf8(WindowTextOf(control));
+          EXPECT_LE(TextWidth(control) + mark, box.right - box.left)
+              << "caption " << StringToUtf8(WindowTextOf(control));
         }
       }
     }
@@ -273,8 +283,9 @@ TEST_F(SettingsDialogWindowTest, TabWalksThePageInItsVisualOrder) {
   std::vector<int> expected{kIdPageControl1, kIdPageControl2, kIdEdTime1, kIdRGOrder + 1 + m.RGOrder,
                             kIdRBSort + 1 + m.RBSort};
   if (m.CBKoujyunEnabled) expected.push_back(kIdCBKoujyun);
-  for (int id : std::initializer_list<int>{kIdRGPostion + 3, kIdSBSetFont, kIdCBDispFname, kIdCBDispSize, kIdCBFullPath, kIdCBNowTime,
-                 kIdCBMouseCheck, kIdCBKeyCheck, kIdOk, kIdCancel, kIdAbout})
+  for (int id : std::initializer_list<int>{kIdRGPostion + 3, kIdSBSetFont, kIdCBDispFname, kIdCBDispSize,
+                                           kIdCBFullPath, kIdCBNowTime, kIdCBMouseCheck, kIdCBKeyCheck, kIdOk,
+                                           kIdCancel, kIdAbout})
     expected.push_back(id);
   EXPECT_EQ(walked, expected);
   // Backwards from the first page control: the bottom buttons, then the page's last control.
@@ -296,10 +307,12 @@ TEST_F(SettingsDialogWindowTest, PreviewOfAHugePictureStaysInsideTheWorkArea) {
   const RECT work = monitor.rcWork;
   const int wide = (work.right - work.left) * 3 + 7;
   const String huge = folder + u"\\huge.bmp";
-  const std::vector<uint8_t> hugeBmp = test::BmpFile(wide, 60, 24, {}, std::vector<uint8_t>(((wide * 3 + 3) & ~3) * 60, 0x80));
+  const std::vector<uint8_t> hugeBmp =
+      test::BmpFile(wide, 60, 24, {}, std::vector<uint8_t>(((wide * 3 + 3) & ~3) * 60, 0x80));
   ASSERT_TRUE(WriteFileReplacing(huge, hugeBmp, nullptr));
   const String little = folder + u"\\small.bmp";
-  ASSERT_TRUE(WriteFileReplacing(little, test::BmpFile(640, 480, 24, {}, std::vector<uint8_t>(640 * 3 * 480, 0x40)), nullptr));
+  ASSERT_TRUE(WriteFileReplacing(
+      little, test::BmpFile(640, 480, 24, {}, std::vector<uint8_t>(640 * 3 * 480, 0x40)), nullptr));
 
   PreviewWindow preview(images);
   ASSERT_TRUE(preview.Create(dialog->Hwnd()));
@@ -334,7 +347,7 @@ TEST_F(SettingsDialogWindowTest, PreviewOfAHugePictureStaysInsideTheWorkArea) {
 TEST_F(SettingsDialogWindowTest, ControlsOpenAsDesigned) {
   HWND outer = dialog->Control(kIdPageControl1);
   EXPECT_EQ(SendMessageW(outer, TCM_GETITEMCOUNT, 0, 0), 3);
-  EXPECT_EQ(SendMessageW(outer, TCM_GETCURSEL, 0, 0), 1);  // "画像の選択"
+  EXPECT_EQ(SendMessageW(outer, TCM_GETCURSEL, 0, 0), 1);                             // "画像の選択"
   EXPECT_EQ(SendMessageW(dialog->Control(kIdPageControl2), TCM_GETCURSEL, 0, 0), 1);  // "効果の設定"
   HWND bar = dialog->Control(kIdTBKoukaRitu);
   EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0), 0);
@@ -369,7 +382,8 @@ TEST_F(SettingsDialogWindowTest, ClicksReachTheModelAndOkWritesTheIni) {
   SendMessageW(dialog->Hwnd(), WM_COMMAND, MAKEWPARAM(kIdEdTime1, EN_KILLFOCUS),
                reinterpret_cast<LPARAM>(dialog->Control(kIdEdTime1)));
   SendMessageW(dialog->Control(kIdTBKoukaRitu), TBM_SETPOS, TRUE, 100);
-  SendMessageW(dialog->Hwnd(), WM_HSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(dialog->Control(kIdTBKoukaRitu)));
+  SendMessageW(dialog->Hwnd(), WM_HSCROLL, SB_THUMBPOSITION,
+               reinterpret_cast<LPARAM>(dialog->Control(kIdTBKoukaRitu)));
   EXPECT_EQ(WindowTextOf(dialog->Control(kIdLbKouka1)), u"100%");
 
   Click(kIdOk);
@@ -420,7 +434,8 @@ namespace {
 TEST(VersionStringTest, TheScreensaverFileShowsItsVersionResource) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const String scr = ExtractFilePath(ExtractFileDir(FromWide(self))) + (GLIMM_BITS == 64 ? u"Glimm64S.scr" : u"Glimm32S.scr");
+  const String scr = ExtractFilePath(ExtractFileDir(FromWide(self))) +
+                     (GLIMM_BITS == 64 ? u"Glimm64S.scr" : u"Glimm32S.scr");
   ASSERT_TRUE(FileExists(scr)) << StringToUtf8(scr);
   EXPECT_EQ(VersionLine(GetVersionStringOf(scr, kFieldFileVersion)), u"     Version 3.0.0.0");
   EXPECT_EQ(GetVersionStringOf(scr, kFieldFileDescription), u"多機能画像スクリーンセーバー");

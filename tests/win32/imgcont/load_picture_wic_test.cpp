@@ -205,15 +205,15 @@ TEST_F(WicLoadTest, GreyAndDeepRgbWithTransparentSampleLoadAs24Bits) {
       {"grey 8", 8, 0, Bytes{0x30, 0x90}, Bytes{0, 0x90}, 0xFF303030, 0x909090},
       {"grey 16", 16, 0, Bytes{0x30, 0x01, 0x90, 0x02}, Bytes{0x90, 0x02}, 0xFF303030, 0x909090},
       {"RGB 8", 8, 2, Bytes{0x10, 0x20, 0x30, 1, 2, 3}, Bytes{0, 1, 0, 2, 0, 3}, 0xFF102030, 0x030201},
-      {"RGB 16", 16, 2, Bytes{0x10, 0, 0x20, 0, 0x30, 0, 1, 0, 2, 0, 3, 0}, Bytes{1, 0, 2, 0, 3, 0}, 0xFF102030,
-       0x030201},
+      {"RGB 16", 16, 2, Bytes{0x10, 0, 0x20, 0, 0x30, 0, 1, 0, 2, 0, 3, 0}, Bytes{1, 0, 2, 0, 3, 0},
+       0xFF102030, 0x030201},
   };
   ImgContainer container;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap target;
-    const String path =
-        folder_.Write("trns.png", test::PngFile(2, 2, c.bitDepth, c.colorType, {c.row, c.row}, {{"tRNS", c.trns}}));
+    const String path = folder_.Write(
+        "trns.png", test::PngFile(2, 2, c.bitDepth, c.colorType, {c.row, c.row}, {{"tRNS", c.trns}}));
     ASSERT_TRUE(container.LoadPicture(path, target));
     EXPECT_EQ(target.Format(), PixelFormat::Bits24);
     EXPECT_EQ(target.PixelArgb(0, 1), c.firstArgb);

@@ -188,5 +188,4 @@ Bytes WicEncode(const GUID& container, const GUID& pixelFormat, UINT width, UINT
   return out;
 }
 
-
 }  // namespace glimm::test

@@ -37,5 +37,4 @@ struct GifFrame {
 // frame data is coded with three-bit LZW codes only, so any decoder reads it.
 Bytes GifFile(int width, int height, int globalBits, const std::vector<GifFrame>& frames);
 
-
 }  // namespace glimm::test

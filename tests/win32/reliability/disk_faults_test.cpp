@@ -56,7 +56,8 @@ struct Files {
   TempFolder settings;
   TempFolder work;
   Files() {
-    const std::string ini = "[ImgSaver]\r\nWorkFolder=" + StringToUtf8(work.Name()) + "\r\njikan=7\r\nChgMode=3\r\n"
+    const std::string ini = "[ImgSaver]\r\nWorkFolder=" + StringToUtf8(work.Name()) +
+                            "\r\njikan=7\r\nChgMode=3\r\n"
                             "[Parm1]\r\nJpgQuality=150\r\n";
     settings.Put(u"Glimm64S.ini", ini);
     work.Put(u"ImgSlst1.lst", kImages);
@@ -77,8 +78,8 @@ void SetReadOnly(const TempFolder& folder, const String& name) {
 struct Lock {
   HANDLE handle;
   Lock(const TempFolder& folder, const String& name)
-      : handle(CreateFileW(WidePtr(folder.File(name)), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
+      : handle(CreateFileW(WidePtr(folder.File(name)), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
     EXPECT_NE(handle, INVALID_HANDLE_VALUE);
   }
   ~Lock() { CloseHandle(handle); }
@@ -110,19 +111,22 @@ TEST(DiskFaults, ClosingTheScreensaverOverAReadOnlyOrLockedIniKeepsItWhole) {
 
 struct DialogFault {
   const char* name;
-  std::function<void(Files&)> apply;      // after the dialog opened
-  const char16_t* fileErrorFor;           // the file named in the error box, or null
+  std::function<void(Files&)> apply;  // after the dialog opened
+  const char16_t* fileErrorFor;       // the file named in the error box, or null
   bool badFolderMessage;
 };
 
 TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
   const DialogFault cases[] = {
       {"read-only INI", [](Files& f) { SetReadOnly(f.settings, u"Glimm64S.ini"); }, u"Glimm64S.ini", false},
-      {"read-only picture list", [](Files& f) { SetReadOnly(f.work, u"ImgSlst1.lst"); }, u"ImgSlst1.lst", false},
-      {"read-only music list", [](Files& f) { SetReadOnly(f.work, u"ImgSlst3.lst"); }, u"ImgSlst3.lst", false},
+      {"read-only picture list", [](Files& f) { SetReadOnly(f.work, u"ImgSlst1.lst"); }, u"ImgSlst1.lst",
+       false},
+      {"read-only music list", [](Files& f) { SetReadOnly(f.work, u"ImgSlst3.lst"); }, u"ImgSlst3.lst",
+       false},
       {"vanished work folder",
        [](Files& f) {
-         for (const char16_t* name : {u"ImgSlst1.lst", u"ImgSlst2.lst", u"ImgSlst3.lst"}) DeleteFileW(WidePtr(f.work.File(name)));
+         for (const char16_t* name : {u"ImgSlst1.lst", u"ImgSlst2.lst", u"ImgSlst3.lst"})
+           DeleteFileW(WidePtr(f.work.File(name)));
          ASSERT_TRUE(RemoveDirectoryW(WidePath(f.work.Name())));
        },
        nullptr, true},
@@ -150,11 +154,14 @@ TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
     } else {
       EXPECT_TRUE(services.fileErrors.empty());
     }
-    EXPECT_EQ(services.messages, c.badFolderMessage ? std::vector<String>{kBadFolderMessage} : std::vector<String>{});
+    EXPECT_EQ(services.messages,
+              c.badFolderMessage ? std::vector<String>{kBadFolderMessage} : std::vector<String>{});
 
     const bool iniFault = c.fileErrorFor && String(c.fileErrorFor) == u"Glimm64S.ini";
-    if (iniFault) EXPECT_EQ(files.settings.Get(u"Glimm64S.ini"), iniBefore);
-    else EXPECT_NE(files.settings.Get(u"Glimm64S.ini").find("jikan=42"), std::string::npos);
+    if (iniFault)
+      EXPECT_EQ(files.settings.Get(u"Glimm64S.ini"), iniBefore);
+    else
+      EXPECT_NE(files.settings.Get(u"Glimm64S.ini").find("jikan=42"), std::string::npos);
     EXPECT_EQ(files.settings.EntryCount(), 1u) << "a temporary file was left beside the INI file";
 
     if (c.badFolderMessage) {
@@ -165,8 +172,10 @@ TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
     // A list that could not be written keeps its previous entries; the lists before it were
     // written (the picture list lost its first entry).
     const std::string images = files.work.Get(u"ImgSlst1.lst");
-    if (String(c.fileErrorFor) == u"ImgSlst1.lst") EXPECT_EQ(images, kImages);
-    else if (!iniFault) EXPECT_EQ(images, "C:\\pics\\b.png\r\n");
+    if (String(c.fileErrorFor) == u"ImgSlst1.lst")
+      EXPECT_EQ(images, kImages);
+    else if (!iniFault)
+      EXPECT_EQ(images, "C:\\pics\\b.png\r\n");
     if (String(c.fileErrorFor) == u"ImgSlst3.lst") EXPECT_EQ(files.work.Get(u"ImgSlst3.lst"), kMusic);
     EXPECT_EQ(files.work.EntryCount(), 3u) << "a temporary file was left beside the lists";
   }

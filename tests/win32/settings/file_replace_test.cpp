@@ -17,13 +17,12 @@ namespace {
 
 using test::TempFolder;
 
-
 // Another program holding the file open without sharing it.
 class ExclusiveLock {
  public:
   explicit ExclusiveLock(const String& path)
-      : handle_(
-            CreateFileW(WidePtr(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+      : handle_(CreateFileW(WidePtr(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr)) {}
   ~ExclusiveLock() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }

@@ -14,8 +14,8 @@ using test::TempFolder;
 
 // Gives the file a last-write time in the middle of the given year, far from any time-zone edge.
 void SetWriteYear(const TempFolder& folder, const String& name, WORD year) {
-  HANDLE file = CreateFileW(WidePtr(folder.File(name)), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  HANDLE file = CreateFileW(WidePtr(folder.File(name)), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   SYSTEMTIME when{};
   when.wYear = year;
