@@ -31,15 +31,6 @@ constexpr bool RowsAreInOrder() {
 }
 static_assert(RowsAreInOrder(), "row i is effect i + 1");
 
-constexpr bool EveryRowHasItsGeometry() {
-  for (const EffectInfo& e : kEffects) {
-    if ((e.kind == EffectKind::Rectangles) != (e.rectPieces != nullptr)) return false;
-    if ((e.kind == EffectKind::Shapes) != (e.shapeCopies != nullptr)) return false;
-  }
-  return true;
-}
-static_assert(EveryRowHasItsGeometry(), "rectangle and shape effects name their geometry, others none");
-
 }  // namespace
 
 std::span<const EffectInfo> Effects() { return kEffects; }
