@@ -51,7 +51,10 @@ struct WorkerShow {
     settings.fNowTime = 0;
     for (const String& path : Paths(pictures)) {
       files.AddFile(path);
-      sizes[path] = Size{100 + static_cast<int>(sizes.size()), 50};
+      // Widths 101, 102, ...: counted before the entry is made, so that no compiler's order of
+      // evaluation changes them.
+      const int width = 101 + static_cast<int>(sizes.size());
+      sizes[path] = Size{width, 50};
     }
     files.SetLines(kWork + u"ImgSlst1.lst", Paths(pictures));
   }
