@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/ui_font_win32.h"
@@ -18,6 +19,14 @@ namespace {
 std::vector<GdiCanvas*>& LiveCanvases() {
   static std::vector<GdiCanvas*> canvases;
   return canvases;
+}
+
+// Bitmaps are also freed on other threads (the show frees its pictures on the preparing thread),
+// and a freed bitmap leaves the copy cache of every canvas: the list of canvases and their caches
+// are shared with those threads.
+std::mutex& CanvasesMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 RECT ToRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
@@ -134,14 +143,22 @@ bool IsJapaneseFontName(const String& name) {
 }
 
 void ForgetSourceBitmap(HBITMAP bitmap) {
+  std::lock_guard<std::mutex> lock(CanvasesMutex());
   for (GdiCanvas* canvas : LiveCanvases()) canvas->ForgetSource(bitmap);
 }
 
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) { LiveCanvases().push_back(this); }
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {
+  std::lock_guard<std::mutex> lock(CanvasesMutex());
+  LiveCanvases().push_back(this);
+}
 
 GdiCanvas::~GdiCanvas() {
-  auto& canvases = LiveCanvases();
-  canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+  {
+    std::lock_guard<std::mutex> lock(CanvasesMutex());
+    auto& canvases = LiveCanvases();
+    canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+    sourceSelection_.Restore();
+  }
   if (paletteSelected_) SelectPalette(dc_, originalPalette_, FALSE);
 }
 
@@ -161,6 +178,7 @@ void GdiCanvas::FillRect(const Rect& rect, ColorRef color) {
 HDC GdiCanvas::SourceDc(const Bitmap& bitmap) {
   HBITMAP handle = static_cast<HBITMAP>(bitmap.NativeHandle());
   if (!handle) return nullptr;
+  std::lock_guard<std::mutex> lock(CanvasesMutex());
   if (handle == sourceBitmap_ && sourceSelection_.Selected()) return sourceDc_.Get();
   sourceSelection_.Restore();
   sourceBitmap_ = nullptr;

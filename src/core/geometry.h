@@ -38,4 +38,22 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
   return r;
 }
 
+// The parts of `a` outside `b`: up to four rectangles (the bands above and below `b`, then the
+// pieces left and right of it).
+inline int SubtractRect(const Rect& a, const Rect& b, Rect (&parts)[4]) {
+  const Rect inside = Intersect(a, b);
+  int n = 0;
+  if (inside.IsEmpty()) {
+    if (!a.IsEmpty()) parts[n++] = a;
+    return n;
+  }
+  const Rect candidates[4] = {{a.left, a.top, a.right, inside.top},
+                              {a.left, inside.bottom, a.right, a.bottom},
+                              {a.left, inside.top, inside.left, inside.bottom},
+                              {inside.right, inside.top, a.right, inside.bottom}};
+  for (const Rect& part : candidates)
+    if (!part.IsEmpty()) parts[n++] = part;
+  return n;
+}
+
 }  // namespace glimm

@@ -23,6 +23,8 @@ class Random {
   }
   // A random number below m: Next() mod m. m must be positive.
   int32_t Below(int32_t m) { return Next() % m; }
+  // Equal generators give the same values from here on.
+  friend bool operator==(const Random&, const Random&) = default;
 
  private:
   uint64_t state_ = 0;

@@ -79,9 +79,20 @@ class EffectEngine {
   // empty bitmap stands for a conversion that failed (the place stays black).
   void SetPreparedTone(std::shared_ptr<const Bitmap> toned);
 
-  // Something else was drawn onto the screen over `area` (the overlay below the picture): effect 7
-  // then blends over the screen again, since its own copy of the picture's place no longer holds.
+  // Something else was drawn onto the screen over `area` (the overlay below the picture): effects 1
+  // and 7 then draw onto the screen again, since their own copy of the picture's place no longer
+  // holds.
   void ScreenDrawnOver(const Rect& area);
+
+  // The tick that ran the last step is over (its overlay written into the picture or onto the
+  // screen): the work of the next step of effects 1 and 7 starts on a helper thread, so that the
+  // step itself is one copy. Until that step, or until Settle, the picture must stay as it is
+  // and the generator untouched by anyone else (a step that finds either changed does its work
+  // itself, with the same result).
+  void AfterTick();
+  // Returns once no work is running on the helper thread: before anything else changes the
+  // picture or draws from the generator. Every call into the engine does this first.
+  void Settle();
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
   void RealizeSlidePalette(const Bitmap& picture);

@@ -26,6 +26,9 @@ class EngineEffects : public ShowEffects {
     engine_.SetPreparedTone(std::move(toned));
   }
   void UsePlainDraw() override { engine_.SetEffectType(0); }
+  void ScreenDrawnOver(const Rect& area) override { engine_.ScreenDrawnOver(area); }
+  void AfterTick() override { engine_.AfterTick(); }
+  void Settle() override { engine_.Settle(); }
 
   EffectEngine& Engine() { return engine_; }
 

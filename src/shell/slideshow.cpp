@@ -19,6 +19,11 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
   }
 }
 
+Slideshow::~Slideshow() {
+  // The effects' background work reads the picture.
+  parts_.effects->Settle();
+}
+
 void Slideshow::PrepareShow() {
   SlideshowHost& host = *parts_.host;
   const Rect area = host.LayoutArea();
@@ -102,6 +107,7 @@ void Slideshow::SlideStep() {
 
 void Slideshow::Step() {
   if (slideCount_ < 1) return;
+  parts_.effects->Settle();
   stepReady_ = false;
   waiting_ = false;
   if (paused_ && !Revealing()) {
@@ -122,6 +128,7 @@ void Slideshow::Step() {
     parts_.effects->RunEffectStep(*picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
   if (toneInUse_) preparation_->Dispose(std::move(toneInUse_));
   DrawInfoText();
+  parts_.effects->AfterTick();
   tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
   PrefetchWhenKnown();
   stepReady_ = true;
@@ -164,6 +171,7 @@ Slideshow::ChosenEntry Slideshow::TakePrefetchedOr(const ChosenEntry& entry) {
 
 void Slideshow::Command(ShowCommand command) {
   if (slideCount_ < 1 || command == ShowCommand::None) return;
+  parts_.effects->Settle();
   // A key held down repeats faster than the ticks come.
   if (commandSinceTick_) return;
   commandSinceTick_ = true;

@@ -75,6 +75,10 @@ class ShowEffects {
   virtual void UsePlainDraw() = 0;
   // The slideshow drew onto the screen over `area` (the overlay below the picture).
   virtual void ScreenDrawnOver(const Rect& area) {}
+  // The tick is over; the work of the next step may start in the background.
+  virtual void AfterTick() {}
+  // Waits for that work: before the picture changes or the generator is drawn from.
+  virtual void Settle() {}
 };
 
 struct SlideshowParts {
@@ -93,6 +97,7 @@ struct SlideshowParts {
 class Slideshow {
  public:
   Slideshow(const SaverSettings& settings, SlideshowParts parts);
+  ~Slideshow();
 
   // Builds the lists, measures the screen, computes the timing and starts the timer.
   void PrepareShow();

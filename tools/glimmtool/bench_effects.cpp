@@ -2,10 +2,11 @@
 //                         [--tone-in-step]
 // Every effect's full reveal on each drawing target, timed step by step: the median and worst of
 // steps 1 to N, step 0 (erase and start tone) on its own, and one copy of the whole picture for
-// comparison. The last line sums up the last target (the window in the Windows build).
-// As in the show, the start tone is made before step 0 (the show makes it on its worker thread)
-// and the layout area is the picture's, so effect 7 blends in its own copy; --tone-in-step makes
-// the tone inside step 0 instead.
+// comparison. "between" is the longest work the engine's helper thread did between two ticks
+// (effects 1 and 7 prepare their next step there); it is not part of the steps' times. The last line sums up
+// the last target (the window in the Windows build). As in the show, the start tone is made before step 0
+// (the show makes it on its worker thread) and the layout area is the picture's, so effect 7 blends in its
+// own copy; --tone-in-step makes the tone inside step 0 instead.
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +71,7 @@ Bitmap MakePicture(int width, int height, int bits) {
 
 struct EffectTimes {
   double stepZero = 0, median = 0, worst = 0;
+  double ahead = 0;  // the longest work done between two ticks on the engine's helper thread
 };
 
 // The start tone as the show's worker makes it: toned, then in the screen's 32-bit layout.
@@ -95,9 +97,12 @@ EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int eff
   options.LayoutHeight = picture.Height();
   engine.SetOptions(options);
   engine.SetEffectType(effect);
+  // Held here as the show holds it, which frees it on its preparing thread, not in step 0.
+  std::shared_ptr<const Bitmap> tone;
   if (!toneInStep) {
     const int code = engine.ChooseStartTone();
-    if (code >= 0) engine.SetPreparedTone(PreparedTone(picture, code));
+    if (code >= 0) tone = PreparedTone(picture, code);
+    engine.SetPreparedTone(tone);
   }
   const Rect place{0, 0, picture.Width(), picture.Height()};
   EffectTimes times;
@@ -111,6 +116,11 @@ EffectTimes TimeReveal(EffectBenchTarget& target, const Bitmap& picture, int eff
       times.stepZero = ms;
     else
       steps.push_back(ms);
+    // Between two ticks, as in the show: the next step's work on the helper thread.
+    const auto between = Clock::now();
+    engine.AfterTick();
+    engine.Settle();
+    times.ahead = std::max(times.ahead, MillisecondsSince(between));
   }
   times.median = Median(steps);
   times.worst = *std::max_element(steps.begin(), steps.end());
@@ -167,21 +177,23 @@ int RunBenchEffects(const Args& args) {
       return 1;
     }
     const double copy = TimeFullCopy(*target, picture);
-    std::snprintf(line, sizeof line, "target %s: full copy %.2f\n%-8s %10s %10s %10s\n", entry.name.c_str(),
-                  copy, "effect", "step 0", "median", "worst");
+    std::snprintf(line, sizeof line, "target %s: full copy %.2f\n%-8s %10s %10s %10s %10s\n",
+                  entry.name.c_str(), copy, "effect", "step 0", "median", "worst", "between");
     Print(line);
     double worst = 0;
     for (int effect = 1; effect <= kEffectCount; ++effect) {
       const EffectTimes t = TimeReveal(*target, picture, effect, frames, toneInStep);
-      std::snprintf(line, sizeof line, "%-8d %10.2f %10.2f %10.2f\n", effect, t.stepZero, t.median, t.worst);
+      std::snprintf(line, sizeof line, "%-8d %10.2f %10.2f %10.2f %10.2f\n", effect, t.stepZero, t.median,
+                    t.worst, t.ahead);
       Print(line);
-      worst = std::max(worst, t.worst);
+      worst = std::max({worst, t.worst, t.stepZero});
     }
     summaryWorst = worst;
     summaryCopy = copy;
     any = true;
   }
   if (!any) return 1;
+  // Step 0 included.
   std::snprintf(line, sizeof line, "worst step ms: %.2f full copy ms: %.2f ratio: %.2f\n", summaryWorst,
                 summaryCopy, summaryCopy > 0 ? summaryWorst / summaryCopy : 0.0);
   Print(line);

@@ -54,50 +54,52 @@ TEST(BrightenOwnBlend, ScreenShowsWhatTheBlendOverTheScreenShows) {
       {"text over the picture", {0, 0, W, H}, 5, 3, true, true},
       {"picture leaves the layout and the erase", {0, 0, 40, 30}, 50, 30, false, false},
   };
-  for (const BlendCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Bitmap picture = Picture32(30, 17, 3);
-    Bitmap ownFrame, referenceFrame;
-    ownFrame.Create(W + 20, H + 20, PixelFormat::Bits32);  // the window; the layout is W x H
-    // What the earlier pictures left: in the layout only where the erase covers (the engine is
-    // told the layout is black after the erase), outside the layout anything.
-    for (int y = 0; y < ownFrame.Height(); ++y)
-      for (int x = 0; x < ownFrame.Width(); ++x)
-        if (x >= W || y >= H) std::fill_n(ownFrame.ScanLine(y) + 4 * x, 4, static_cast<uint8_t>(x * 5 + y));
-    referenceFrame = ownFrame;
-    CountingCanvas own(ownFrame);
-    SoftwareCanvas reference(referenceFrame);
-    Random random(1);
-    EffectEngine engine(own, random, nullptr);
-    engine.SetTiming(EffectTiming{frames + 4, frames});
-    EffectOptions options;
-    options.enabled.fill(false);
-    options.enabled[6] = true;
-    options.LayoutWidth = W;
-    options.LayoutHeight = H;
-    engine.SetOptions(options);
-    ASSERT_EQ(engine.ChooseEffect(), 7);
-    for (int step = 0; step <= frames; ++step) {
-      engine.RunEffectStep(picture, c.x, c.y, step, c.erase);
-      if (step == 0)
-        reference.FillRect(c.erase, kBlack);
-      else
-        reference.DrawBitmapBlended(c.x, c.y, picture, BrightenAlpha(step, frames));
-      // The corner overlay is written into the picture after every step.
-      SoftwareCanvas text(picture);
-      text.SetFont(FontSpec{u"x", 8, 0x00FFFF, false, false});
-      text.TextOut(0, 0, u"ab" + IntToString(step), false);
-      if (c.textOverPicture && step == 2) {
-        const Rect line{c.x, c.y + 5, c.x + 12, c.y + 11};
-        own.FillRect(line, 0x0000FF);
-        reference.FillRect(line, 0x0000FF);
-        engine.ScreenDrawnOver(line);
+  for (const BlendCase& c : cases)
+    for (bool ahead : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ahead ? ", blended between the ticks" : ""));
+      Bitmap picture = Picture32(30, 17, 3);
+      Bitmap ownFrame, referenceFrame;
+      ownFrame.Create(W + 20, H + 20, PixelFormat::Bits32);  // the window; the layout is W x H
+      // What the earlier pictures left: in the layout only where the erase covers (the engine is
+      // told the layout is black after the erase), outside the layout anything.
+      for (int y = 0; y < ownFrame.Height(); ++y)
+        for (int x = 0; x < ownFrame.Width(); ++x)
+          if (x >= W || y >= H) std::fill_n(ownFrame.ScanLine(y) + 4 * x, 4, static_cast<uint8_t>(x * 5 + y));
+      referenceFrame = ownFrame;
+      CountingCanvas own(ownFrame);
+      SoftwareCanvas reference(referenceFrame);
+      Random random(1);
+      EffectEngine engine(own, random, nullptr);
+      engine.SetTiming(EffectTiming{frames + 4, frames});
+      EffectOptions options;
+      options.enabled.fill(false);
+      options.enabled[6] = true;
+      options.LayoutWidth = W;
+      options.LayoutHeight = H;
+      engine.SetOptions(options);
+      ASSERT_EQ(engine.ChooseEffect(), 7);
+      for (int step = 0; step <= frames; ++step) {
+        engine.RunEffectStep(picture, c.x, c.y, step, c.erase);
+        if (step == 0)
+          reference.FillRect(c.erase, kBlack);
+        else
+          reference.DrawBitmapBlended(c.x, c.y, picture, BrightenAlpha(step, frames));
+        // The corner overlay is written into the picture after every step.
+        SoftwareCanvas text(picture);
+        text.SetFont(FontSpec{u"x", 8, 0x00FFFF, false, false});
+        text.TextOut(0, 0, u"ab" + IntToString(step), false);
+        if (c.textOverPicture && step == 2) {
+          const Rect line{c.x, c.y + 5, c.x + 12, c.y + 11};
+          own.FillRect(line, 0x0000FF);
+          reference.FillRect(line, 0x0000FF);
+          engine.ScreenDrawnOver(line);
+        }
+        if (ahead) engine.AfterTick();
+        ASSERT_EQ(Fnv(ownFrame), Fnv(referenceFrame)) << "step " << step;
       }
-      ASSERT_EQ(Fnv(ownFrame), Fnv(referenceFrame)) << "step " << step;
+      // Over the screen only where the own copy cannot stand for it (after the text: steps 3 on).
+      EXPECT_EQ(own.blends, !c.ownBlend ? frames : c.textOverPicture ? frames - 2 : 0);
     }
-    // Over the screen only where the own copy cannot stand for it (after the text: steps 3 on).
-    EXPECT_EQ(own.blends, !c.ownBlend ? frames : c.textOverPicture ? frames - 2 : 0);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+// One helper thread that runs one piece of work at a time in the background: the caller starts a
+// job, goes on with its own work, and waits for the job before it touches what the job uses.
+// The thread starts with the first job and ends with the object (after the job in hand).
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace glimm {
+
+class BackgroundJob {
+ public:
+  BackgroundJob() = default;
+  BackgroundJob(const BackgroundJob&) = delete;
+  BackgroundJob& operator=(const BackgroundJob&) = delete;
+  ~BackgroundJob();
+
+  // Waits for the job in hand, then starts `work` on the helper thread. When the thread cannot be
+  // started the work runs here, at once.
+  void Start(std::function<void()> work);
+  // Returns once no job is in hand.
+  void Wait();
+  // Whether a job was started and has not been waited for.
+  bool Pending() const { return pending_; }
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::function<void()> work_;
+  bool busy_ = false;
+  bool stop_ = false;
+  bool pending_ = false;  // touched by the owner's thread only
+  std::thread thread_;
+};
+
+}  // namespace glimm
