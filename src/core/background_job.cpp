@@ -14,15 +14,21 @@ BackgroundJob::~BackgroundJob() {
   if (thread_.joinable()) thread_.join();
 }
 
+bool BackgroundJob::StartThread() {
+  if (thread_.joinable()) return true;
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
 void BackgroundJob::Start(std::function<void()> work) {
   Wait();
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      work();
-      return;
-    }
+  if (!StartThread()) {
+    work();
+    return;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);

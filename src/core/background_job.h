@@ -2,7 +2,8 @@
 
 // One helper thread that runs one piece of work at a time in the background: the caller starts a
 // job, goes on with its own work, and waits for the job before it touches what the job uses.
-// The thread starts with the first job and ends with the object (after the job in hand).
+// The thread starts with StartThread or the first job, and ends with the object (after the job
+// in hand).
 
 #include <condition_variable>
 #include <functional>
@@ -18,6 +19,9 @@ class BackgroundJob {
   BackgroundJob& operator=(const BackgroundJob&) = delete;
   ~BackgroundJob();
 
+  // Starts the helper thread now rather than with the first job (starting a thread is slow on
+  // some systems). False when it cannot be started.
+  bool StartThread();
   // Waits for the job in hand, then starts `work` on the helper thread. When the thread cannot be
   // started the work runs here, at once.
   void Start(std::function<void()> work);

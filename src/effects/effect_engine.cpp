@@ -337,13 +337,17 @@ void EffectEngine::SetTiming(const EffectTiming& timing) { impl_->timing = timin
 void EffectEngine::SetOptions(const EffectOptions& options) {
   impl_->job.Wait();
   impl_->options = options;
-  // The first picture of effect 7 would otherwise obtain the layout's worth of fresh memory in
-  // the middle of the show.
-  bool anyBrighten = false;
+  // The first picture of effect 1 or 7 would otherwise obtain the layout's worth of fresh memory
+  // in the middle of the show.
+  bool ownFrames = false;
   for (const EffectInfo& effect : Effects())
-    anyBrighten = anyBrighten || (effect.kind == EffectKind::Brighten && options.enabled[effect.number - 1]);
-  if (anyBrighten && options.ScreenBits >= 24 && options.LayoutWidth > 0 && options.LayoutHeight > 0)
+    ownFrames =
+        ownFrames || ((effect.kind == EffectKind::Brighten || effect.kind == EffectKind::SmallSquares) &&
+                      options.enabled[effect.number - 1]);
+  if (ownFrames && options.ScreenBits >= 24 && options.LayoutWidth > 0 && options.LayoutHeight > 0) {
     impl_->ReserveFrame(options.LayoutWidth, options.LayoutHeight);
+    impl_->job.StartThread();  // not in the first reveal's tick
+  }
 }
 
 void EffectEngine::ScreenDrawnOver(const Rect& area) {

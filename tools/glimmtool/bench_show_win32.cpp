@@ -1,5 +1,5 @@
 // glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]
-//                             [--next-key on] [--start-image N]
+//                             [--next-key on] [--start-image N] [--effects LIST]
 // The real show on a top-most window over the pictures listed in FOLDER\ImgSlst1.lst (every
 // effect, fit placement, random start tone, the overlay in a corner, the default tick), with
 // the window's thread measured from outside the show: the longest time it spent on one message,
@@ -8,7 +8,8 @@
 // --next-key on presses Right (a posted WM_KEYDOWN) on each picture's last tick, when the next
 // picture has had its time to be prepared, and times the key until that picture's first step is
 // drawn. --start-image 1 to 4 gives a fixed start tone, made with the picture ahead of its turn
-// (the default 5, random, is drawn at the picture's start and made then).
+// (the default 5, random, is drawn at the picture's start and made then). --effects 1,7 enables
+// only those effects.
 // tools/bench_show.sh makes the photographs and the list.
 
 // clang-format off
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "core/effect_count.h"
 #include "imgcont/com_session.h"
 #include "render_surface.h"
 #include "shell/main_form_win32.h"
@@ -166,7 +168,8 @@ HWND MakeWindow(int width, int height) {
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-SaverSettings ShowSettings(const String& folder, int32_t startImage) {
+// "1,7": only those effects; empty: all.
+SaverSettings ShowSettings(const String& folder, int32_t startImage, const std::string& effects) {
   SaverSettings settings;
   settings.WorkFolder = folder;
   settings.howtosel = 0;
@@ -174,7 +177,13 @@ SaverSettings ShowSettings(const String& folder, int32_t startImage) {
   settings.order = 0;
   settings.postion = 2;              // fit: the photographs are larger than the screen
   settings.StartImage = startImage;  // 5, random: made after the draw, while step 0 waits
-  settings.effect.fill(true);
+  settings.effect.fill(effects.empty());
+  for (size_t at = 0; at < effects.size();) {
+    const int n = std::atoi(effects.c_str() + at);
+    if (n >= 1 && n <= kEffectCount) settings.effect[static_cast<size_t>(n - 1)] = true;
+    const size_t comma = effects.find(',', at);
+    at = comma == std::string::npos ? effects.size() : comma + 1;
+  }
   settings.jikan = 5;
   settings.speed = 125;
   settings.KoukaRitu = 66;
@@ -198,7 +207,7 @@ int RunBenchShow(const Args& args) {
   if (positional.empty() || !ParseSize(Option(args, "--size", "3840x2160"), &width, &height)) {
     Print(
         "usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] "
-        "[--next-key on] [--start-image N]\n");
+        "[--next-key on] [--start-image N] [--effects 1,7]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -212,9 +221,11 @@ int RunBenchShow(const Args& args) {
   }
   const String folder = Utf8ToString(positional[0]);
   ImgContainer& images = TheImgContainer();
-  auto show = std::make_unique<ScreenShow>(
-      window, ShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str())), images, folder,
-      !inlinePreparation);
+  auto show =
+      std::make_unique<ScreenShow>(window,
+                                   ShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
+                                                Option(args, "--effects", "")),
+                                   images, folder, !inlinePreparation);
   Figures figures;
   std::vector<Clock::time_point> posted(1 << 16);
   BenchWindow state{show.get(), &figures, &posted};
