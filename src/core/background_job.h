@@ -2,9 +2,14 @@
 
 // One helper thread that runs one piece of work at a time in the background: the caller starts a
 // job, goes on with its own work, and waits for the job before it touches what the job uses.
-// The thread starts with StartThread or the first job, and ends with the object (after the job
-// in hand).
+//
+// Handing a job over costs the caller nothing but a memory write: the helper looks for work every
+// few milliseconds for a while after its last job (waking a thread is a system call that can
+// take milliseconds, and the caller is the window's thread in the middle of a tick), and only
+// then sleeps until a job wakes it. The thread starts with StartThread or the first job, and ends
+// with the object (after the job in hand).
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -32,14 +37,16 @@ class BackgroundJob {
 
  private:
   void Run();
+  bool WaitForJob();
 
+  enum State { kIdle, kQueued, kRunning };
+  std::atomic<int> state_{kIdle};
+  std::atomic<bool> sleeping_{false};  // the helper sleeps until woken
+  std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable done_;
-  std::function<void()> work_;
-  bool busy_ = false;
-  bool stop_ = false;
-  bool pending_ = false;  // touched by the owner's thread only
+  std::function<void()> work_;  // written by the owner while kIdle, run by the helper
+  bool pending_ = false;        // touched by the owner's thread only
   std::thread thread_;
 };
 
