@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "command_registry.h"
 #include "core/bitmap.h"
@@ -11,6 +14,7 @@
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
+#include "shell/picture_preparation.h"
 #include "shell/show_adapters.h"
 #include "soak_counters.h"
 
@@ -81,7 +85,7 @@ std::string HeldDecoderSlots(const ImgContainer& images) {
 }
 
 RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, RenderSurface& surface,
-                   Size size, long long seed, long long ticks, int reportEvery) {
+                   Size size, long long seed, long long ticks, int reportEvery, bool onWorker) {
   RunFigures figures;
   HeadlessHost host(surface.Screen(), size, seed);
   Random random;
@@ -90,7 +94,12 @@ RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, 
   ImgContainer images;
   EngineEffects effects(surface.Screen(), random, images);
   ContainerLoader loader(images);
-  SlideshowParts parts{&host, &loader, &effects, nullptr, &random, RealShowFiles(), settingsFolder};
+  // With --prepare worker the pictures are prepared on a thread of their own, as the screensaver
+  // does; ticks that only wait for a picture are not counted.
+  std::unique_ptr<WorkerPreparation> worker;
+  if (onWorker) worker = std::make_unique<WorkerPreparation>(ContainerToolsFactory(images));
+  SlideshowParts parts{&host,   &loader,         &effects,       nullptr,
+                       &random, RealShowFiles(), settingsFolder, worker.get()};
   Slideshow show(settings, parts);
   show.PrepareShow();
   for (long long tick = 0; tick < ticks; ++tick) {
@@ -102,6 +111,11 @@ RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, 
       figures.peak.workingSetBytes = std::max(figures.peak.workingSetBytes, now.workingSetBytes);
     }
     show.SlideStep();
+    if (show.Waiting()) {
+      --tick;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
     if (choosing) ++(show.CurrentPosition() >= 0 ? figures.loaded : figures.skipped);
     if (reportEvery > 0 && (tick + 1) % reportEvery == 0)
       PrintCounts(("tick " + std::to_string(tick + 1)).c_str(), ReadProcessCounts());
@@ -121,10 +135,13 @@ int RunSoak(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
   if (positional.empty() || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
-    Print("usage: glimmtool soak INIFILE --ticks N --seed S --size WxH --report EVERY\n");
+    Print(
+        "usage: glimmtool soak INIFILE --ticks N --seed S --size WxH --report EVERY [--prepare "
+        "inline|worker]\n");
     return 2;
   }
   const long long ticks = std::atoll(Option(args, "--ticks", "100000").c_str());
+  const bool onWorker = Option(args, "--prepare", "inline") == "worker";
   const long long seed = std::atoll(Option(args, "--seed", "1").c_str());
   const int reportEvery = std::atoi(Option(args, "--report", "0").c_str());
 
@@ -138,7 +155,7 @@ int RunSoak(const Args& args) {
   const ProcessCounts start = ReadProcessCounts();
   PrintCounts("start", start);
   const RunFigures run =
-      RunShow(settings, settingsFolder, *surface, Size{width, height}, seed, ticks, reportEvery);
+      RunShow(settings, settingsFolder, *surface, Size{width, height}, seed, ticks, reportEvery, onWorker);
   PrintCounts("last tick", run.running);
   Print("decoder slots held at the last tick: " + run.heldSlots + "\n");
   const ProcessCounts end = ReadProcessCounts();
@@ -156,14 +173,16 @@ int RunSoak(const Args& args) {
                 start.workingSetBytes / kMiB, run.running.workingSetBytes / kMiB);
   Print(line);
   const bool objectsKept = end.gdiObjects == start.gdiObjects && end.comObjects == start.comObjects;
-  const bool memoryFlat =
-      run.running.workingSetBytes - start.workingSetBytes <= run.inHandBytes + kAllowedSlackBytes;
+  // With the worker the next picture may be in hand too, prepared ahead.
+  const long long inHand = onWorker ? 2 * run.inHandBytes : run.inHandBytes;
+  const bool memoryFlat = run.running.workingSetBytes - start.workingSetBytes <= inHand + kAllowedSlackBytes;
   if (!objectsKept) Print("FAIL: GDI or COM objects left behind\n");
   if (!memoryFlat) Print("FAIL: working set grew beyond the picture in hand\n");
   return objectsKept && memoryFlat ? 0 : 1;
 }
 
-const Registration reg{"soak", "INIFILE --ticks N --seed S --size WxH --report EVERY", RunSoak};
+const Registration reg{
+    "soak", "INIFILE --ticks N --seed S --size WxH --report EVERY [--prepare inline|worker]", RunSoak};
 
 }  // namespace
 
