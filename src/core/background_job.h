@@ -2,18 +2,15 @@
 
 // One helper thread that runs one piece of work at a time in the background: the caller starts a
 // job, goes on with its own work, and waits for the job before it touches what the job uses.
-//
-// Handing a job over costs the caller nothing but a memory write: the helper looks for work every
-// few milliseconds for a while after its last job (waking a thread is a system call that can
-// take milliseconds, and the caller is the window's thread in the middle of a tick), and only
-// then sleeps until a job wakes it. The thread starts with StartThread or the first job, and ends
-// with the object (after the job in hand).
+// Handing a job over costs the caller little: the helper looks for work by itself for a while
+// after each job (core/lazy_wake.h). The thread starts with StartThread or the first job, and
+// ends with the object (after the job in hand).
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "core/lazy_wake.h"
 
 namespace glimm {
 
@@ -37,16 +34,13 @@ class BackgroundJob {
 
  private:
   void Run();
-  bool WaitForJob();
 
-  enum State { kIdle, kQueued, kRunning };
-  std::atomic<int> state_{kIdle};
-  std::atomic<bool> sleeping_{false};  // the helper sleeps until woken
-  std::atomic<bool> stop_{false};
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::function<void()> work_;  // written by the owner while kIdle, run by the helper
-  bool pending_ = false;        // touched by the owner's thread only
+  LazyWake wake_;
+  std::function<void()> work_;  // the job not yet taken by the helper
+  bool busy_ = false;           // a job is queued or running
+  bool stop_ = false;
+  bool pending_ = false;  // touched by the owner's thread only
   std::thread thread_;
 };
 

@@ -96,8 +96,8 @@ WorkerPreparation::~WorkerPreparation() {
     shared_->queue.clear();
     shared_->done.clear();
     shared_->disposed.clear();
+    shared_->wake.Notify();
   }
-  shared_->wake.notify_all();
   // A decode of a large picture takes seconds; the show ends without waiting for it. The thread
   // holds its own share of the state and ends after its picture.
   thread_.detach();
@@ -107,8 +107,8 @@ void WorkerPreparation::Request(PrepareRequest request) {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->queue.push_back(std::move(request));
+    shared_->wake.Notify();
   }
-  shared_->wake.notify_one();
 }
 
 std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
@@ -136,8 +136,8 @@ void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->disposed.push_back(std::move(bitmap));
+    shared_->wake.Notify();
   }
-  shared_->wake.notify_one();
 }
 
 void WorkerPreparation::WaitIdle() {
@@ -149,7 +149,7 @@ void WorkerPreparation::Run(std::shared_ptr<Shared> shared, PictureToolsFactory 
   std::unique_ptr<PictureTools> tools = makeTools ? makeTools() : nullptr;
   std::unique_lock<std::mutex> lock(shared->mutex);
   for (;;) {
-    shared->wake.wait(lock,
+    shared->wake.Wait(lock,
                       [&] { return shared->stop || !shared->queue.empty() || !shared->disposed.empty(); });
     if (shared->stop) break;
     if (!shared->disposed.empty()) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/lazy_wake.h"
 #include "core/text.h"
 #include "shell/info_text.h"
 #include "shell/placement.h"
@@ -136,7 +137,7 @@ class WorkerPreparation : public PicturePreparation {
  private:
   struct Shared {
     std::mutex mutex;
-    std::condition_variable wake;  // a request came, or the preparation ends
+    LazyWake wake;                 // a request or a bitmap to free came, or the preparation ends
     std::condition_variable idle;  // the worker finished a picture
     std::deque<PrepareRequest> queue;
     std::deque<PreparedPicture> done;
