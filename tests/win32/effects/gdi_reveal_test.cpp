@@ -138,6 +138,50 @@ TEST_F(GdiRevealTest, GdiAndSoftwareCanvasAgreeAfterEveryStep) {
   }
 }
 
+// Effects 1 and 7 make their next step between the ticks in their own frame and copy it whole;
+// through GDI that must give exactly what drawing each step's own pieces or blend gives.
+TEST_F(GdiRevealTest, StepsMadeBetweenTheTicksDrawWhatStepsOfTheirOwnDraw) {
+  Bitmap picture;
+  ASSERT_TRUE(picture.Create(kWidth, kHeight, PixelFormat::Bits32));
+  Random fill(9);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < 4 * kWidth; ++x) picture.ScanLine(y)[x] = static_cast<uint8_t>(fill.Below(256));
+  auto tone = std::make_shared<Bitmap>();
+  ASSERT_TRUE(tone->Create(kWidth, kHeight, PixelFormat::Bits32));
+  for (int y = 0; y < kHeight; ++y) std::memset(tone->ScanLine(y), kToneLevel, tone->Stride());
+  const int frames = 6;
+  const Rect erase{0, 0, kFrameWidth, kFrameHeight};
+  for (int effect : {1, 7}) {
+    SCOPED_TRACE("effect " + std::to_string(effect));
+    OffscreenSurface aheadSurface(kFrameWidth, kFrameHeight), ownSurface(kFrameWidth, kFrameHeight);
+    ASSERT_TRUE(aheadSurface.Ok() && ownSurface.Ok());
+    GdiCanvas aheadCanvas(aheadSurface.Dc()), ownCanvas(ownSurface.Dc());
+    Random aheadRandom(4), ownRandom(4);
+    auto ahead = MakeEngine(aheadCanvas, aheadRandom, effect, frames);
+    auto own = MakeEngine(ownCanvas, ownRandom, effect, frames);
+    for (EffectEngine* engine : {ahead.get(), own.get()}) {
+      EffectOptions options;
+      options.StartImage = 1;
+      options.enabled.fill(true);
+      options.LayoutWidth = kFrameWidth;
+      options.LayoutHeight = kFrameHeight;
+      engine->SetOptions(options);
+      if (engine->ChooseStartTone() >= 0) engine->SetPreparedTone(tone);
+    }
+    for (int step = 0; step <= frames; ++step) {
+      ahead->RunEffectStep(picture, kLeft, kTop, step, erase);
+      own->RunEffectStep(picture, kLeft, kTop, step, erase);
+      ahead->AfterTick();
+      ahead->Settle();
+      GdiFlush();
+      for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x)
+          ASSERT_EQ(aheadSurface.PixelArgb(x, y) & 0xFFFFFF, ownSurface.PixelArgb(x, y) & 0xFFFFFF)
+              << "step " << step << " pixel " << x << "," << y;
+    }
+  }
+}
+
 // Each step leaves the device context without a clipping region, so that the overlay text and
 // the next picture draw unclipped.
 void ExpectNoClipAfterEveryStep(HDC dc, int frames) {
