@@ -82,6 +82,9 @@ class Canvas {
   virtual int FontHeight() = 0;
   // Selects the bitmap's palette as a foreground palette and realises it.
   virtual void RealizePalette(const Bitmap& bitmap) = 0;
+  // What the canvas shows in `area` (inside the canvas), read back into `target` as 32-bit pixels
+  // of the area's size. False when the canvas cannot read back; `target` is then unspecified.
+  virtual bool ReadPiece(const Rect& area, Bitmap& target) { return false; }
 };
 
 // Makes a canvas that draws into a bitmap (text written into the picture). The platform layer

@@ -256,6 +256,17 @@ bool GdiCanvas::CopyBands(int x, int y, HDC from, const Bitmap& bitmap, const st
   return true;
 }
 
+bool GdiCanvas::ReadPiece(const Rect& area, Bitmap& target) {
+  if (area.IsEmpty() || !target.Create(area.Width(), area.Height(), PixelFormat::Bits32)) return false;
+  HBITMAP handle = static_cast<HBITMAP>(target.NativeHandle());
+  if (!handle) return false;
+  MemoryDc to(dc_);
+  if (!to) return false;
+  SelectionGuard selected(to.Get(), handle);
+  if (!selected.Selected()) return false;
+  return BitBlt(to.Get(), 0, 0, area.Width(), area.Height(), dc_, area.left, area.top, SRCCOPY) != FALSE;
+}
+
 void GdiCanvas::BlendOver(int x, int y, const Bitmap& bitmap, int alpha) {
   GdiObject<HBITMAP> copy = PremultipliedCopy(bitmap);
   if (!copy) return;

@@ -36,6 +36,7 @@ class GdiCanvas : public Canvas {
   Size TextExtent(const String& text) override;
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override;
+  bool ReadPiece(const Rect& area, Bitmap& target) override;
 
   // Drops the cached copy source if it is this bitmap (called before the bitmap is deleted or
   // selected elsewhere).

@@ -1,5 +1,7 @@
 #include "core/software_canvas.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -106,6 +108,16 @@ void SoftwareCanvas::FillRect(const Rect& rect, ColorRef color) {
     uint8_t* row = target_.ScanLine(y);
     for (int x = from; x < to; ++x) WriteTarget(row + x * bpp, bpp, argb);
   });
+}
+
+bool SoftwareCanvas::ReadPiece(const Rect& area, Bitmap& target) {
+  if (target_.Format() != PixelFormat::Bits32 || area.IsEmpty() || Intersect(area, TargetRect()) != area)
+    return false;
+  if (!target.Create(area.Width(), area.Height(), PixelFormat::Bits32)) return false;
+  for (int row = 0; row < area.Height(); ++row)
+    std::memcpy(target.ScanLine(row), target_.ScanLine(area.top + row) + 4 * area.left,
+                static_cast<size_t>(area.Width()) * 4);
+  return true;
 }
 
 void SoftwareCanvas::CopyPiece(int x, int y, const Bitmap& bitmap, const Rect& source) {

@@ -41,6 +41,7 @@ class SoftwareCanvas : public Canvas {
   Size TextExtent(const String& text) override;
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override {}
+  bool ReadPiece(const Rect& area, Bitmap& target) override;
 
  private:
   Bitmap& target_;

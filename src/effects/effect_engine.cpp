@@ -36,6 +36,10 @@ struct EffectEngine::Impl {
   // for step 1.
   std::optional<std::shared_ptr<const Bitmap>> frameStart;
   Rect framePlace;
+  // What the slideshow drew onto the screen over the place since the frame last caught up (the
+  // overlay below the picture), read back from the screen; the frame takes it before its next
+  // step.
+  std::vector<FramePatch> patches;
 
   // The work of the coming step, done between two ticks on a helper thread: effect 7's blend and
   // effect 1's cell draws (with a copy of the generator) and cell copies. The step takes it when
@@ -201,7 +205,7 @@ struct EffectEngine::Impl {
       return;
     }
     if (!ready) {
-      BlendIntoFrame(frame, picture, alpha, frameBlack);
+      BlendIntoFrame(frame, picture, alpha, CatchUp(picture, frameBlack, TakePatches()));
       frameBlack = false;
     }
     screen.CopyPiece(x, y, frame, Rect{0, 0, picture.Width(), picture.Height()});
@@ -214,6 +218,7 @@ struct EffectEngine::Impl {
   void BeginOwnFrame(const Bitmap& picture, int x, int y, const Rect& erase) {
     ownFrame = false;
     frameStart.reset();
+    patches.clear();
     const Rect place{x, y, x + picture.Width(), y + picture.Height()};
     const Rect layout{0, 0, options.LayoutWidth, options.LayoutHeight};
     if (picture.Empty() || picture.Format() != PixelFormat::Bits32 || picture.AlphaMeaningful() ||
@@ -235,6 +240,21 @@ struct EffectEngine::Impl {
     // reveal would cost more than the blend.
     std::memset(frame.Bits(), 0, frame.ByteSize());
     return true;
+  }
+
+  std::vector<FramePatch> TakePatches() {
+    std::vector<FramePatch> taken;
+    taken.swap(patches);
+    return taken;
+  }
+
+  // Effect 7: the frame takes the lines drawn over the place; a frame still black is made black
+  // first. Returns whether the frame's place is still black.
+  bool CatchUp(const Bitmap& picture, bool black, const std::vector<FramePatch>& lines) {
+    if (lines.empty()) return black;
+    if (black) FillFrame(frame, nullptr, picture.Width(), picture.Height());
+    ApplyPatches(frame, lines);
+    return false;
   }
 
   // Whether the work done ahead is that of this step; work for another step is dropped, and the
@@ -266,7 +286,10 @@ struct EffectEngine::Impl {
       const bool black = frameBlack;
       frameBlack = false;
       ahead.composed = true;
-      job.Start([this, &picture, alpha, black] { BlendIntoFrame(frame, picture, alpha, black); });
+      std::vector<FramePatch> lines = TakePatches();
+      job.Start([this, &picture, alpha, black, lines = std::move(lines)] {
+        BlendIntoFrame(frame, picture, alpha, CatchUp(picture, black, lines));
+      });
       return;
     }
     if (effect->kind == EffectKind::SmallSquares && int64_t{next} < int64_t{timing.TicksPerImage} - 1 &&
@@ -276,12 +299,14 @@ struct EffectEngine::Impl {
       const bool compose = ownFrame;
       std::optional<std::shared_ptr<const Bitmap>> start = std::move(frameStart);
       frameStart.reset();
+      std::vector<FramePatch> lines = TakePatches();
       ahead.composed = compose;
-      job.Start([this, &picture, compose, start = std::move(start)]() mutable {
+      job.Start([this, &picture, compose, start = std::move(start), lines = std::move(lines)]() mutable {
         if (compose && start) {
           FillFrame(frame, start->get(), picture.Width(), picture.Height());
           start.reset();  // the last holder of the tone frees it here
         }
+        if (compose) ApplyPatches(frame, lines);
         ahead.squares = squares;
         ahead.pieces = ahead.squares.NextPieces(ahead.after);
         if (compose && !ahead.squares.AllDrawn()) CopyPiecesIntoFrame(frame, picture, ahead.pieces);
@@ -353,7 +378,15 @@ void EffectEngine::SetOptions(const EffectOptions& options) {
 void EffectEngine::ScreenDrawnOver(const Rect& area) {
   Impl& d = *impl_;
   d.job.Wait();
-  if (d.ownFrame && !Intersect(area, d.framePlace).IsEmpty()) d.ownFrame = false;
+  if (!d.ownFrame) return;
+  const Rect part = Intersect(area, d.framePlace);
+  if (part.IsEmpty()) return;
+  FramePatch patch;
+  patch.at = part.Offset(-d.framePlace.left, -d.framePlace.top);
+  if (d.screen.ReadPiece(part, patch.pixels))
+    d.patches.push_back(std::move(patch));
+  else
+    d.ownFrame = false;
 }
 
 void EffectEngine::AfterTick() { impl_->StartNextStep(); }

@@ -80,8 +80,8 @@ class EffectEngine {
   void SetPreparedTone(std::shared_ptr<const Bitmap> toned);
 
   // Something else was drawn onto the screen over `area` (the overlay below the picture): effects 1
-  // and 7 then draw onto the screen again, since their own copy of the picture's place no longer
-  // holds.
+  // and 7 read that part of the screen back into their own copy of the picture's place, or, on a
+  // screen that cannot be read back, draw onto the screen itself again.
   void ScreenDrawnOver(const Rect& area);
 
   // The tick that ran the last step is over (its overlay written into the picture or onto the

@@ -22,6 +22,15 @@ void FillFrame(Bitmap& frame, const Bitmap* source, int w, int h) {
   }
 }
 
+void ApplyPatches(Bitmap& frame, const std::vector<FramePatch>& patches) {
+  for (const FramePatch& patch : patches) {
+    const size_t bytes = static_cast<size_t>(patch.at.Width()) * kPixelBytes;
+    for (int row = 0; row < patch.at.Height(); ++row)
+      std::memcpy(frame.ScanLine(patch.at.top + row) + static_cast<size_t>(patch.at.left) * kPixelBytes,
+                  patch.pixels.ScanLine(row), bytes);
+  }
+}
+
 void BlendIntoFrame(Bitmap& frame, const Bitmap& picture, int alpha, bool frameBlack) {
   const int bytes = picture.Width() * kPixelBytes;
   for (int row = 0; row < picture.Height(); ++row) {

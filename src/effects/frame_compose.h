@@ -15,6 +15,13 @@ namespace glimm {
 // at least that size), or black when there is none.
 void FillFrame(Bitmap& frame, const Bitmap* source, int w, int h);
 
+// Pixels read back from the screen, and where they go in the frame.
+struct FramePatch {
+  Rect at;
+  Bitmap pixels;  // 32-bit, of at's size
+};
+void ApplyPatches(Bitmap& frame, const std::vector<FramePatch>& patches);
+
 // Effect 7's step: the picture blended with opacity alpha / 255 over the frame, as the platform's
 // constant-opacity blend does; `frameBlack` says the frame's place is black (the first step, which
 // then reads nothing of it).

@@ -97,8 +97,9 @@ TEST(BrightenOwnBlend, ScreenShowsWhatTheBlendOverTheScreenShows) {
         if (ahead) engine.AfterTick();
         ASSERT_EQ(Fnv(ownFrame), Fnv(referenceFrame)) << "step " << step;
       }
-      // Over the screen only where the own copy cannot stand for it (after the text: steps 3 on).
-      EXPECT_EQ(own.blends, !c.ownBlend ? frames : c.textOverPicture ? frames - 2 : 0);
+      // Over the screen only where the own copy cannot stand for it; a line drawn over the picture
+      // is read back into the copy.
+      EXPECT_EQ(own.blends, c.ownBlend ? 0 : frames);
     }
 }
 

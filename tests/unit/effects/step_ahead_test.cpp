@@ -55,11 +55,15 @@ struct Show {
       engine.SetPreparedTone(std::make_shared<const Bitmap>(Noise32(picture.Width(), picture.Height(), 11)));
   }
 
-  // The corner overlay, written into the picture after every step.
+  // The overlays of every tick: one written into the picture (in a corner), one drawn onto the
+  // screen across the picture's lower edge (below the picture).
   void WriteOverlay(int step) {
     SoftwareCanvas text(picture);
     text.SetFont(FontSpec{u"x", 8, 0x00FFFF, false, false});
     text.TextOut(step % 3, 0, u"t" + IntToString(step), false);
+    const Rect line{place.left + 3 + step, place.bottom - 4, place.left + 30 + step, place.bottom + 2};
+    canvas.FillRect(line, 0x102030u * static_cast<uint32_t>(step + 1));
+    engine.ScreenDrawnOver(line);
   }
 };
 

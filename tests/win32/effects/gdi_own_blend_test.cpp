@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/bitmap.h"
 #include "core/dib_store_win32.h"
@@ -20,7 +21,9 @@ namespace glimm {
 namespace {
 
 // Effect 7's own blend followed by one copy gives, pixel for pixel, what GDI's AlphaBlend over
-// the screen gives; with the corner text written into the picture between the steps.
+// the screen gives; with the corner text written into the picture and a line of text drawn onto
+// the screen across the picture's lower edge between the steps, and the blend made between the
+// ticks.
 TEST(GdiOwnBlend, EqualsAlphaBlendOverTheScreen) {
   InstallWin32Bitmaps();
   const int W = 90, H = 60, frames = 24;
@@ -60,6 +63,15 @@ TEST(GdiOwnBlend, EqualsAlphaBlendOverTheScreen) {
       text->SetFont(FontSpec{u"Arial", 9, 0x00FFFF, true, false});
       text->TextOut(2, 1, u"step " + IntToString(step), false);
     }
+    for (GdiCanvas* screen : {&own, &gdi}) {
+      screen->SetFont(FontSpec{u"Arial", 9, 0x00FF80, false, true});
+      screen->TextOut(12 + step % 5, 46, u"below " + IntToString(step), true);
+    }
+    const Size line = own.TextExtent(u"below " + IntToString(step));
+    ownEngine.ScreenDrawnOver(Rect{12 + step % 5, 46, 12 + step % 5 + line.width, 46 + line.height});
+    ownEngine.AfterTick();
+    ownEngine.Settle();
+    GdiFlush();
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
         ASSERT_EQ(ownSurface.PixelArgb(x, y) & 0xFFFFFF, gdiSurface.PixelArgb(x, y) & 0xFFFFFF)
