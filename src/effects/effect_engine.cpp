@@ -378,7 +378,8 @@ void EffectEngine::SetOptions(const EffectOptions& options) {
 void EffectEngine::ScreenDrawnOver(const Rect& area) {
   Impl& d = *impl_;
   d.job.Wait();
-  if (!d.ownFrame) return;
+  // Only a step still to come uses the frame: none after the last step, or in ticks without one.
+  if (!d.ownFrame || d.last.step < 0 || d.last.step >= d.timing.EffectFrames) return;
   const Rect part = Intersect(area, d.framePlace);
   if (part.IsEmpty()) return;
   FramePatch patch;
@@ -417,7 +418,12 @@ void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, 
   Impl& d = *impl_;
   d.job.Wait();
   d.last = Impl::LastStep{step, &picture, x, y};
-  if (step == 0) d.ahead.step = -1;  // a new picture: the work done ahead is of no use
+  if (step == 0) {
+    // A new picture: the work done ahead and the frame of the last one are of no use.
+    d.ahead.step = -1;
+    d.ownFrame = false;
+    d.patches.clear();
+  }
   if (d.trace) d.trace->Step(step);
   if (step < 0 || step > d.timing.EffectFrames) return;
   const EffectInfo* effect = FindEffect(d.effectType);

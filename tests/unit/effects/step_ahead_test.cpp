@@ -126,5 +126,45 @@ TEST(StepAhead, ScreenAndGeneratorAreThoseOfStepsThatDoTheirOwnWork) {
   }
 }
 
+// Counts what is read back from the screen.
+class ReadCountingCanvas : public SoftwareCanvas {
+ public:
+  using SoftwareCanvas::SoftwareCanvas;
+  bool ReadPiece(const Rect& area, Bitmap& target) override {
+    ++reads;
+    return SoftwareCanvas::ReadPiece(area, target);
+  }
+  int reads = 0;
+};
+
+// The overlay below the picture is drawn on every tick of a picture's life; it is read back only
+// while a step of effect 1 or 7 is still to come, so that nothing piles up in between.
+TEST(StepAhead, OverlayIsReadBackOnlyWhileAStepOfTheFrameIsToCome) {
+  const int frames = 4, ticks = 10;
+  Bitmap screen = Noise32(60, 40, 1);
+  ReadCountingCanvas canvas(screen);
+  Random random(2);
+  EffectEngine engine(canvas, random, nullptr);
+  engine.SetTiming(EffectTiming{ticks, frames});
+  EffectOptions options;
+  options.enabled.fill(true);
+  options.LayoutWidth = 60;
+  options.LayoutHeight = 40;
+  engine.SetOptions(options);
+  const Bitmap picture = Noise32(50, 30, 3);
+  const Rect line{0, 28, 40, 34};  // across the picture's lower edge
+  for (int effect : {7, 2, 1}) {
+    SCOPED_TRACE("effect " + std::to_string(effect));
+    canvas.reads = 0;
+    engine.SetEffectType(effect);
+    for (int tick = 0; tick < ticks; ++tick) {
+      if (tick <= frames) engine.RunEffectStep(picture, 0, 0, tick, Rect{0, 0, 60, 40});
+      engine.ScreenDrawnOver(line);
+      engine.AfterTick();
+    }
+    EXPECT_EQ(canvas.reads, effect == 2 ? 0 : frames);  // after steps 0 to N - 1
+  }
+}
+
 }  // namespace
 }  // namespace glimm
