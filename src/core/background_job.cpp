@@ -3,15 +3,21 @@
 #include <system_error>
 #include <utility>
 
+#include "core/thread_probe.h"
+
 namespace glimm {
 
 BackgroundJob::~BackgroundJob() {
-  Wait();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-    wake_.Notify();
+  try {
+    Wait();
+  } catch (...) {
+    // Nobody is left to handle it.
   }
+  {
+    std::lock_guard<WaitLock> lock(lock_);
+    stop_ = true;
+  }
+  jobCame_.WakeOne();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -31,38 +37,47 @@ void BackgroundJob::Start(std::function<void()> work) {
     work();
     return;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  work_ = std::move(work);
-  busy_ = true;
+  HandOverTimer timer;
+  {
+    std::lock_guard<WaitLock> lock(lock_);
+    work_ = std::move(work);
+    busy_ = true;
+  }
   pending_ = true;
-  wake_.Notify();
+  jobCame_.WakeOne();
 }
 
 void BackgroundJob::Wait() {
   if (!pending_) return;
-  // The owner comes back before the job is done only rarely: it gives way until then.
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!busy_) break;
-    }
-    std::this_thread::yield();
+  std::exception_ptr error;
+  {
+    std::unique_lock<WaitLock> lock(lock_);
+    jobDone_.Wait(lock, [this] { return !busy_; });
+    error = std::exchange(error_, nullptr);
   }
   pending_ = false;
+  if (error) std::rethrow_exception(error);
 }
 
 void BackgroundJob::Run() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<WaitLock> lock(lock_);
   for (;;) {
-    wake_.Wait(lock, [this] { return work_ != nullptr || stop_; });
+    CountWakeUps(jobCame_.Wait(lock, [this] { return work_ != nullptr || stop_; }));
     if (!work_) return;
     std::function<void()> work = std::move(work_);
     work_ = nullptr;
     lock.unlock();
-    work();
-    work = nullptr;
+    std::exception_ptr error;
+    try {
+      work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    work = nullptr;  // what the job held is freed here, on the helper
     lock.lock();
+    error_ = std::move(error);
     busy_ = false;
+    jobDone_.WakeOne();
   }
 }
 

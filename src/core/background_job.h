@@ -1,16 +1,21 @@
 #pragma once
 
-// One helper thread that runs one piece of work at a time in the background: the caller starts a
+// One helper thread that runs one piece of work at a time in the background: the owner starts a
 // job, goes on with its own work, and waits for the job before it touches what the job uses.
-// Handing a job over costs the caller little: the helper looks for work by itself for a while
-// after each job (core/lazy_wake.h). The thread starts with StartThread or the first job, and
-// ends with the object (after the job in hand).
+//
+// Threads: the owner (the thread that made the object) calls every member; the helper only runs
+// the jobs. The job in hand belongs to the helper from Start until Wait returns; everything else
+// is the owner's. The helper sleeps on the system's condition variable while it has no job
+// (core/wait_lock.h): handing a job over costs the owner one wake-up and nothing while idle. An
+// exception thrown by a job is caught on the helper and thrown again by the owner's next Wait
+// (or Start), where the owner's own handling applies. The thread starts with StartThread or the
+// first job, and is joined by the destructor after the job in hand; it is never detached.
 
+#include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
 
-#include "core/lazy_wake.h"
+#include "core/wait_lock.h"
 
 namespace glimm {
 
@@ -19,6 +24,8 @@ class BackgroundJob {
   BackgroundJob() = default;
   BackgroundJob(const BackgroundJob&) = delete;
   BackgroundJob& operator=(const BackgroundJob&) = delete;
+  // Waits for the job in hand (an exception it threw is dropped: the owner is going away) and
+  // joins the helper.
   ~BackgroundJob();
 
   // Starts the helper thread now rather than with the first job (starting a thread is slow on
@@ -27,7 +34,7 @@ class BackgroundJob {
   // Waits for the job in hand, then starts `work` on the helper thread. When the thread cannot be
   // started the work runs here, at once.
   void Start(std::function<void()> work);
-  // Returns once no job is in hand.
+  // Sleeps until no job is in hand; throws what the job threw.
   void Wait();
   // Whether a job was started and has not been waited for.
   bool Pending() const { return pending_; }
@@ -35,12 +42,14 @@ class BackgroundJob {
  private:
   void Run();
 
-  std::mutex mutex_;
-  LazyWake wake_;
+  WaitLock lock_;
+  WaitCondition jobCame_;       // the helper's: a job or the end came
+  WaitCondition jobDone_;       // the owner's: the job in hand is done
   std::function<void()> work_;  // the job not yet taken by the helper
   bool busy_ = false;           // a job is queued or running
   bool stop_ = false;
-  bool pending_ = false;  // touched by the owner's thread only
+  std::exception_ptr error_;  // what the last job threw
+  bool pending_ = false;      // touched by the owner's thread only
   std::thread thread_;
 };
 

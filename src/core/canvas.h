@@ -85,6 +85,9 @@ class Canvas {
   // What the canvas shows in `area` (inside the canvas), read back into `target` as 32-bit pixels
   // of the area's size. False when the canvas cannot read back; `target` is then unspecified.
   virtual bool ReadPiece(const Rect& area, Bitmap& target) { return false; }
+  // Returns once every drawing call so far has reached its pixels (GDI batches calls): before
+  // another thread reads or writes pixels that this canvas drew from or into.
+  virtual void Flush() {}
 };
 
 // Makes a canvas that draws into a bitmap (text written into the picture). The platform layer

@@ -44,17 +44,15 @@ class DibPixelStore : public PixelStore {
     section_ = GdiObject<HBITMAP>(CreateDIBSection(nullptr, info.Info(), DIB_RGB_COLORS, &bits, nullptr, 0));
     if (section_) bits_ = static_cast<uint8_t*>(bits);
   }
-  ~DibPixelStore() override {
-    // A canvas may still hold the section selected for copying; GDI cannot delete it then.
-    if (section_) ForgetSourceBitmap(section_.Get());
-  }
+  // Canvases select a section only for the length of a call (gdi_canvas_win32.h), so nothing
+  // holds it selected here, on whichever thread it is freed.
 
   uint8_t* Data() override { return bits_; }
   void* NativeHandle() override { return section_.Get(); }
 
   void PaletteChanged(const std::vector<PaletteEntry>& palette) override {
     if (!section_ || palette.empty()) return;
-    ForgetSourceBitmap(section_.Get());  // SetDIBColorTable needs the section selected here
+    // SetDIBColorTable needs the section selected here.
     MemoryDc dc(nullptr);
     if (!dc) return;
     SelectionGuard selected(dc.Get(), section_.Get());
@@ -117,8 +115,6 @@ class DibBitmapCanvas : public Canvas {
 
 std::unique_ptr<Canvas> MakeDibBitmapCanvas(Bitmap& target) {
   if (HBITMAP section = static_cast<HBITMAP>(target.NativeHandle())) {
-    // A bitmap can be selected into one DC only: take it out of the copy caches first.
-    ForgetSourceBitmap(section);
     auto canvas = std::make_unique<DibBitmapCanvas>(section);
     if (canvas->Ok()) return canvas;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "core/ui_font_win32.h"
@@ -15,19 +14,6 @@
 namespace glimm {
 
 namespace {
-
-std::vector<GdiCanvas*>& LiveCanvases() {
-  static std::vector<GdiCanvas*> canvases;
-  return canvases;
-}
-
-// Bitmaps are also freed on other threads (the show frees its pictures on the preparing thread),
-// and a freed bitmap leaves the copy cache of every canvas: the list of canvases and their caches
-// are shared with those threads.
-std::mutex& CanvasesMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
 
 RECT ToRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -142,30 +128,10 @@ bool IsJapaneseFontName(const String& name) {
   return false;
 }
 
-void ForgetSourceBitmap(HBITMAP bitmap) {
-  std::lock_guard<std::mutex> lock(CanvasesMutex());
-  for (GdiCanvas* canvas : LiveCanvases()) canvas->ForgetSource(bitmap);
-}
-
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {
-  std::lock_guard<std::mutex> lock(CanvasesMutex());
-  LiveCanvases().push_back(this);
-}
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}
 
 GdiCanvas::~GdiCanvas() {
-  {
-    std::lock_guard<std::mutex> lock(CanvasesMutex());
-    auto& canvases = LiveCanvases();
-    canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
-    sourceSelection_.Restore();
-  }
   if (paletteSelected_) SelectPalette(dc_, originalPalette_, FALSE);
-}
-
-void GdiCanvas::ForgetSource(HBITMAP bitmap) {
-  if (bitmap != sourceBitmap_) return;
-  sourceSelection_.Restore();
-  sourceBitmap_ = nullptr;
 }
 
 void GdiCanvas::FillRect(const Rect& rect, ColorRef color) {
@@ -175,26 +141,25 @@ void GdiCanvas::FillRect(const Rect& rect, ColorRef color) {
   if (brush) ::FillRect(dc_, &r, brush.Get());
 }
 
-HDC GdiCanvas::SourceDc(const Bitmap& bitmap) {
+SelectionGuard GdiCanvas::SelectSource(const Bitmap& bitmap) {
   HBITMAP handle = static_cast<HBITMAP>(bitmap.NativeHandle());
-  if (!handle) return nullptr;
-  std::lock_guard<std::mutex> lock(CanvasesMutex());
-  if (handle == sourceBitmap_ && sourceSelection_.Selected()) return sourceDc_.Get();
-  sourceSelection_.Restore();
-  sourceBitmap_ = nullptr;
+  if (!handle) return {};
   if (!sourceDc_) sourceDc_ = MemoryDc(dc_);
-  if (!sourceDc_) return nullptr;
-  sourceSelection_ = SelectionGuard(sourceDc_.Get(), handle);
-  if (!sourceSelection_.Selected()) return nullptr;
-  sourceBitmap_ = handle;
-  return sourceDc_.Get();
+  if (!sourceDc_) return {};
+  return SelectionGuard(sourceDc_.Get(), handle);
 }
 
 void GdiCanvas::CopyRect(int x, int y, const Bitmap& bitmap, const Rect& source) {
   if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
+  const SelectionGuard selected = SelectSource(bitmap);
+  CopyRectFrom(SourceDc(selected), x, y, bitmap, source);
+}
+
+void GdiCanvas::CopyRectFrom(HDC from, int x, int y, const Bitmap& bitmap, const Rect& source) {
+  if (bitmap.Empty() || bitmap.Bits() == nullptr) return;
   const Rect src = Intersect(source, {0, 0, bitmap.Width(), bitmap.Height()});
   if (src.IsEmpty()) return;
-  if (HDC from = SourceDc(bitmap)) {
+  if (from) {
     BitBlt(dc_, x + src.left, y + src.top, src.Width(), src.Height(), from, src.left, src.top, SRCCOPY);
     return;
   }
@@ -220,9 +185,11 @@ constexpr size_t kPiecesDrawnOneByOne = 100;
 constexpr size_t kRunsDrawnOneByOne = 3;
 
 void GdiCanvas::CopyPieces(int x, int y, const Bitmap& bitmap, const std::vector<Rect>& pieces) {
-  HDC from = pieces.size() > kPiecesDrawnOneByOne ? SourceDc(bitmap) : nullptr;
-  if (from && CopyBands(x, y, from, bitmap, pieces)) return;
-  for (const Rect& piece : pieces) CopyRect(x, y, bitmap, piece);
+  if (pieces.empty() || bitmap.Empty() || bitmap.Bits() == nullptr) return;
+  const SelectionGuard selected = SelectSource(bitmap);
+  HDC from = SourceDc(selected);
+  if (from && pieces.size() > kPiecesDrawnOneByOne && CopyBands(x, y, from, bitmap, pieces)) return;
+  for (const Rect& piece : pieces) CopyRectFrom(from, x, y, bitmap, piece);
 }
 
 // One BitBlt of the whole picture instead of thousands of pieces.
@@ -264,8 +231,14 @@ bool GdiCanvas::ReadPiece(const Rect& area, Bitmap& target) {
   if (!to) return false;
   SelectionGuard selected(to.Get(), handle);
   if (!selected.Selected()) return false;
-  return BitBlt(to.Get(), 0, 0, area.Width(), area.Height(), dc_, area.left, area.top, SRCCOPY) != FALSE;
+  const bool read =
+      BitBlt(to.Get(), 0, 0, area.Width(), area.Height(), dc_, area.left, area.top, SRCCOPY) != FALSE;
+  // The pixels are read next, maybe on another thread: GDI's batch must have written them.
+  GdiFlush();
+  return read;
 }
+
+void GdiCanvas::Flush() { GdiFlush(); }
 
 void GdiCanvas::BlendOver(int x, int y, const Bitmap& bitmap, int alpha) {
   GdiObject<HBITMAP> copy = PremultipliedCopy(bitmap);
@@ -301,7 +274,8 @@ void GdiCanvas::DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha)
     CopyRect(x, y, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
     return;
   }
-  HDC from = perPixel ? nullptr : SourceDc(bitmap);
+  const SelectionGuard selected = perPixel ? SelectionGuard() : SelectSource(bitmap);
+  HDC from = SourceDc(selected);
   if (!from) {
     BlendOver(x, y, bitmap, alpha);
     return;

@@ -2,6 +2,10 @@
 
 // The canvas on a GDI device context: the form's window DC, a memory DC on a DIB section, or
 // an off-screen surface.
+//
+// Threads: a canvas is used by the thread that made it, only. A bitmap it copies from is selected
+// into its memory DC for the length of one call and taken out again before the call returns, so
+// any thread may free a bitmap whenever no call of the canvas is drawing it.
 
 #include <optional>
 
@@ -37,18 +41,12 @@ class GdiCanvas : public Canvas {
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override;
   bool ReadPiece(const Rect& area, Bitmap& target) override;
-
-  // Drops the cached copy source if it is this bitmap (called before the bitmap is deleted or
-  // selected elsewhere).
-  void ForgetSource(HBITMAP bitmap);
+  void Flush() override;
 
  private:
   HDC dc_;
-  // The bitmap last copied from stays selected in sourceDc_ between calls, so a step of
-  // many pieces selects it once.
+  // Holds the bitmap copied from during one call (made once, kept for the canvas's life).
   MemoryDc sourceDc_;
-  HBITMAP sourceBitmap_ = nullptr;
-  SelectionGuard sourceSelection_;
   GdiObject<HFONT> font_;
   SelectionGuard fontSelection_;
   int fontHeight_ = 0;
@@ -56,18 +54,20 @@ class GdiCanvas : public Canvas {
   HPALETTE originalPalette_ = nullptr;
   bool paletteSelected_ = false;
 
-  // The DC holding the bitmap for copying, or null when it has no DIB section (or it is
-  // selected elsewhere): those are drawn from their pixel memory instead.
-  HDC SourceDc(const Bitmap& bitmap);
+  // Selects the bitmap into the source DC until the guard goes; not selected when it has no DIB
+  // section (or it is selected elsewhere): those are drawn from their pixel memory instead.
+  SelectionGuard SelectSource(const Bitmap& bitmap);
+  HDC SourceDc(const SelectionGuard& selected) const {
+    return selected.Selected() ? sourceDc_.Get() : nullptr;
+  }
   void CopyRect(int x, int y, const Bitmap& bitmap, const Rect& source);
+  // From the source DC when there is one, else from the pixel memory.
+  void CopyRectFrom(HDC from, int x, int y, const Bitmap& bitmap, const Rect& source);
   // Many pieces, band by band through clip regions; false when the DC's clip cannot be read.
   bool CopyBands(int x, int y, HDC from, const Bitmap& bitmap, const std::vector<Rect>& pieces);
   void BlendOver(int x, int y, const Bitmap& bitmap, int alpha);
   void EnsureFont();
 };
-
-// Tells every live GdiCanvas that the bitmap is about to be deleted or selected into another DC.
-void ForgetSourceBitmap(HBITMAP bitmap);
 
 // True when the font name needs the Japanese character set (kana, kanji or full-width forms).
 bool IsJapaneseFontName(const String& name);

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "core/background_job.h"
 #include "effects/brighten_curve.h"
 #include "effects/effect_table.h"
-#include "effects/frame_compose.h"
 #include "effects/small_squares.h"
+#include "effects/start_tone.h"
+#include "effects/step_ahead.h"
 
 namespace glimm {
 
@@ -25,45 +25,18 @@ struct EffectEngine::Impl {
   std::optional<int> chosenTone;               // drawn before step 0 by ChooseStartTone
   std::shared_ptr<const Bitmap> preparedTone;  // made before step 0
 
-  // Effects 1 and 7 compose their steps in the engine's own copy of the picture's place (see
-  // frame_compose.h): the platform's blend reads the screen back, which is slow, and effect 1's
-  // thousands of cells cost a platform call per band. `frame` is kept from picture to picture
-  // (large fresh memory is slow to obtain); the picture's place is its top-left part.
-  Bitmap frame;
-  bool ownFrame = false;    // this picture's steps compose in `frame`, which mirrors the screen
-  bool frameBlack = false;  // effect 7: the place is black and `frame` not yet written
-  // Effect 1: what `frame` is to show first (the start tone; null for black), written by the work
-  // for step 1.
-  std::optional<std::shared_ptr<const Bitmap>> frameStart;
-  Rect framePlace;
-  // What the slideshow drew onto the screen over the place since the frame last caught up (the
-  // overlay below the picture), read back from the screen; the frame takes it before its next
-  // step.
-  std::vector<FramePatch> patches;
-
-  // The work of the coming step, done between two ticks on a helper thread: effect 7's blend and
-  // effect 1's cell draws (with a copy of the generator) and cell copies. The step takes it when
-  // nothing changed in between, and otherwise does the work itself.
-  struct Ahead {
-    int step = -1;  // the step it is for; -1: none
-    const Bitmap* picture = nullptr;
-    int x = 0, y = 0;
-    Random before, after;  // effect 1: the generator when the draws started, and after them
-    SmallSquares squares;
-    std::vector<Rect> pieces;
-    bool composed = false;  // the step's result is in `frame`
-  };
-  Ahead ahead;
+  // Effects 1 and 7 compose their steps in the engine's own copy of the picture's place, their
+  // next step made between two ticks on a helper thread (step_ahead.h).
+  StepAhead ahead;
+  // The step that ran in the last tick: the next one is made ahead after the tick.
   struct LastStep {
     int step = -1;
     const Bitmap* picture = nullptr;
-    int x = 0, y = 0;
+    Rect place;
   };
   LastStep last;
-  BackgroundJob job;
 
-  Impl(Canvas& s, Random& r, ToneConverter t) : screen(s), random(r), tone(std::move(t)) {}
-  ~Impl() { job.Wait(); }
+  Impl(Canvas& s, Random& r, ToneConverter t) : screen(s), random(r), tone(std::move(t)), ahead(s) {}
 
   void RealizePalette(const Bitmap& picture) {
     if (trace) trace->Palette();
@@ -78,8 +51,8 @@ struct EffectEngine::Impl {
   // The tone code for this picture, or -1 for none (black, or a palette screen).
   int ChooseToneCode() {
     if (options.ScreenBits < 9) return -1;
-    if (options.StartImage >= 1 && options.StartImage <= 4) return options.StartImage - 1;
-    if (options.StartImage == 5) return random.Below(5);
+    if (const int fixed = FixedToneCode(options.StartImage, options.ScreenBits); fixed >= 0) return fixed;
+    if (options.StartImage == kRandomStartImage) return random.Below(5);
     return -1;
   }
 
@@ -144,20 +117,19 @@ struct EffectEngine::Impl {
 
   // Effect 1. Its map outlives the picture; a step on or after T - 1 only frees it.
   void SmallSquaresStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    const Rect place = PlaceOf(picture, x, y);
     if (step == 0) {
       squares.Begin(picture.Width(), picture.Height(), timing.EffectFrames);
       const StartTone start = BeginReveal(picture, x, y, erase);
-      BeginOwnFrame(picture, x, y, erase);
-      if (!ownFrame) return;
       // The frame starts as the place shows now: black, or the ready tone. A tone converted here
       // is drawn by the platform's palette conversion, which the frame does not repeat.
       if (start.code < 0 || (start.prepared && start.prepared->Empty()))
-        frameStart = std::shared_ptr<const Bitmap>();
+        ahead.BeginFromStart(picture, place, PlaceBlack(place, erase), nullptr);
       else if (start.CoversPlace(picture) && start.prepared->Format() == PixelFormat::Bits32 &&
                !start.prepared->HasPalette())
-        frameStart = start.prepared;
+        ahead.BeginFromStart(picture, place, PlaceBlack(place, erase), start.prepared);
       else
-        ownFrame = false;
+        ahead.NewPicture();
       return;
     }
     if (int64_t{step} >= int64_t{timing.TicksPerImage} - 1) {
@@ -167,14 +139,14 @@ struct EffectEngine::Impl {
     RealizePalette(picture);
     std::vector<Rect> pieces;
     bool composed = false;
-    if (TakeAhead(picture, x, y, step) && random == ahead.before) {
-      squares = std::move(ahead.squares);
-      random = ahead.after;
-      pieces = std::move(ahead.pieces);
-      composed = ahead.composed;
+    if (std::optional<StepAhead::Cells> cells = ahead.TakeCells(step, picture, place, random)) {
+      squares = std::move(cells->squares);
+      random = cells->after;
+      pieces = std::move(cells->pieces);
+      composed = cells->composed;
     } else {
       // The frame was not brought up to date for this step.
-      ownFrame = false;
+      ahead.TurnOff();
       pieces = squares.NextPieces(random);
     }
     if (squares.AllDrawn()) {
@@ -184,136 +156,60 @@ struct EffectEngine::Impl {
       return;
     }
     if (composed)
-      screen.CopyPiece(x, y, frame, Rect{0, 0, picture.Width(), picture.Height()});
+      screen.CopyPiece(x, y, ahead.Frame(), Rect{0, 0, picture.Width(), picture.Height()});
     else
       screen.CopyPieces(x, y, picture, pieces);
     FinishReveal(picture, x, y, step);
   }
 
   void BrightenStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
+    const Rect place = PlaceOf(picture, x, y);
     if (step == 0) {
       EraseAndRealize(picture, erase);
-      BeginOwnFrame(picture, x, y, erase);
-      frameBlack = ownFrame;
+      ahead.BeginBlack(picture, place, PlaceBlack(place, erase));
       return;
     }
     RealizePalette(picture);
     const int alpha = BrightenAlpha(step, timing.EffectFrames);
-    const bool ready = TakeAhead(picture, x, y, step);
-    if (!ownFrame) {
+    ahead.Blend(step, picture, place, alpha);
+    if (!ahead.Composing()) {
       screen.DrawBitmapBlended(x, y, picture, alpha);
       return;
     }
-    if (!ready) {
-      BlendIntoFrame(frame, picture, alpha, CatchUp(picture, frameBlack, TakePatches()));
-      frameBlack = false;
-    }
-    screen.CopyPiece(x, y, frame, Rect{0, 0, picture.Width(), picture.Height()});
+    screen.CopyPiece(x, y, ahead.Frame(), Rect{0, 0, picture.Width(), picture.Height()});
   }
 
-  // Whether this picture's steps can compose in the frame: a plain 32-bit picture on a true-colour
-  // screen, whose place is known to be black after the erase (inside the erased rectangle, or
-  // inside the layout area, which nothing but the pictures and the overlay draw into and which is
-  // black after the erase).
-  void BeginOwnFrame(const Bitmap& picture, int x, int y, const Rect& erase) {
-    ownFrame = false;
-    frameStart.reset();
-    patches.clear();
-    const Rect place{x, y, x + picture.Width(), y + picture.Height()};
+  static Rect PlaceOf(const Bitmap& picture, int x, int y) {
+    return Rect{x, y, x + picture.Width(), y + picture.Height()};
+  }
+
+  // Whether the place is known to be black after the erase on a true-colour screen: inside the
+  // erased rectangle, or inside the layout area, which nothing but the pictures and the overlay
+  // draw into and which is black after the erase.
+  bool PlaceBlack(const Rect& place, const Rect& erase) const {
     const Rect layout{0, 0, options.LayoutWidth, options.LayoutHeight};
-    if (picture.Empty() || picture.Format() != PixelFormat::Bits32 || picture.AlphaMeaningful() ||
-        picture.Transparent() || options.ScreenBits < 24)
-      return;
-    if (!(Intersect(place, erase) == place || Intersect(place, layout) == place)) return;
-    if (!ReserveFrame(picture.Width(), picture.Height())) return;
-    ownFrame = true;
-    framePlace = place;
+    return options.ScreenBits >= 24 &&
+           (Intersect(place, erase) == place || Intersect(place, layout) == place);
   }
 
-  bool ReserveFrame(int w, int h) {
-    if (frame.Width() >= w && frame.Height() >= h && frame.Format() == PixelFormat::Bits32) return true;
-    const int width = std::max({w, frame.Width(), options.LayoutWidth});
-    const int height = std::max({h, frame.Height(), options.LayoutHeight});
-    frame.Clear();
-    if (!frame.Create(width, height, PixelFormat::Bits32)) return false;
-    // Touched now: the system hands out fresh pages on first use, which in the middle of a
-    // reveal would cost more than the blend.
-    std::memset(frame.Bits(), 0, frame.ByteSize());
-    return true;
-  }
-
-  std::vector<FramePatch> TakePatches() {
-    std::vector<FramePatch> taken;
-    taken.swap(patches);
-    return taken;
-  }
-
-  // Effect 7: the frame takes the lines drawn over the place; a frame still black is made black
-  // first. Returns whether the frame's place is still black.
-  bool CatchUp(const Bitmap& picture, bool black, const std::vector<FramePatch>& lines) {
-    if (lines.empty()) return black;
-    if (black) FillFrame(frame, nullptr, picture.Width(), picture.Height());
-    ApplyPatches(frame, lines);
-    return false;
-  }
-
-  // Whether the work done ahead is that of this step; work for another step is dropped, and the
-  // frame it wrote to no longer mirrors the screen.
-  bool TakeAhead(const Bitmap& picture, int x, int y, int step) {
-    if (ahead.step < 0) return false;
-    const bool mine = ahead.step == step && ahead.picture == &picture && ahead.x == x && ahead.y == y;
-    ahead.step = -1;
-    if (!mine && ahead.composed) ownFrame = false;
-    return mine;
+  // Whether the tick after the last step runs a step of this picture: the reveal ends at
+  // EffectFrames, and the picture's time may end before it.
+  bool StepComes(int step) const {
+    return step <= timing.EffectFrames && int64_t{step} < int64_t{timing.TicksPerImage};
   }
 
   // After a tick: the work of the coming step starts on the helper thread.
   void StartNextStep() {
-    const LastStep done = last;
-    last = LastStep{};
-    if (done.step < 0 || done.step >= timing.EffectFrames) return;
+    const LastStep done = std::exchange(last, LastStep{});
+    if (done.step < 0 || !StepComes(done.step + 1)) return;
     const EffectInfo* effect = FindEffect(effectType);
     if (!effect) return;
     const int next = done.step + 1;
-    const Bitmap& picture = *done.picture;
-    ahead = Ahead();
-    ahead.step = next;
-    ahead.picture = done.picture;
-    ahead.x = done.x;
-    ahead.y = done.y;
-    if (effect->kind == EffectKind::Brighten && ownFrame) {
-      const int alpha = BrightenAlpha(next, timing.EffectFrames);
-      const bool black = frameBlack;
-      frameBlack = false;
-      ahead.composed = true;
-      std::vector<FramePatch> lines = TakePatches();
-      job.Start([this, &picture, alpha, black, lines = std::move(lines)] {
-        BlendIntoFrame(frame, picture, alpha, CatchUp(picture, black, lines));
-      });
-      return;
-    }
-    if (effect->kind == EffectKind::SmallSquares && int64_t{next} < int64_t{timing.TicksPerImage} - 1 &&
-        squares.HasMap()) {
-      ahead.before = random;
-      ahead.after = random;
-      const bool compose = ownFrame;
-      std::optional<std::shared_ptr<const Bitmap>> start = std::move(frameStart);
-      frameStart.reset();
-      std::vector<FramePatch> lines = TakePatches();
-      ahead.composed = compose;
-      job.Start([this, &picture, compose, start = std::move(start), lines = std::move(lines)]() mutable {
-        if (compose && start) {
-          FillFrame(frame, start->get(), picture.Width(), picture.Height());
-          start.reset();  // the last holder of the tone frees it here
-        }
-        if (compose) ApplyPatches(frame, lines);
-        ahead.squares = squares;
-        ahead.pieces = ahead.squares.NextPieces(ahead.after);
-        if (compose && !ahead.squares.AllDrawn()) CopyPiecesIntoFrame(frame, picture, ahead.pieces);
-      });
-      return;
-    }
-    ahead.step = -1;
+    if (effect->kind == EffectKind::Brighten)
+      ahead.StartBlend(next, *done.picture, done.place, BrightenAlpha(next, timing.EffectFrames));
+    else if (effect->kind == EffectKind::SmallSquares && int64_t{next} < int64_t{timing.TicksPerImage} - 1 &&
+             squares.HasMap())
+      ahead.StartCells(next, *done.picture, done.place, squares, random);
   }
 
   void RectStep(const EffectInfo& effect, const Bitmap& picture, int x, int y, int step, const Rect& erase) {
@@ -358,45 +254,39 @@ EffectEngine::EffectEngine(Canvas& screen, Random& random, ToneConverter tone)
 
 EffectEngine::~EffectEngine() = default;
 
-void EffectEngine::SetTiming(const EffectTiming& timing) { impl_->timing = timing; }
+void EffectEngine::SetTiming(const EffectTiming& timing) {
+  impl_->ahead.Settle();
+  impl_->timing = timing;
+}
+
 void EffectEngine::SetOptions(const EffectOptions& options) {
-  impl_->job.Wait();
+  impl_->ahead.Settle();
   impl_->options = options;
   // The first picture of effect 1 or 7 would otherwise obtain the layout's worth of fresh memory
-  // in the middle of the show.
+  // and start the helper in the middle of the show.
   bool ownFrames = false;
   for (const EffectInfo& effect : Effects())
     ownFrames =
         ownFrames || ((effect.kind == EffectKind::Brighten || effect.kind == EffectKind::SmallSquares) &&
                       options.enabled[effect.number - 1]);
-  if (ownFrames && options.ScreenBits >= 24 && options.LayoutWidth > 0 && options.LayoutHeight > 0) {
-    impl_->ReserveFrame(options.LayoutWidth, options.LayoutHeight);
-    impl_->job.StartThread();  // not in the first reveal's tick
-  }
+  if (ownFrames && options.ScreenBits >= 24 && options.LayoutWidth > 0 && options.LayoutHeight > 0)
+    impl_->ahead.Reserve(options.LayoutWidth, options.LayoutHeight);
 }
 
 void EffectEngine::ScreenDrawnOver(const Rect& area) {
   Impl& d = *impl_;
-  d.job.Wait();
   // Only a step still to come uses the frame: none after the last step, or in ticks without one.
-  if (!d.ownFrame || d.last.step < 0 || d.last.step >= d.timing.EffectFrames) return;
-  const Rect part = Intersect(area, d.framePlace);
-  if (part.IsEmpty()) return;
-  FramePatch patch;
-  patch.at = part.Offset(-d.framePlace.left, -d.framePlace.top);
-  if (d.screen.ReadPiece(part, patch.pixels))
-    d.patches.push_back(std::move(patch));
-  else
-    d.ownFrame = false;
+  if (d.last.step < 0 || !d.StepComes(d.last.step + 1)) return;
+  d.ahead.ScreenDrawnOver(area);
 }
 
 void EffectEngine::AfterTick() { impl_->StartNextStep(); }
 
-void EffectEngine::Settle() { impl_->job.Wait(); }
+void EffectEngine::Settle() { impl_->ahead.Settle(); }
 void EffectEngine::SetTrace(EffectTrace* trace) { impl_->trace = trace; }
 
 int EffectEngine::ChooseEffect() {
-  impl_->job.Wait();
+  impl_->ahead.Settle();
   bool any = false;
   for (bool on : impl_->options.enabled) any = any || on;
   if (!any) return impl_->effectType = 0;
@@ -410,20 +300,16 @@ int EffectEngine::ChooseEffect() {
 int EffectEngine::EffectType() const { return impl_->effectType; }
 
 void EffectEngine::SetEffectType(int effect) {
-  impl_->job.Wait();
+  impl_->ahead.Settle();
   impl_->effectType = FindEffect(effect) ? effect : 0;
 }
 
 void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) {
   Impl& d = *impl_;
-  d.job.Wait();
-  d.last = Impl::LastStep{step, &picture, x, y};
-  if (step == 0) {
-    // A new picture: the work done ahead and the frame of the last one are of no use.
-    d.ahead.step = -1;
-    d.ownFrame = false;
-    d.patches.clear();
-  }
+  d.ahead.Settle();
+  d.last = Impl::LastStep{step, &picture, Impl::PlaceOf(picture, x, y)};
+  // A new picture: the work done ahead and the frame of the last one are of no use.
+  if (step == 0) d.ahead.NewPicture();
   if (d.trace) d.trace->Step(step);
   if (step < 0 || step > d.timing.EffectFrames) return;
   const EffectInfo* effect = FindEffect(d.effectType);
@@ -442,7 +328,7 @@ void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, 
 
 int EffectEngine::ChooseStartTone() {
   Impl& d = *impl_;
-  d.job.Wait();
+  d.ahead.Settle();
   d.chosenTone.reset();
   // The plain draw and the brightening show no start tone and draw nothing for one.
   const EffectInfo* effect = FindEffect(d.effectType);
@@ -459,7 +345,7 @@ void EffectEngine::SetPreparedTone(std::shared_ptr<const Bitmap> toned) {
 void EffectEngine::RealizeSlidePalette(const Bitmap& picture) { impl_->RealizePalette(picture); }
 
 const SmallSquares& EffectEngine::SmallSquaresState() const {
-  impl_->job.Wait();
+  impl_->ahead.Settle();
   return impl_->squares;
 }
 

@@ -2,6 +2,9 @@
 
 // The effect engine: the timing of a picture's reveal, the choice of its effect, and one step of
 // the reveal per timer tick drawn onto the screen canvas.
+//
+// Threads: the engine belongs to the window's thread, which makes every call; its helper thread
+// (step_ahead.h) makes the next step of effects 1 and 7 between two ticks.
 
 #include <array>
 #include <cstdint>
@@ -86,12 +89,15 @@ class EffectEngine {
 
   // The tick that ran the last step is over (its overlay written into the picture or onto the
   // screen): the work of the next step of effects 1 and 7 starts on a helper thread, so that the
-  // step itself is one copy. Until that step, or until Settle, the picture must stay as it is
-  // and the generator untouched by anyone else (a step that finds either changed does its work
-  // itself, with the same result).
+  // step itself is one copy; nothing starts when no further step of this picture comes. Until
+  // that step, or until Settle, the picture must stay as it is and the generator untouched by
+  // anyone else (a step that finds either changed does its work itself, with the same result).
   void AfterTick();
   // Returns once no work is running on the helper thread: before anything else changes the
-  // picture or draws from the generator. Every call into the engine does this first.
+  // picture or draws from the generator. Throws what that work threw (an allocation failure),
+  // here on the caller's thread. Every call that draws, chooses or changes the engine's settings
+  // does this first; the accessors, SetTrace, SetPreparedTone and RealizeSlidePalette touch
+  // nothing the helper uses.
   void Settle();
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.

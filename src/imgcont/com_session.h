@@ -7,7 +7,10 @@ namespace glimm {
 
 class ComSession {
  public:
-  ComSession();
+  // A thread with a window and a message loop takes a single-threaded apartment; a worker that
+  // pumps no messages joins the multithreaded one.
+  enum class Apartment { SingleThreaded, MultiThreaded };
+  explicit ComSession(Apartment apartment = Apartment::SingleThreaded);
   ~ComSession();
   ComSession(const ComSession&) = delete;
   ComSession& operator=(const ComSession&) = delete;

@@ -2,7 +2,7 @@
 
 namespace glimm {
 
-ComSession::ComSession() = default;
+ComSession::ComSession(Apartment) {}
 ComSession::~ComSession() = default;
 
 }  // namespace glimm

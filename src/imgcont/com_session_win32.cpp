@@ -4,7 +4,10 @@
 
 namespace glimm {
 
-ComSession::ComSession() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+ComSession::ComSession(Apartment apartment)
+    : initialized_(SUCCEEDED(CoInitializeEx(nullptr, apartment == Apartment::MultiThreaded
+                                                         ? COINIT_MULTITHREADED
+                                                         : COINIT_APARTMENTTHREADED))) {}
 
 ComSession::~ComSession() {
   if (initialized_) CoUninitialize();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/thread_stop.h"
 #include "imgcont/picture_header.h"
 #include "imgcont/row_expand.h"
 
@@ -10,6 +11,12 @@ namespace glimm {
 namespace {
 
 using RowConverter = void (*)(const uint8_t* source, uint8_t* target, int width);
+
+// Rows decoded between two looks at the thread's stop request: a band of a 50-megapixel
+// photograph decodes in a few milliseconds.
+constexpr int kRowsPerBand = 64;
+
+bool StopBetweenBands(int y) { return y % kRowsPerBand == 0 && ThreadStopRequested(); }
 
 bool SourceSize(IWICBitmapSource* source, int& width, int& height) {
   UINT w = 0, h = 0;
@@ -29,6 +36,7 @@ bool CreateLike(IWICBitmapSource* source, PixelFormat format, Bitmap& target) {
 bool CopyRowsStraight(IWICBitmapSource* source, Bitmap& target) {
   const UINT stride = static_cast<UINT>(target.Stride());
   for (int y = 0; y < target.Height(); ++y) {
+    if (StopBetweenBands(y)) return false;
     WICRect row{0, y, target.Width(), 1};
     if (FAILED(source->CopyPixels(&row, stride, stride, target.ScanLine(y)))) return false;
   }
@@ -40,6 +48,7 @@ bool CopyRowsConverted(IWICBitmapSource* source, int sourceBits, RowConverter co
   const UINT stride = static_cast<UINT>(Bitmap::StrideFor(target.Width(), sourceBits));
   std::vector<uint8_t> row(stride);
   for (int y = 0; y < target.Height(); ++y) {
+    if (StopBetweenBands(y)) return false;
     WICRect rect{0, y, target.Width(), 1};
     if (FAILED(source->CopyPixels(&rect, stride, stride, row.data()))) return false;
     convert(row.data(), target.ScanLine(y), target.Width());

@@ -11,6 +11,8 @@ void HeadlessHost::ShowWarning(const String& text, const String& caption) {
   std::fprintf(stderr, "%s: %s\n", StringToUtf8(caption).c_str(), StringToUtf8(text).c_str());
 }
 
+void HeadlessHost::ShowError(const String& text, const String& caption) { ShowWarning(text, caption); }
+
 LocalTime HeadlessHost::Now() {
   // Days since 1970-01-01 to a civil date (proleptic Gregorian), without the C runtime's
   // time zone or its 32-bit limits.

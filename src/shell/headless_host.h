@@ -16,6 +16,7 @@ class HeadlessHost : public SlideshowHost {
   int ScreenBits() override { return 32; }
   void ShowPointer(bool) override {}
   void ShowWarning(const String& text, const String& caption) override;
+  void ShowError(const String& text, const String& caption) override;
   void StartTimer(int32_t) override {}  // the caller runs the ticks
   Canvas& Screen() override { return screen_; }
   // The given second as a UTC date and time, so that rendered frames repeat exactly.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/thread_probe.h"
+#include "core/thread_stop.h"
 #include "imgcont/tone.h"
 #include "shell/slideshow.h"
 
@@ -34,47 +36,56 @@ std::shared_ptr<const Bitmap> MakeStartTone(const Bitmap& picture, int toneCode,
   return toned;
 }
 
+namespace {
+
+// The picture of the request at display size: false when it does not load. The decoder's own
+// exceptions count as a failed load; those of the fit and the widening propagate.
+bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, PreparedPicture& prepared) {
+  SlideLoader& loader = tools.Loader();
+  Bitmap picture;
+  try {
+    if (request.fileExists && !request.fileExists(request.path)) return false;
+    if (!loader.LoadPicture(request.path, picture)) return false;
+    prepared.decoded = loader.LastPicture();
+  } catch (...) {
+    return false;
+  }
+  // A worker asked to end gives up between the steps; nobody takes this picture any more.
+  if (ThreadStopRequested()) return false;
+  const int W = request.layoutWidth, H = request.layoutHeight;
+  const int w = picture.Width(), h = picture.Height();
+  prepared.placement = ChoosePlacement(request.postion, W, H, w, h);
+  if (prepared.placement == PlacementKind::Fit)
+    // When the scaled bitmap cannot be made the picture is shown at its own size, centred.
+    ScaleBitmap(picture, ScaledSize(w, h, FitPercent(W, H, w, h)));
+  else
+    WidenToScreenLayout(picture);
+  prepared.picture = std::move(picture);
+  return true;
+}
+
+}  // namespace
+
 PreparedPicture PreparePicture(const PrepareRequest& request, PictureTools& tools) {
   PreparedPicture prepared;
   prepared.ticket = request.ticket;
   prepared.toneCode = request.toneCode;
-  if (request.toneSource) {
-    try {
+  try {
+    if (request.toneSource) {
       prepared.toned = MakeStartTone(*request.toneSource, request.toneCode, request.screenBits, tools);
       prepared.loaded = true;
-    } catch (...) {
-      prepared.loaded = false;
+    } else if (PrepareDecoded(request, tools, prepared)) {
+      prepared.loaded = true;
+      if (request.toneCode >= 0 && !ThreadStopRequested())
+        prepared.toned = MakeStartTone(prepared.picture, request.toneCode, request.screenBits, tools);
     }
-    return prepared;
-  }
-  SlideLoader& loader = tools.Loader();
-  try {
-    if (request.fileExists && !request.fileExists(request.path)) return prepared;
-    Bitmap picture;
-    if (!loader.LoadPicture(request.path, picture)) return prepared;
-    prepared.decoded = loader.LastPicture();
-    const int W = request.layoutWidth, H = request.layoutHeight;
-    const int w = picture.Width(), h = picture.Height();
-    prepared.placement = ChoosePlacement(request.postion, W, H, w, h);
-    if (prepared.placement == PlacementKind::Fit)
-      // When the scaled bitmap cannot be made the picture is shown at its own size, centred.
-      ScaleBitmap(picture, ScaledSize(w, h, FitPercent(W, H, w, h)));
-    else
-      WidenToScreenLayout(picture);
-    prepared.picture = std::move(picture);
-    prepared.loaded = true;
   } catch (...) {
     prepared.picture.Clear();
+    prepared.toned.reset();
     prepared.loaded = false;
-    return prepared;
+    prepared.error = std::current_exception();
   }
-  if (request.toneCode >= 0) {
-    try {
-      prepared.toned = MakeStartTone(prepared.picture, request.toneCode, request.screenBits, tools);
-    } catch (...) {
-      prepared.toned.reset();  // step 0 converts, as without a worker
-    }
-  }
+  prepared.reports = tools.TakeReports();
   return prepared;
 }
 
@@ -87,35 +98,42 @@ std::optional<PreparedPicture> InlinePreparation::Take(uint64_t ticket) { return
 void InlinePreparation::Discard(uint64_t ticket) { TakeFrom(done_, ticket); }
 
 WorkerPreparation::WorkerPreparation(PictureToolsFactory makeTools)
-    : shared_(std::make_shared<Shared>()), thread_(Run, shared_, std::move(makeTools)) {}
+    : thread_([this, makeTools = std::move(makeTools)]() mutable { Run(std::move(makeTools)); }) {}
 
 WorkerPreparation::~WorkerPreparation() {
+  RequestStop();
+  thread_.join();
+}
+
+void WorkerPreparation::RequestStop() {
+  std::deque<PrepareRequest> queue;
+  std::deque<PreparedPicture> done;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->stop = true;
-    shared_->queue.clear();
-    shared_->done.clear();
-    shared_->disposed.clear();
-    shared_->wake.Notify();
+    std::lock_guard<WaitLock> lock(lock_);
+    stop_ = true;
+    stopNow_ = true;
+    queue.swap(queue_);
+    done.swap(done_);
   }
-  // A decode of a large picture takes seconds; the show ends without waiting for it. The thread
-  // holds its own share of the state and ends after its picture.
-  thread_.detach();
+  workCame_.WakeOne();
+  // What the worker had not begun, and what it finished, is freed here, outside the lock.
 }
 
 void WorkerPreparation::Request(PrepareRequest request) {
+  HandOverTimer timer;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->queue.push_back(std::move(request));
-    shared_->wake.Notify();
+    std::lock_guard<WaitLock> lock(lock_);
+    if (stop_) return;
+    queue_.push_back(std::move(request));
   }
+  workCame_.WakeOne();
 }
 
 std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
   std::optional<PreparedPicture> picture;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    picture = TakeFrom(shared_->done, ticket);
+    std::lock_guard<WaitLock> lock(lock_);
+    picture = TakeFrom(done_, ticket);
   }
   // The picture is freed, if at all, by the caller, outside the lock.
   return picture;
@@ -123,57 +141,60 @@ std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
 
 void WorkerPreparation::Discard(uint64_t ticket) {
   std::optional<PreparedPicture> dropped;
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  auto queued = std::find_if(shared_->queue.begin(), shared_->queue.end(),
+  std::lock_guard<WaitLock> lock(lock_);
+  auto queued = std::find_if(queue_.begin(), queue_.end(),
                              [ticket](const PrepareRequest& r) { return r.ticket == ticket; });
-  if (queued != shared_->queue.end()) shared_->queue.erase(queued);
-  if (shared_->working == ticket) shared_->dropWorking = true;
-  dropped = TakeFrom(shared_->done, ticket);
+  if (queued != queue_.end()) queue_.erase(queued);
+  if (working_ == ticket) dropWorking_ = true;
+  dropped = TakeFrom(done_, ticket);
 }
 
 void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
   if (!bitmap) return;
+  HandOverTimer timer;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->disposed.push_back(std::move(bitmap));
-    shared_->wake.Notify();
+    std::lock_guard<WaitLock> lock(lock_);
+    if (stop_) return;  // freed here
+    disposed_.push_back(std::move(bitmap));
   }
+  workCame_.WakeOne();
 }
 
 void WorkerPreparation::WaitIdle() {
-  std::unique_lock<std::mutex> lock(shared_->mutex);
-  shared_->idle.wait(lock, [this] { return shared_->queue.empty() && !shared_->working; });
+  std::unique_lock<WaitLock> lock(lock_);
+  idle_.Wait(lock, [this] { return queue_.empty() && !working_; });
 }
 
-void WorkerPreparation::Run(std::shared_ptr<Shared> shared, PictureToolsFactory makeTools) {
+void WorkerPreparation::Run(PictureToolsFactory makeTools) {
+  ThreadStopScope stopScope(stopNow_);
   std::unique_ptr<PictureTools> tools = makeTools ? makeTools() : nullptr;
-  std::unique_lock<std::mutex> lock(shared->mutex);
+  std::unique_lock<WaitLock> lock(lock_);
   for (;;) {
-    shared->wake.Wait(lock,
-                      [&] { return shared->stop || !shared->queue.empty() || !shared->disposed.empty(); });
-    if (shared->stop) break;
-    if (!shared->disposed.empty()) {
+    CountWakeUps(workCame_.Wait(lock, [this] { return WorkCame(); }));
+    if (stop_) break;
+    if (!disposed_.empty()) {
       std::vector<std::shared_ptr<const Bitmap>> disposed;
-      disposed.swap(shared->disposed);
+      disposed.swap(disposed_);
       lock.unlock();
       disposed.clear();
       lock.lock();
       continue;
     }
-    PrepareRequest request = std::move(shared->queue.front());
-    shared->queue.pop_front();
-    shared->working = request.ticket;
+    PrepareRequest request = std::move(queue_.front());
+    queue_.pop_front();
+    working_ = request.ticket;
     lock.unlock();
     PreparedPicture prepared;
     prepared.ticket = request.ticket;
     if (tools) prepared = PreparePicture(request, *tools);
     request = PrepareRequest{};
     lock.lock();
-    shared->working.reset();
-    if (!shared->stop && !shared->dropWorking) shared->done.push_back(std::move(prepared));
-    shared->dropWorking = false;
-    shared->idle.notify_all();
+    working_.reset();
+    if (!stop_ && !dropWorking_) done_.push_back(std::move(prepared));
+    dropWorking_ = false;
+    idle_.WakeAll();
   }
+  disposed_.clear();
   lock.unlock();
   tools.reset();
 }

@@ -8,20 +8,26 @@
 // Two ways to carry it out: at once on the calling thread (tools, tests, and the order of work
 // the show had before), or on one worker thread with its own decoder, whose results the timer
 // tick collects without waiting.
+//
+// Threads of WorkerPreparation: the owner (the window's thread) calls every member; the worker
+// owns its PictureTools and the request it is preparing. The queue, the finished pictures and the
+// bitmaps to free are shared under one lock. The worker sleeps on the system's condition variable
+// while there is nothing to do. What the work throws, and the message boxes it asks for, travel
+// with the prepared picture back to the owner, who handles them on its thread.
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "core/bitmap.h"
-#include "core/lazy_wake.h"
 #include "core/text.h"
+#include "core/wait_lock.h"
 #include "shell/info_text.h"
 #include "shell/placement.h"
 
@@ -31,12 +37,21 @@ class SlideLoader;
 
 // What the preparing thread works with. Made on that thread, and destroyed there, so that a
 // decoder bound to the thread (a COM apartment) lives and dies where it was made.
+// A message box the work asked for ("メモリが確保出来ません!!"), shown later by the window's
+// thread.
+struct ErrorReport {
+  String text;
+  String caption;
+};
+
 class PictureTools {
  public:
   virtual ~PictureTools() = default;
   virtual SlideLoader& Loader() = 0;
   // The image container's ToneConvert.
   virtual bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) = 0;
+  // The message boxes asked for since the last call.
+  virtual std::vector<ErrorReport> TakeReports() { return {}; }
 };
 // A decoder alone, for a preparation that is never asked for a start tone (step 0 then converts
 // the picture itself).
@@ -78,9 +93,14 @@ struct PreparedPicture {
   // true-colour screen; empty when the picture's format has no start tone.
   int toneCode = -1;
   std::shared_ptr<const Bitmap> toned;
+  // What went wrong after the decode (not a picture that fails to load, which only sets `loaded`
+  // false): thrown again by the window's thread when it takes the picture.
+  std::exception_ptr error;
+  std::vector<ErrorReport> reports;  // message boxes to show
 };
 
-// The work itself: false in `loaded` for a missing file, a failed decode or any exception.
+// The work itself: false in `loaded` for a missing file or a failed decode (whatever the decoder
+// throws); an exception of the steps after it goes into `error`.
 PreparedPicture PreparePicture(const PrepareRequest& request, PictureTools& tools);
 // The toned copy of `picture` that step 0 draws for the tone code.
 std::shared_ptr<const Bitmap> MakeStartTone(const Bitmap& picture, int toneCode, int screenBits,
@@ -116,12 +136,15 @@ class InlinePreparation : public PicturePreparation {
   std::deque<PreparedPicture> done_;
 };
 
-// One worker thread, in request order. Leaving never waits for it: the destructor drops what is
-// queued and finished and lets the thread end after its current picture (or with the process).
+// One worker thread, in request order. Leaving does not wait for a picture: RequestStop (or the
+// destructor) drops what is queued and finished and asks the worker to end, which it does between
+// two bands of the decode or two steps of the preparation; the destructor then joins it.
 class WorkerPreparation : public PicturePreparation {
  public:
   explicit WorkerPreparation(PictureToolsFactory makeTools);
   ~WorkerPreparation() override;
+  // Asks the worker to end now; nothing is prepared after it.
+  void RequestStop();
   WorkerPreparation(const WorkerPreparation&) = delete;
   WorkerPreparation& operator=(const WorkerPreparation&) = delete;
 
@@ -135,20 +158,20 @@ class WorkerPreparation : public PicturePreparation {
   void WaitIdle();
 
  private:
-  struct Shared {
-    std::mutex mutex;
-    LazyWake wake;                 // a request or a bitmap to free came, or the preparation ends
-    std::condition_variable idle;  // the worker finished a picture
-    std::deque<PrepareRequest> queue;
-    std::deque<PreparedPicture> done;
-    std::vector<std::shared_ptr<const Bitmap>> disposed;
-    std::optional<uint64_t> working;  // the ticket being prepared
-    bool dropWorking = false;         // its picture was discarded while being prepared
-    bool stop = false;
-  };
-  static void Run(std::shared_ptr<Shared> shared, PictureToolsFactory makeTools);
+  // Whether the worker has something to do; under lock_.
+  bool WorkCame() const { return stop_ || !queue_.empty() || !disposed_.empty(); }
+  void Run(PictureToolsFactory makeTools);
 
-  std::shared_ptr<Shared> shared_;
+  WaitLock lock_;
+  WaitCondition workCame_;  // the worker's: a request or a bitmap to free came, or the end
+  WaitCondition idle_;      // the owner's (WaitIdle): the worker finished a picture
+  std::deque<PrepareRequest> queue_;
+  std::deque<PreparedPicture> done_;
+  std::vector<std::shared_ptr<const Bitmap>> disposed_;
+  std::optional<uint64_t> working_;  // the ticket being prepared
+  bool dropWorking_ = false;         // its picture was discarded while being prepared
+  bool stop_ = false;
+  std::atomic<bool> stopNow_{false};  // read by the decoder between bands (core/thread_stop.h)
   std::thread thread_;
 };
 

@@ -36,7 +36,9 @@ PictureInfo ContainerLoader::LastPicture() { return glimm::LastPicture; }
 
 ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {
   images_.SetJpegOptions(progressiveDisplay, smoothing);
-  images_.SetErrorReporter([](const String&, const String&) {});
+  images_.SetErrorReporter([this](const String& text, const String& caption) {
+    reports_.push_back(ErrorReport{text, caption});
+  });
 }
 
 PictureToolsFactory ContainerToolsFactory(const ImgContainer& images) {

@@ -3,6 +3,8 @@
 // The slideshow's interfaces carried out by the real effect engine and image container.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "effects/effect_engine.h"
 #include "imgcont/com_session.h"
@@ -48,8 +50,9 @@ class ContainerLoader : public SlideLoader {
   ImgContainer& images_;
 };
 
-// The preparing thread's own decoding: COM for that thread and an image container whose decoders
-// live in its apartment. It reports nothing on the screen.
+// The preparing thread's own decoding: COM for that thread (the multithreaded apartment: the
+// worker pumps no messages) and an image container whose decoders live there. The message boxes
+// its container asks for are kept for the window's thread to show.
 class ContainerTools : public PictureTools {
  public:
   ContainerTools(bool progressiveDisplay, bool smoothing);
@@ -57,9 +60,11 @@ class ContainerTools : public PictureTools {
   bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
     return images_.ToneConvert(target, source, kind);
   }
+  std::vector<ErrorReport> TakeReports() override { return std::exchange(reports_, {}); }
 
  private:
-  ComSession com_;
+  ComSession com_{ComSession::Apartment::MultiThreaded};
+  std::vector<ErrorReport> reports_;
   ImgContainer images_;
   ContainerLoader loader_{images_};
 };

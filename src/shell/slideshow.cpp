@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "effects/start_tone.h"
 #include "shell/placement.h"
 
 namespace glimm {
@@ -268,17 +269,24 @@ Slideshow::ChosenEntry Slideshow::RequestPreparation(const ChosenEntry& wanted) 
   request.screenBits = screenBits_;
   // A fixed start tone is made with the picture; a random one is known only once drawn. A picture
   // shown again from the history has none.
-  if (preparation_->Background() && screenBits_ >= 9 && settings_.StartImage >= 1 &&
-      settings_.StartImage <= 4 && !wanted.historyIndex)
-    request.toneCode = settings_.StartImage - 1;
+  if (preparation_->Background() && !wanted.historyIndex)
+    request.toneCode = FixedToneCode(settings_.StartImage, screenBits_);
   ChosenEntry entry = wanted;
   entry.ticket = request.ticket;
   preparation_->Request(std::move(request));
   return entry;
 }
 
+std::optional<PreparedPicture> Slideshow::TakePrepared(uint64_t ticket) {
+  std::optional<PreparedPicture> prepared = preparation_->Take(ticket);
+  if (!prepared) return prepared;
+  for (const ErrorReport& report : prepared->reports) parts_.host->ShowError(report.text, report.caption);
+  if (prepared->error) std::rethrow_exception(prepared->error);
+  return prepared;
+}
+
 bool Slideshow::StartChosenPicture() {
-  std::optional<PreparedPicture> prepared = preparation_->Take(chosen_->ticket);
+  std::optional<PreparedPicture> prepared = TakePrepared(chosen_->ticket);
   if (!prepared) {
     waiting_ = true;
     return false;
@@ -382,14 +390,13 @@ void Slideshow::UseOrRequestStartTone(int toneCode) {
 }
 
 bool Slideshow::TakeStartTone() {
-  std::optional<PreparedPicture> prepared = preparation_->Take(*toneTicket_);
+  std::optional<PreparedPicture> prepared = TakePrepared(*toneTicket_);
   if (!prepared) {
     waiting_ = true;
     return false;
   }
   toneTicket_.reset();
-  // Without a toned copy (an exception on the worker) step 0 converts the picture itself.
-  if (prepared->loaded) UsePreparedTone(std::move(prepared->toned));
+  UsePreparedTone(std::move(prepared->toned));
   return true;
 }
 

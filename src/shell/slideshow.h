@@ -39,6 +39,9 @@ class SlideshowHost {
   virtual void ShowPointer(bool show) = 0;
   // A warning box with OK, owned by the window that has the keyboard focus.
   virtual void ShowWarning(const String& text, const String& caption) = 0;
+  // An error box with OK, owned by the window that has the keyboard focus (the image container's
+  // "メモリが確保出来ません!!" for work done on the worker).
+  virtual void ShowError(const String& text, const String& caption) = 0;
   // Starts the slideshow timer with this period.
   virtual void StartTimer(int32_t periodMs) = 0;
   virtual Canvas& Screen() = 0;
@@ -184,6 +187,9 @@ class Slideshow {
   void UseOrRequestStartTone(int toneCode);
   // False while the start tone asked for is not ready.
   bool TakeStartTone();
+  // The preparation's picture of that ticket, once ready; the message boxes its work asked for are
+  // shown and what it threw is thrown again, here on the window's thread.
+  std::optional<PreparedPicture> TakePrepared(uint64_t ticket);
   void UsePreparedTone(std::shared_ptr<const Bitmap> toned);
   // Starts preparing the next entry early when no random draw decides it.
   void PrefetchWhenKnown();

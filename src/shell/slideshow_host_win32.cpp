@@ -37,6 +37,11 @@ void WindowSlideshowHost::ShowWarning(const String& text, const String& caption)
   MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption), MB_OK | MB_ICONWARNING);
 }
 
+void WindowSlideshowHost::ShowError(const String& text, const String& caption) {
+  // As the image container's own box on this thread.
+  MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption), MB_OK);
+}
+
 void WindowSlideshowHost::StartTimer(int32_t periodMs) {
   const UINT period =
       static_cast<UINT>(std::clamp<int64_t>(periodMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));

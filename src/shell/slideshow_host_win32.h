@@ -30,6 +30,7 @@ class WindowSlideshowHost : public SlideshowHost {
   int ScreenBits() override;
   void ShowPointer(bool show) override;
   void ShowWarning(const String& text, const String& caption) override;
+  void ShowError(const String& text, const String& caption) override;
   void StartTimer(int32_t periodMs) override;
   Canvas& Screen() override { return *canvas_; }
   LocalTime Now() override;

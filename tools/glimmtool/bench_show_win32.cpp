@@ -29,6 +29,7 @@
 
 #include "bench_registry.h"
 #include "core/effect_count.h"
+#include "core/thread_probe.h"
 #include "imgcont/com_session.h"
 #include "render_surface.h"
 #include "shell/main_form_win32.h"
@@ -214,6 +215,9 @@ int RunBenchShow(const Args& args) {
   const bool inlinePreparation = Option(args, "--prepare", "worker") == "inline";
   ComSession com;
   RequestTimerResolution();
+  // Installed before the show's threads start: counts their wake-ups and times the hand-overs.
+  static ThreadProbe probe;
+  SetThreadProbe(&probe);
   HWND window = MakeWindow(width, height);
   if (!window) {
     std::fprintf(stderr, "bench show: no window\n");
@@ -248,6 +252,7 @@ int RunBenchShow(const Args& args) {
   });
 
   const auto begin = Clock::now();
+  const uint64_t wakeUpsBefore = probe.wakeUps, handOversBefore = probe.handOvers;
   MSG msg;
   while (figures.pictures < pictures && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     const auto start = Clock::now();
@@ -261,6 +266,11 @@ int RunBenchShow(const Args& args) {
       figures.longestBusyWhat = what;
     }
   }
+  const double showSeconds = Ms(Clock::now() - begin) / 1000;
+  const uint64_t wakeUps = probe.wakeUps - wakeUpsBefore, handOvers = probe.handOvers - handOversBefore;
+  std::vector<double> handOverMs;
+  for (size_t i = 0; i < std::min(probe.timed.load(), probe.handOverMicroseconds.size()); ++i)
+    handOverMs.push_back(probe.handOverMicroseconds[i] / 1000.0);
   stop = true;
   input.join();
   KillTimer(window, kSlideTimerId);
@@ -269,6 +279,7 @@ int RunBenchShow(const Args& args) {
   show.reset();  // never waits for a decode
   const double leaveMs = Ms(Clock::now() - leaving);
   DestroyWindow(window);
+  SetThreadProbe(nullptr);
 
   char line[256];
   std::snprintf(line, sizeof line,
@@ -299,8 +310,19 @@ int RunBenchShow(const Args& args) {
         figures.keyToPicture.size(), figures.keysWaiting);
     Print(line);
   }
-  std::snprintf(line, sizeof line, "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f\n",
-                figures.longestBusy, figures.worstInputDelay, Percentile(figures.tickIntervals, 0.5));
+  std::snprintf(
+      line, sizeof line,
+      "threads: %llu hand-overs (%.1f per s), %llu wake-ups of the worker and the helper; hand-over ms: "
+      "median %.3f worst %.3f\n",
+      static_cast<unsigned long long>(handOvers), static_cast<double>(handOvers) / showSeconds,
+      static_cast<unsigned long long>(wakeUps), Percentile(handOverMs, 0.5), Percentile(handOverMs, 1.0));
+  Print(line);
+  std::snprintf(
+      line, sizeof line,
+      "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f hand-over p99 ms: %.3f wake-ups per "
+      "s: %.1f\n",
+      figures.longestBusy, figures.worstInputDelay, Percentile(figures.tickIntervals, 0.5),
+      Percentile(handOverMs, 0.99), static_cast<double>(wakeUps) / showSeconds);
   Print(line);
   return 0;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
-// A decoder that holds every decode until the test lets it pass, for the tests of preparing
-// pictures on another thread.
+// A decoder that holds every decode until the test lets it pass (or its thread is asked to end),
+// for the tests of preparing pictures on another thread.
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "core/thread_stop.h"
 #include "imgcont/img_container.h"
 #include "shell/picture_preparation.h"
 #include "shell/slideshow.h"
@@ -53,7 +57,12 @@ class GatedLoader : public SlideLoader {
       ++gate_->entered;
       gate_->loads.push_back(path);
       gate_->changed.notify_all();
-      gate_->changed.wait(lock, [&] { return gate_->open; });
+      // Like a decoder between two bands of rows, the held decode gives up once its thread is
+      // asked to end.
+      while (!gate_->open) {
+        if (ThreadStopRequested()) return false;
+        gate_->changed.wait_for(lock, std::chrono::milliseconds(2));
+      }
     }
     auto it = sizes_.find(path);
     if (it == sizes_.end()) return false;
@@ -87,6 +96,27 @@ class GatedTools : public PictureTools {
   std::shared_ptr<Gate> gate_;
   GatedLoader loader_;
   ImgContainer images_;
+};
+
+// Tools whose work fails in the ways the show must hear about on the window's thread.
+class FailingTools : public PictureTools {
+ public:
+  enum class Failure { ToneThrows, ToneOutOfMemory };
+  FailingTools(Failure failure, std::map<String, Size> sizes)
+      : failure_(failure), loader_(std::make_shared<Gate>(), std::move(sizes)) {}
+  SlideLoader& Loader() override { return loader_; }
+  bool ToneConvert(Bitmap&, const Bitmap&, int) override {
+    if (failure_ == Failure::ToneThrows) throw std::length_error("tone");
+    // As the image container does when the toned copy cannot get its memory.
+    reports_.push_back(ErrorReport{u"メモリが確保出来ません!!", u"Error!!"});
+    return false;
+  }
+  std::vector<ErrorReport> TakeReports() override { return std::exchange(reports_, {}); }
+
+ private:
+  Failure failure_;
+  GatedLoader loader_;
+  std::vector<ErrorReport> reports_;
 };
 
 inline PictureToolsFactory Factory(std::shared_ptr<Gate> gate, std::map<String, Size> sizes) {

@@ -7,7 +7,9 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "gated_loader.h"
 #include "shell/slideshow.h"
@@ -16,6 +18,7 @@ namespace glimm {
 namespace {
 
 using test::Factory;
+using test::FailingTools;
 using test::Gate;
 using test::GatedLoader;
 
@@ -113,7 +116,7 @@ TEST(WorkerPreparation, DiscardedPicturesAreNotKept) {
   EXPECT_EQ(gate->loads, (std::vector<String>{u"a.jpg", u"c.jpg"}));
 }
 
-TEST(WorkerPreparation, EndingDoesNotWaitForADecode) {
+TEST(WorkerPreparation, EndingStopsADecodeWithinABandAndJoinsTheWorker) {
   auto gate = std::make_shared<Gate>();
   gate->Close();
   {
@@ -121,27 +124,42 @@ TEST(WorkerPreparation, EndingDoesNotWaitForADecode) {
     worker.Request(Request(1, u"a.jpg"));
     worker.Request(Request(2, u"a.jpg"));
     gate->WaitEntered(1);
-    // The destructor returns while the decode is held at the gate.
-  }
-  std::thread::id madeOn;
-  {
-    std::lock_guard<std::mutex> lock(gate->mutex);
-    EXPECT_EQ(gate->entered, 1);
-    madeOn = gate->madeOn;
-  }
-  gate->Open();
-  // The worker finishes its picture, takes no further request, and frees its tools on its own
-  // thread.
-  for (int i = 0; i < 2000; ++i) {
-    {
-      std::lock_guard<std::mutex> lock(gate->mutex);
-      if (gate->destroyedOn != std::thread::id()) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The decode is held at the gate: the destructor asks the worker to end, the decode gives up
+    // at its next look, and the destructor returns once the thread is gone.
   }
   std::lock_guard<std::mutex> lock(gate->mutex);
-  EXPECT_EQ(gate->destroyedOn, madeOn);
-  EXPECT_EQ(gate->entered, 1);
+  EXPECT_NE(gate->destroyedOn, std::thread::id());  // the tools went with the joined worker...
+  EXPECT_EQ(gate->destroyedOn, gate->madeOn);       // ...on its own thread
+  EXPECT_EQ(gate->entered, 1);                      // the queued request never started
+}
+
+TEST(WorkerPreparation, WhatTheWorkThrowsAndTheBoxesItAsksForComeWithThePicture) {
+  for (auto failure : {FailingTools::Failure::ToneThrows, FailingTools::Failure::ToneOutOfMemory}) {
+    WorkerPreparation worker([failure] {
+      return std::make_unique<FailingTools>(failure, std::map<String, Size>{{u"a.jpg", {40, 30}}});
+    });
+    PrepareRequest request = Request(1, u"a.jpg");
+    request.toneCode = 1;
+    worker.Request(request);
+    worker.WaitIdle();
+    std::optional<PreparedPicture> prepared = worker.Take(1);
+    ASSERT_TRUE(prepared.has_value());
+    if (failure == FailingTools::Failure::ToneThrows) {
+      SCOPED_TRACE("a throw");
+      ASSERT_TRUE(prepared->error);
+      EXPECT_THROW(std::rethrow_exception(prepared->error), std::length_error);
+      EXPECT_TRUE(prepared->reports.empty());
+    } else {
+      SCOPED_TRACE("no memory for the tone");
+      EXPECT_FALSE(prepared->error);
+      EXPECT_TRUE(prepared->loaded);
+      ASSERT_TRUE(prepared->toned);
+      EXPECT_TRUE(prepared->toned->Empty());  // step 0 leaves the place black, as inline
+      ASSERT_EQ(prepared->reports.size(), 1u);
+      EXPECT_EQ(prepared->reports[0].text, u"メモリが確保出来ません!!");
+      EXPECT_EQ(prepared->reports[0].caption, u"Error!!");
+    }
+  }
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ class FakeHost : public SlideshowHost {
   void ShowWarning(const String& text, const String& caption) override {
     events.push_back("warning " + StringToUtf8(caption) + " " + StringToUtf8(text));
   }
+  void ShowError(const String& text, const String& caption) override {
+    events.push_back("error " + StringToUtf8(caption) + " " + StringToUtf8(text));
+  }
   void StartTimer(int32_t ms) override { events.push_back("timer " + std::to_string(ms)); }
   Canvas& Screen() override { return screen; }
   LocalTime Now() override { return now; }

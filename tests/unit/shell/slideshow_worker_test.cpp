@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <chrono>
 #include <thread>
 
@@ -58,8 +60,9 @@ struct WorkerShow {
     }
     files.SetLines(kWork + u"ImgSlst1.lst", Paths(pictures));
   }
-  Slideshow Make() {
-    worker = std::make_unique<WorkerPreparation>(Factory(gate, sizes));
+  Slideshow Make() { return Make(Factory(gate, sizes)); }
+  Slideshow Make(PictureToolsFactory tools) {
+    worker = std::make_unique<WorkerPreparation>(std::move(tools));
     SlideshowParts parts;
     parts.host = &host;
     parts.loader = &unusedLoader;
@@ -103,6 +106,41 @@ TEST(WorkerShow, TicksReturnAtOnceUntilThePictureIsReady) {
   // In plain random order the cursor holds the entry drawn last: the one now shown.
   EXPECT_EQ(show.CurrentPosition(), show.SlideIndex());
   EXPECT_EQ(s.Loads(), 1u);  // plain random order: nothing is prepared ahead
+}
+
+// A fixed start tone is made on the worker with the picture. When that fails, the window's
+// thread hears of it as if the tone had been made inside the tick: the image container's box for
+// memory that cannot be obtained, and anything thrown, from the tick.
+TEST(WorkerShow, FailuresOfTheWorkerReachTheWindowsThread) {
+  for (auto failure :
+       {test::FailingTools::Failure::ToneOutOfMemory, test::FailingTools::Failure::ToneThrows}) {
+    WorkerShow s(3, 0, 0);
+    s.settings.StartImage = 2;
+    const std::map<String, Size> sizes = s.sizes;
+    Slideshow show =
+        s.Make([failure, sizes] { return std::make_unique<test::FailingTools>(failure, sizes); });
+    show.PrepareShow();
+    bool thrown = false;
+    for (int tick = 0; tick < 200 && !thrown && s.effects.log.empty(); ++tick) {
+      try {
+        show.SlideStep();
+      } catch (const std::length_error&) {
+        thrown = true;
+      }
+      if (show.Waiting()) s.worker->WaitIdle();
+    }
+    if (failure == test::FailingTools::Failure::ToneThrows) {
+      EXPECT_TRUE(thrown);
+      EXPECT_TRUE(s.effects.log.empty());  // the picture did not start
+    } else {
+      EXPECT_FALSE(thrown);
+      EXPECT_EQ(
+          std::count(s.host.events.begin(), s.host.events.end(), "error Error!! メモリが確保出来ません!!"),
+          1);
+      ASSERT_FALSE(s.effects.log.empty());  // and the picture started as usual
+      EXPECT_EQ(s.effects.log[0], "choose");
+    }
+  }
 }
 
 TEST(WorkerShow, KnownNextEntryIsPreparedWhenTheRevealEnds) {
@@ -262,6 +300,7 @@ class FrameHost : public SlideshowHost {
   int ScreenBits() override { return 32; }
   void ShowPointer(bool) override {}
   void ShowWarning(const String&, const String&) override {}
+  void ShowError(const String&, const String&) override {}
   void StartTimer(int32_t) override {}
   Canvas& Screen() override { return *canvas; }
   LocalTime Now() override { return LocalTime{2024, 5, 1, 13, 45, 7}; }

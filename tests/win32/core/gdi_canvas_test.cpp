@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <thread>
+
 #include <cstdlib>
 #include <functional>
 
@@ -315,19 +319,27 @@ TEST_P(GdiCanvasTest, LiveGdiObjectsReturnToTheStartAfterASeriesOfOperations) {
   EXPECT_EQ(LiveGdiObjectCount(), start);
 }
 
-TEST(GdiCopyCacheTest, ADeletedPictureIsReleasedFromTheCopyCache) {
+// Pictures are freed on the worker thread while the window's thread goes on drawing: a canvas
+// holds no bitmap selected between its calls, so the free really deletes it, on any thread.
+TEST(GdiCopySourceTest, APictureCopiedFromIsFreedOnAnotherThreadAndTheCanvasDrawsOn) {
   InstallWin32Bitmaps();
   OffscreenSurface surface(8, 8);
   GdiCanvas canvas(surface.Dc());
-  HGDIOBJ handle = nullptr;
-  {
-    Bitmap picture = MakePicture(PixelFormat::Bits24, 8, 8);
-    handle = static_cast<HGDIOBJ>(picture.NativeHandle());
-    ASSERT_NE(handle, nullptr);
-    canvas.CopyPiece(0, 0, picture, {0, 0, 8, 8});  // leaves the picture selected in the cache
-    EXPECT_EQ(GetObjectType(handle), static_cast<DWORD>(OBJ_BITMAP));
-  }
-  EXPECT_EQ(GetObjectType(handle), 0u);  // really deleted, not leaked while selected
+  auto picture = std::make_unique<Bitmap>(MakePicture(PixelFormat::Bits24, 8, 8));
+  HGDIOBJ handle = static_cast<HGDIOBJ>(picture->NativeHandle());
+  ASSERT_NE(handle, nullptr);
+  canvas.CopyPiece(0, 0, *picture, {0, 0, 8, 8});
+  canvas.CopyPieces(0, 0, *picture, std::vector<Rect>(150, Rect{0, 0, 2, 2}));
+  canvas.DrawBitmapBlended(0, 0, *picture, 100);
+  std::thread([&picture] { picture.reset(); }).join();
+  EXPECT_EQ(GetObjectType(handle), 0u);  // really deleted, not kept while selected
+
+  Bitmap white;
+  ASSERT_TRUE(white.Create(8, 8, PixelFormat::Bits32));
+  std::memset(white.Bits(), 0xFF, white.ByteSize());
+  canvas.CopyPiece(0, 0, white, {0, 0, 8, 8});
+  GdiFlush();
+  EXPECT_EQ(GetPixel(surface.Dc(), 3, 3), RGB(255, 255, 255));
   SetPixelStoreFactory(nullptr);
   SetBitmapCanvasMaker(nullptr);
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the benchmarks measure of the hand-overs between the show's threads: how often the worker
+// and the helper wake, how often work is handed to them, and what a hand-over costs the thread
+// that makes it. Nothing is measured unless a probe is installed (the program never does).
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace glimm {
+
+struct ThreadProbe {
+  std::atomic<uint64_t> wakeUps{0};    // a worker or helper woke from its sleep
+  std::atomic<uint64_t> handOvers{0};  // jobs, requests and bitmaps to free handed to one
+  // The hand-overs' durations on the handing thread, in microseconds (the first ones only).
+  std::array<float, 1 << 16> handOverMicroseconds{};
+  std::atomic<size_t> timed{0};
+};
+
+// Installs the probe (null: none). Install it before the threads start and remove it after.
+void SetThreadProbe(ThreadProbe* probe);
+ThreadProbe* InstalledThreadProbe();
+
+// Counts a worker's or helper's wake-ups.
+inline void CountWakeUps(int count) {
+  if (ThreadProbe* probe = InstalledThreadProbe(); probe && count > 0) probe->wakeUps += count;
+}
+
+// Times one hand-over from its construction to its destruction, while a probe is installed.
+class HandOverTimer {
+ public:
+  HandOverTimer() : probe_(InstalledThreadProbe()) {
+    if (probe_) start_ = std::chrono::steady_clock::now();
+  }
+  ~HandOverTimer() {
+    if (!probe_) return;
+    const float us =
+        std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start_).count();
+    ++probe_->handOvers;
+    const size_t at = probe_->timed++;
+    if (at < probe_->handOverMicroseconds.size()) probe_->handOverMicroseconds[at] = us;
+  }
+  HandOverTimer(const HandOverTimer&) = delete;
+  HandOverTimer& operator=(const HandOverTimer&) = delete;
+
+ private:
+  ThreadProbe* probe_;
+  std::chrono::steady_clock::time_point start_{};
+};
+
+}  // namespace glimm
