@@ -18,6 +18,7 @@
 #include "core/wide_win32.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_header.h"
+#include "imgcont/stop_stream_win32.h"
 #include "imgcont/wic_orientation_win32.h"
 #include "imgcont/wic_pixels_win32.h"
 
@@ -31,6 +32,7 @@ struct DecoderSlot {
   std::vector<uint8_t> bytes;
   ComPtr<IWICImagingFactory> factory;
   ComPtr<IWICStream> stream;
+  ComPtr<IStream> reading;  // the stream as the decoder reads it: it stops when the thread must end
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
 };
@@ -74,13 +76,15 @@ String OpenFirstFrame(LoaderKind kind, const String& path, DecoderSlot& slot) {
       FAILED(hr =
                  slot.stream->InitializeFromMemory(slot.bytes.data(), static_cast<DWORD>(slot.bytes.size()))))
     return StepFailure(u"create stream", hr);
+  slot.reading = MakeStopAwareStream(slot.stream.As<IStream>());
+  if (!slot.reading) return u"create stream: no memory";
   if (const GUID* container = ContainerFor(kind)) {
     if (FAILED(hr = slot.factory->CreateDecoder(*container, nullptr, slot.decoder.Put())))
       return StepFailure(u"create decoder", hr);
-    if (FAILED(hr = slot.decoder->Initialize(slot.stream.Get(), WICDecodeMetadataCacheOnDemand)))
+    if (FAILED(hr = slot.decoder->Initialize(slot.reading.Get(), WICDecodeMetadataCacheOnDemand)))
       return StepFailure(u"read header", hr);
   } else if (FAILED(hr = slot.factory->CreateDecoderFromStream(
-                        slot.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
+                        slot.reading.Get(), nullptr, WICDecodeMetadataCacheOnDemand, slot.decoder.Put()))) {
     return StepFailure(u"recognise format", hr);
   }
   if (FAILED(hr = slot.decoder->GetFrame(0, slot.frame.Put()))) return StepFailure(u"open first frame", hr);

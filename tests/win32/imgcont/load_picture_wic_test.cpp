@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+
 #include "core/com_ptr_win32.h"
+#include "core/thread_stop.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "unit/imgcont/byte_builders.h"
@@ -93,6 +97,25 @@ TEST_F(WicLoadTest, ExtensionDecidesTheLoader) {
     int bpp = c.bitsPerPixel ? c.bitsPerPixel : ImgContainer::BitsPerPixel(target);
     EXPECT_EQ(ImgContainer::BitsPerPixel(target), bpp);
     EXPECT_EQ(LastPicture.BitCount, c.bitCount ? c.bitCount : bpp);
+  }
+}
+
+// The worker is asked to end while it decodes: every decoder stops reading the file, so the load
+// fails instead of running to the end of a picture that nobody will show.
+TEST_F(WicLoadTest, ADecodeOnAThreadAskedToEndFails) {
+  for (const char* name : {"photo.jpg", "picture.tif", "picture.png"}) {
+    SCOPED_TRACE(name);
+    const Bytes& content = std::string(name).find(".jpg") != std::string::npos   ? jpeg_
+                           : std::string(name).find(".tif") != std::string::npos ? tiff_
+                                                                                 : png_;
+    const String path = folder_.Write(name, content);
+    for (bool stop : {false, true}) {
+      std::atomic<bool> flag{stop};
+      ThreadStopScope scope(flag);
+      ImgContainer container;
+      Bitmap target;
+      EXPECT_EQ(container.LoadPicture(path, target), !stop) << (stop ? "asked to end" : "not asked");
+    }
   }
 }
 
