@@ -338,6 +338,22 @@ int EffectEngine::ChooseStartTone() {
   return code;
 }
 
+int EffectEngine::ForecastStartTone(Random& generator) const {
+  const Impl& d = *impl_;
+  bool any = false;
+  for (bool on : d.options.enabled) any = any || on;
+  if (!any) return -1;
+  int effect = 0;
+  do {
+    effect = generator.Below(kEffectCount) + 1;
+  } while (!d.options.enabled[static_cast<size_t>(effect - 1)]);
+  const EffectInfo* info = FindEffect(effect);
+  if (!info || info->kind == EffectKind::Brighten || d.options.ScreenBits < 9) return -1;
+  if (const int fixed = FixedToneCode(d.options.StartImage, d.options.ScreenBits); fixed >= 0) return fixed;
+  if (d.options.StartImage == kRandomStartImage) return generator.Below(5);
+  return -1;
+}
+
 void EffectEngine::SetPreparedTone(std::shared_ptr<const Bitmap> toned) {
   impl_->preparedTone = std::move(toned);
 }

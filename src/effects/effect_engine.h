@@ -77,6 +77,9 @@ class EffectEngine {
   // (a picture's start draws nothing between its effect and its tone): the tone code, or -1 when
   // this picture shows none (no effect, effect 7, black, a palette screen).
   int ChooseStartTone();
+  // What ChooseEffect and then ChooseStartTone would draw from `generator` (a copy of the
+  // engine's): the tone code, or -1. The engine itself does not change.
+  int ForecastStartTone(Random& generator) const;
   // The toned copy that the coming step 0 draws instead of converting the picture there: made
   // beforehand from the same picture, its pixels on the screen those of the 8-bit toned copy. An
   // empty bitmap stands for a conversion that failed (the place stays black).

@@ -100,7 +100,11 @@ bool StepAhead::TakeWork(int step, const Bitmap& picture, const Rect& place) {
 void StepAhead::StartBlend(int step, const Bitmap& picture, const Rect& place, int alpha) {
   Settle();
   if (!Composing()) return;
-  work_ = Work{step, &picture, place, true};
+  work_ = Work();
+  work_.step = step;
+  work_.picture = &picture;
+  work_.place = place;
+  work_.writesFrame = true;
   const FrameState from = std::exchange(state_, FrameState::Mirrors);
   // The frame's pixels were drawn from in this tick: GDI must be done with them first.
   screen_.Flush();
@@ -122,7 +126,12 @@ void StepAhead::StartCells(int step, const Bitmap& picture, const Rect& place, c
                            const Random& random) {
   Settle();
   const bool compose = Composing();
-  work_ = Work{step, &picture, place, compose, random};
+  work_ = Work();
+  work_.step = step;
+  work_.picture = &picture;
+  work_.place = place;
+  work_.writesFrame = compose;
+  work_.before = random;
   FrameState from = state_;
   std::shared_ptr<const Bitmap> start = std::exchange(start_, nullptr);
   std::vector<FramePatch> patches;

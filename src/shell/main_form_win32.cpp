@@ -197,16 +197,16 @@ bool TGlimmMainForm::FormKeyDown(UINT key, bool autoRepeat) {
   const ShowCommand command = CommandForKey(key, autoRepeat);
   if (command == ShowCommand::None) return false;
   // Handled here, so that a media key does not come back as WM_APPCOMMAND as well.
-  RunShowCommand(command);
+  RunShowCommand(command, autoRepeat);
   return true;
 }
 
 // A command may start a picture at once: it runs like a timer tick, never inside one.
-void TGlimmMainForm::RunShowCommand(ShowCommand command) {
+void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
   if (waitingForShow_ || inStep_ || !show_) return;
   inStep_ = true;
   try {
-    show_->Show().Command(command);
+    show_->Show().Command(command, repeat);
   } catch (const std::exception& e) {
     ShowCursor(TRUE);
     String text = Utf8ToString(e.what());

@@ -40,7 +40,8 @@ class TGlimmMainForm : public WindowBase {
   void FormKeyPress();
   // The keys that steer the show (arrows, Pause, media keys): true when the key is one of them.
   bool FormKeyDown(UINT key, bool autoRepeat);
-  void RunShowCommand(ShowCommand command);
+  // `repeat`: the key is held down and repeats.
+  void RunShowCommand(ShowCommand command, bool repeat = false);
   bool FormCloseQuery();
   void Timer1Timer();
   void Close();

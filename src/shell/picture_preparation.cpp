@@ -22,6 +22,11 @@ std::optional<PreparedPicture> TakeFrom(std::deque<PreparedPicture>& done, uint6
   return picture;
 }
 
+bool HasTicket(const std::deque<PreparedPicture>& done, uint64_t ticket) {
+  return std::any_of(done.begin(), done.end(),
+                     [ticket](const PreparedPicture& p) { return p.ticket == ticket; });
+}
+
 }  // namespace
 
 std::shared_ptr<const Bitmap> MakeStartTone(const Bitmap& picture, int toneCode, int screenBits,
@@ -95,6 +100,8 @@ void InlinePreparation::Request(PrepareRequest request) { done_.push_back(Prepar
 
 std::optional<PreparedPicture> InlinePreparation::Take(uint64_t ticket) { return TakeFrom(done_, ticket); }
 
+bool InlinePreparation::Ready(uint64_t ticket) const { return HasTicket(done_, ticket); }
+
 void InlinePreparation::Discard(uint64_t ticket) { TakeFrom(done_, ticket); }
 
 WorkerPreparation::WorkerPreparation(PictureToolsFactory makeTools)
@@ -139,14 +146,27 @@ std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
   return picture;
 }
 
-void WorkerPreparation::Discard(uint64_t ticket) {
-  std::optional<PreparedPicture> dropped;
+bool WorkerPreparation::Ready(uint64_t ticket) const {
   std::lock_guard<WaitLock> lock(lock_);
-  auto queued = std::find_if(queue_.begin(), queue_.end(),
-                             [ticket](const PrepareRequest& r) { return r.ticket == ticket; });
-  if (queued != queue_.end()) queue_.erase(queued);
-  if (working_ == ticket) dropWorking_ = true;
-  dropped = TakeFrom(done_, ticket);
+  return HasTicket(done_, ticket);
+}
+
+void WorkerPreparation::Discard(uint64_t ticket) {
+  bool wake = false;
+  {
+    std::lock_guard<WaitLock> lock(lock_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(),
+                               [ticket](const PrepareRequest& r) { return r.ticket == ticket; });
+    if (queued != queue_.end()) queue_.erase(queued);
+    if (working_ == ticket) dropWorking_ = true;
+    // A finished picture is freed by the worker, like every picture given up.
+    if (std::optional<PreparedPicture> dropped = TakeFrom(done_, ticket)) {
+      disposed_.push_back(std::make_shared<const Bitmap>(std::move(dropped->picture)));
+      if (dropped->toned) disposed_.push_back(std::move(dropped->toned));
+      wake = !stop_;
+    }
+  }
+  if (wake) workCame_.WakeOne();
 }
 
 void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
@@ -190,9 +210,16 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
     request = PrepareRequest{};
     lock.lock();
     working_.reset();
-    if (!stop_ && !dropWorking_) done_.push_back(std::move(prepared));
+    const bool keep = !stop_ && !dropWorking_;
+    if (keep) done_.push_back(std::move(prepared));
     dropWorking_ = false;
     idle_.WakeAll();
+    if (!keep) {
+      // Freed outside the lock, which the window's thread may be waiting for.
+      lock.unlock();
+      prepared = PreparedPicture{};
+      lock.lock();
+    }
   }
   disposed_.clear();
   lock.unlock();

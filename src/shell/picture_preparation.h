@@ -113,6 +113,8 @@ class PicturePreparation {
   // The finished picture of that ticket, taken out of the preparation; empty while it is not
   // ready (never waits).
   virtual std::optional<PreparedPicture> Take(uint64_t ticket) = 0;
+  // Whether the picture of that ticket is ready to be taken.
+  virtual bool Ready(uint64_t ticket) const = 0;
   // Forgets a request whose picture is no longer wanted (frees it if it is ready).
   virtual void Discard(uint64_t ticket) = 0;
   // Whether the work runs apart from the caller, so that starting it early pays.
@@ -128,6 +130,7 @@ class InlinePreparation : public PicturePreparation {
   explicit InlinePreparation(PictureTools& tools) : tools_(tools) {}
   void Request(PrepareRequest request) override;
   std::optional<PreparedPicture> Take(uint64_t ticket) override;
+  bool Ready(uint64_t ticket) const override;
   void Discard(uint64_t ticket) override;
   bool Background() const override { return false; }
 
@@ -150,6 +153,7 @@ class WorkerPreparation : public PicturePreparation {
 
   void Request(PrepareRequest request) override;
   std::optional<PreparedPicture> Take(uint64_t ticket) override;
+  bool Ready(uint64_t ticket) const override;
   void Discard(uint64_t ticket) override;
   bool Background() const override { return true; }
   void Dispose(std::shared_ptr<const Bitmap> bitmap) override;
@@ -162,7 +166,7 @@ class WorkerPreparation : public PicturePreparation {
   bool WorkCame() const { return stop_ || !queue_.empty() || !disposed_.empty(); }
   void Run(PictureToolsFactory makeTools);
 
-  WaitLock lock_;
+  mutable WaitLock lock_;
   WaitCondition workCame_;  // the worker's: a request or a bitmap to free came, or the end
   WaitCondition idle_;      // the owner's (WaitIdle): the worker finished a picture
   std::deque<PrepareRequest> queue_;

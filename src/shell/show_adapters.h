@@ -31,6 +31,7 @@ class EngineEffects : public ShowEffects {
   void ScreenDrawnOver(const Rect& area) override { engine_.ScreenDrawnOver(area); }
   void AfterTick() override { engine_.AfterTick(); }
   void Settle() override { engine_.Settle(); }
+  int ForecastStartTone(Random& generator) override { return engine_.ForecastStartTone(generator); }
 
   EffectEngine& Engine() { return engine_; }
 

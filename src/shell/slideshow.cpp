@@ -1,6 +1,7 @@
 #include "shell/slideshow.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "effects/start_tone.h"
@@ -18,11 +19,14 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
     ownPreparation_ = std::make_unique<InlinePreparation>(*loaderTools_);
     preparation_ = ownPreparation_.get();
   }
+  queue_ = std::make_unique<PictureQueue>(*preparation_,
+                                          [this](const QueueEntry& entry) { return MakeRequest(entry); });
 }
 
 Slideshow::~Slideshow() {
   // The effects' background work reads the picture.
   parts_.effects->Settle();
+  DropForecast();
 }
 
 void Slideshow::PrepareShow() {
@@ -97,12 +101,21 @@ void Slideshow::PrepareMusic() {
   PrepareMusicList(music_, options, lines);
 }
 
+void Slideshow::RunMusicCheck() {
+  if (settings_.fUseBGM && parts_.player)
+    AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
+}
+
 // A picture starts on tick 0 with the draws of the generator in their fixed order: music, the
 // entry, then (once its picture is prepared) the position and the effect. While the picture is
 // being prepared elsewhere the ticks return at once, and the picture starts on the first tick
 // that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
-  commandSinceTick_ = false;
+  movedSinceTick_ = false;
+  ++ticks_;
+  // A command kept until now runs instead of this tick's step (it steps itself).
+  RunPendingCommands();
+  if (movedSinceTick_) return;
   Step();
 }
 
@@ -113,14 +126,13 @@ void Slideshow::Step() {
   waiting_ = false;
   if (paused_ && !Revealing()) {
     // Held: the picture and its overlay stay as they are; the music goes on to its next file.
-    if (settings_.fUseBGM && parts_.player)
-      AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
+    RunMusicCheck();
     stepReady_ = true;
     return;
   }
   if (tickIndex_ == 0) {
-    if (!chosen_ && !toneTicket_) StartNextEntry();
-    if ((chosen_ && !StartChosenPicture()) || (toneTicket_ && !TakeStartTone())) {
+    if (!queue_->Chosen() && !toneTicket_) StartNextEntry();
+    if ((queue_->Chosen() && !StartChosenPicture()) || (toneTicket_ && !TakeStartTone())) {
       stepReady_ = true;
       return;
     }
@@ -132,57 +144,90 @@ void Slideshow::Step() {
   parts_.effects->AfterTick();
   tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
   PrefetchWhenKnown();
+  ForecastStartTone();
   stepReady_ = true;
 }
 
 bool Slideshow::Revealing() const { return tickIndex_ != 0 && tickIndex_ <= timing_.EffectFrames; }
 
+// Every picture change runs the music check first, whether the picture is chosen anew or comes
+// again from the history.
 void Slideshow::StartNextEntry() {
-  if (std::optional<ChosenEntry> known = KnownNextEntry()) {
-    deferred_.reset();
-    chosen_ = TakePrefetchedOr(*known);
+  RunMusicCheck();
+  chosenOnTick_ = ticks_;
+  if (std::optional<QueueEntry> known = queue_->KnownNext()) {
+    queue_->Deferred().reset();
+    queue_->Choose(*known);
     return;
   }
-  if (settings_.fUseBGM && parts_.player)
-    AdvanceMusic(music_, *parts_.player, settings_.fBGMRandam, *parts_.random, parts_.files.fileExists);
   ChooseNextEntry();
 }
 
-std::optional<Slideshow::ChosenEntry> Slideshow::KnownNextEntry() const {
-  if (history_.WalkedBack()) {
-    const size_t index = history_.Current() + 1;
-    const ShownPicture& shown = history_.At(index);
-    return ChosenEntry{0, shown.position, shown.path, index, false};
-  }
-  if (deferred_) return ChosenEntry{0, deferred_->position, deferred_->path, std::nullopt, false};
-  return std::nullopt;
+void Slideshow::ChooseNextEntry() {
+  QueueEntry entry;
+  entry.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
+  entry.path = chosenPath_;
+  queue_->Choose(entry);
 }
 
-Slideshow::ChosenEntry Slideshow::TakePrefetchedOr(const ChosenEntry& entry) {
-  std::optional<ChosenEntry> prefetched = std::move(prefetched_);
-  prefetched_.reset();
-  if (prefetched && prefetched->position == entry.position && prefetched->path == entry.path &&
-      prefetched->historyIndex == entry.historyIndex) {
-    prefetched->walkingBack = entry.walkingBack;
-    return *prefetched;
-  }
-  if (prefetched) preparation_->Discard(prefetched->ticket);
-  return RequestPreparation(entry);
+PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
+  PrepareRequest request;
+  request.ticket = nextTicket_++;
+  request.path = entry.path;
+  request.postion = settings_.postion;
+  request.layoutWidth = layoutWidth_;
+  request.layoutHeight = layoutHeight_;
+  request.fileExists = parts_.files.fileExists;
+  request.screenBits = screenBits_;
+  // A fixed start tone is made with the picture; a random one is known only once drawn. A picture
+  // shown again from the history has none.
+  if (preparation_->Background() && !entry.historyIndex)
+    request.toneCode = FixedToneCode(settings_.StartImage, screenBits_);
+  return request;
 }
 
-void Slideshow::Command(ShowCommand command) {
+bool Slideshow::PictureOnItsWay() const { return queue_->Chosen().has_value() || toneTicket_.has_value(); }
+
+void Slideshow::Command(ShowCommand command, bool repeat) {
   if (slideCount_ < 1 || command == ShowCommand::None) return;
   parts_.effects->Settle();
-  // A key held down repeats faster than the ticks come.
-  if (commandSinceTick_) return;
-  commandSinceTick_ = true;
+  // A held key repeats faster than the ticks come and the pictures are prepared: it never waits
+  // in line.
+  if (repeat && (!pending_.empty() || movedSinceTick_ || PictureOnItsWay())) return;
+  // The picture whose time ran out is on its way already: Next asks for nothing more.
+  if (command == ShowCommand::Next && pending_.empty() && queue_->Chosen() && !queue_->Chosen()->walkingBack)
+    return;
+  pending_.push_back(PendingCommand{command, repeat});
+  RunPendingCommands();
+}
+
+void Slideshow::RunPendingCommands() {
+  while (!pending_.empty()) {
+    const PendingCommand next = pending_.front();
+    const bool moves = next.command != ShowCommand::Pause;
+    // A move waits for the picture on its way, and for the next tick after another move.
+    if (moves && (movedSinceTick_ || PictureOnItsWay())) {
+      // Walking further back does not wait for the picture of the last step back.
+      const bool furtherBack = next.command == ShowCommand::Previous && !movedSinceTick_ &&
+                               queue_->Chosen() && queue_->Chosen()->walkingBack;
+      if (!furtherBack) return;
+    }
+    pending_.pop_front();
+    Carry(next.command, next.repeat);
+  }
+}
+
+void Slideshow::Carry(ShowCommand command, bool repeat) {
   switch (command) {
     case ShowCommand::Next:
       paused_ = false;
+      movedSinceTick_ = true;
+      plainMove_ = repeat;
       ShowNext();
       break;
     case ShowCommand::Previous:
       paused_ = false;
+      movedSinceTick_ = true;
       WalkBack();
       break;
     case ShowCommand::Pause:
@@ -193,11 +238,9 @@ void Slideshow::Command(ShowCommand command) {
   }
 }
 
-// As if the current picture's time had run out: the following tick 0, now. While the next
-// picture is still being prepared (or its start tone made) it is already on its way: it comes as
-// soon as it is ready.
+// As if the current picture's time had run out: the following tick 0, now.
 void Slideshow::ShowNext() {
-  if (chosen_ || toneTicket_) return;
+  if (PictureOnItsWay()) return;
   tickIndex_ = 0;
   StepAndRestartTimer();
 }
@@ -206,31 +249,33 @@ void Slideshow::WalkBack() {
   // Between a picture's choice and its first frame (its start tone being made) there is nothing
   // to walk back from yet.
   if (toneTicket_) return;
-  const bool recalling = chosen_ && chosen_->walkingBack;
-  if (history_.Empty()) {
+  std::optional<QueueEntry>& chosen = queue_->Chosen();
+  const bool recalling = chosen && chosen->walkingBack;
+  const ShowHistory& history = queue_->History();
+  if (history.Empty()) {
     parts_.host->Beep();
     return;
   }
-  const size_t from = recalling ? *chosen_->historyIndex : history_.Current();
-  const std::optional<size_t> older = history_.Older(from);
+  const size_t from = recalling ? *chosen->historyIndex : history.Current();
+  const std::optional<size_t> older = history.Older(from);
   if (!older) {
     parts_.host->Beep();
     return;
   }
-  if (!walkStart_) walkStart_ = WalkStart{history_.Current(), tickIndex_};
-  if (chosen_) {
+  if (!walkStart_) walkStart_ = WalkStart{history.Current(), tickIndex_};
+  if (chosen) {
     // The show's own choice waits until the walk forward comes back to it.
-    if (!chosen_->historyIndex)
-      deferred_ = ChosenEntry{0, chosen_->position, chosen_->path, std::nullopt, false};
-    preparation_->Discard(chosen_->ticket);
-    chosen_.reset();
+    if (!chosen->historyIndex) {
+      QueueEntry deferred;
+      deferred.position = chosen->position;
+      deferred.path = chosen->path;
+      queue_->Deferred() = deferred;
+    }
+    queue_->DropChosen();
   }
-  if (prefetched_) {
-    preparation_->Discard(prefetched_->ticket);
-    prefetched_.reset();
-  }
-  const ShownPicture& shown = history_.At(*older);
-  chosen_ = RequestPreparation(ChosenEntry{0, shown.position, shown.path, *older, true});
+  RunMusicCheck();
+  chosenOnTick_ = ticks_;
+  queue_->Recall(*older, true);
   tickIndex_ = 0;
   StepAndRestartTimer();
 }
@@ -242,117 +287,140 @@ void Slideshow::StepAndRestartTimer() {
   if (!waiting_ && currentPosition_ >= 0) parts_.host->StartTimer(settings_.speed);
 }
 
-void Slideshow::ChooseNextEntry() {
-  const int32_t r = ChooseSlidePosition(slideList_, slideCount_, cursor_, *parts_.random, &chosenPath_);
-  if (prefetched_ && !prefetched_->historyIndex && prefetched_->position == r &&
-      prefetched_->path == chosenPath_) {
-    chosen_ = std::move(prefetched_);
-  } else {
-    if (prefetched_) preparation_->Discard(prefetched_->ticket);
-    chosen_ = RequestPreparation(r, chosenPath_);
-  }
-  prefetched_.reset();
-}
-
-Slideshow::ChosenEntry Slideshow::RequestPreparation(int32_t position, const String& path) {
-  return RequestPreparation(ChosenEntry{0, position, path, std::nullopt, false});
-}
-
-Slideshow::ChosenEntry Slideshow::RequestPreparation(const ChosenEntry& wanted) {
-  PrepareRequest request;
-  request.ticket = nextTicket_++;
-  request.path = wanted.path;
-  request.postion = settings_.postion;
-  request.layoutWidth = layoutWidth_;
-  request.layoutHeight = layoutHeight_;
-  request.fileExists = parts_.files.fileExists;
-  request.screenBits = screenBits_;
-  // A fixed start tone is made with the picture; a random one is known only once drawn. A picture
-  // shown again from the history has none.
-  if (preparation_->Background() && !wanted.historyIndex)
-    request.toneCode = FixedToneCode(settings_.StartImage, screenBits_);
-  ChosenEntry entry = wanted;
-  entry.ticket = request.ticket;
-  preparation_->Request(std::move(request));
-  return entry;
-}
-
-std::optional<PreparedPicture> Slideshow::TakePrepared(uint64_t ticket) {
-  std::optional<PreparedPicture> prepared = preparation_->Take(ticket);
-  if (!prepared) return prepared;
-  for (const ErrorReport& report : prepared->reports) parts_.host->ShowError(report.text, report.caption);
-  if (prepared->error) std::rethrow_exception(prepared->error);
+std::shared_ptr<PreparedPicture> Slideshow::TakeChosenPicture() {
+  std::optional<QueueEntry>& chosen = queue_->Chosen();
+  // The start tone forecast for this picture is made from its pixels: it is taken once that is
+  // done.
+  if (forecast_ && forecast_->ticket != 0 && forecast_->entry.SameAs(*chosen) &&
+      !preparation_->Ready(forecast_->ticket))
+    return nullptr;
+  std::shared_ptr<PreparedPicture> prepared = queue_->TakeChosen();
+  if (prepared) ThrowOrReport(*prepared);
   return prepared;
 }
 
+void Slideshow::ThrowOrReport(PreparedPicture& prepared) {
+  for (const ErrorReport& report : prepared.reports) parts_.host->ShowError(report.text, report.caption);
+  prepared.reports.clear();
+  if (prepared.error) std::rethrow_exception(std::exchange(prepared.error, nullptr));
+}
+
 bool Slideshow::StartChosenPicture() {
-  std::optional<PreparedPicture> prepared = TakePrepared(chosen_->ticket);
+  std::shared_ptr<PreparedPicture> prepared = TakeChosenPicture();
   if (!prepared) {
     waiting_ = true;
     return false;
   }
-  const ChosenEntry entry = std::move(*chosen_);
-  chosen_.reset();
+  const QueueEntry entry = std::move(*queue_->Chosen());
+  queue_->Chosen().reset();
   if (!prepared->loaded) {
+    queue_->Dispose(std::shared_ptr<const Bitmap>(prepared, &prepared->picture));
     if (entry.historyIndex) {
       RecallFailed(entry);
       return false;
     }
-    // Skipped: the next tick chooses again, and the screen keeps what it shows.
+    // Skipped, and the screen keeps what it shows. The next choice comes on the tick after the
+    // one that chose this entry: found out on a later tick (the worker prepared it meanwhile), it
+    // is made at once, so that a failed entry costs one tick as when it fails inside its tick.
     currentPosition_ = -1;
     tickIndex_ = 0;
-    PrefetchWhenKnown();
+    if (chosenOnTick_ < ticks_)
+      StartNextEntry();
+    else
+      PrefetchWhenKnown();
     return false;
   }
+  Leaving leaving = LetGoOfCurrent();
   const int32_t r = entry.position;
   currentPosition_ = r;
-  preparation_->Dispose(std::move(picture_));
-  picture_ = std::make_shared<Bitmap>(std::move(prepared->picture));
+  current_ = prepared;
+  picture_ = std::shared_ptr<Bitmap>(prepared, &prepared->picture);
   preparedToneCode_ = prepared->toneCode;
   preparedTone_ = std::move(prepared->toned);
   pictureDecoded_ = prepared->decoded;
   const PlacementKind placement = prepared->placement;
-  prepared.reset();
+  ShowHistory& history = queue_->History();
   if (entry.historyIndex) {
     BuildInfoTextFor(entry.path);
     // Shown again as it was, without an effect, a start tone or a draw from the generator.
-    PlaceRecalled(placement, history_.At(*entry.historyIndex));
-    history_.SetCurrent(*entry.historyIndex);
+    PlaceRecalled(placement, history.At(*entry.historyIndex));
+    history.SetCurrent(*entry.historyIndex);
     walkStart_.reset();
     parts_.effects->UsePlainDraw();
     effectType_ = 0;
-    preparedTone_.reset();
+    preparation_->Dispose(std::move(preparedTone_));
     preparedToneCode_ = -1;
+    DropForecast();
+    KeepLeaving(std::move(leaving), false);
     return true;
   }
   BuildInfoText(r);
   PlacePicture(placement);
-  history_.Add(ShownPicture{r, entry.path, imageRect_});
+  history.Add(ShownPicture{r, entry.path, imageRect_});
   effectType_ = parts_.effects->ChooseEffect();
-  UseOrRequestStartTone(parts_.effects->ChooseStartTone());
+  const int toneCode = parts_.effects->ChooseStartTone();
+  if (plainMove_) {
+    // Asked for by a held key: the same draws, but the picture comes at once.
+    parts_.effects->UsePlainDraw();
+    effectType_ = 0;
+    UseOrRequestStartTone(-1, entry);
+  } else {
+    UseOrRequestStartTone(toneCode, entry);
+  }
+  plainMove_ = false;
+  KeepLeaving(std::move(leaving), true);
   return true;
 }
 
-void Slideshow::RecallFailed(const ChosenEntry& entry) {
+Slideshow::Leaving Slideshow::LetGoOfCurrent() {
+  Leaving leaving;
+  leaving.picture = std::move(current_);
+  current_.reset();
+  picture_ = std::make_shared<Bitmap>();
+  const ShowHistory& history = queue_->History();
+  leaving.historyIndex = history.Current();
+  leaving.historyCount = history.Count();
+  const bool overlayInPicture = settings_.fDispFname != 0 && settings_.DispPosistion != 0;
+  if (leaving.picture && (overlayInPicture || history.Empty() || !preparation_->Background())) {
+    // The overlay was written into it: prepared again from its file when it is wanted.
+    queue_->Dispose(std::shared_ptr<const Bitmap>(leaving.picture, &leaving.picture->picture));
+    leaving.picture.reset();
+  }
+  return leaving;
+}
+
+void Slideshow::KeepLeaving(Leaving leaving, bool added) {
+  if (!preparation_->Background()) return;
+  if (leaving.picture) {
+    leaving.picture->toned.reset();
+    size_t index = leaving.historyIndex;
+    // A full history lets its oldest entry go when a picture is added: the others move down.
+    if (added && queue_->History().Count() == leaving.historyCount && index > 0) --index;
+    queue_->KeepShown(index, std::move(leaving.picture));
+  }
+  queue_->PrepareBefore();
+}
+
+void Slideshow::RecallFailed(const QueueEntry& entry) {
   const size_t index = *entry.historyIndex;
+  ShowHistory& history = queue_->History();
   if (entry.walkingBack) {
-    if (const std::optional<size_t> older = history_.Older(index)) {
-      const ShownPicture& shown = history_.At(*older);
-      chosen_ = RequestPreparation(ChosenEntry{0, shown.position, shown.path, *older, true});
+    if (const std::optional<size_t> older = history.Older(index)) {
+      queue_->Recall(*older, true);
       waiting_ = true;
       return;
     }
     // Nothing older loads: the picture on the screen stays, with the time it had left.
     parts_.host->Beep();
     if (walkStart_) {
-      history_.SetCurrent(walkStart_->shownIndex);
+      history.SetCurrent(walkStart_->shownIndex);
       tickIndex_ = walkStart_->tick;
       walkStart_.reset();
     }
     return;
   }
   // Walking forward: passed over one tick later, like a picture of the show that fails.
-  history_.SetCurrent(index);
+  history.SetCurrent(index);
   tickIndex_ = 0;
   PrefetchWhenKnown();
 }
@@ -365,20 +433,31 @@ void Slideshow::PlaceRecalled(PlacementKind placement, const ShownPicture& shown
   PlaceAt(position, placement == PlacementKind::Fit);
 }
 
-void Slideshow::UseOrRequestStartTone(int toneCode) {
+void Slideshow::UseOrRequestStartTone(int toneCode, const QueueEntry& entry) {
   std::shared_ptr<const Bitmap> toned = std::move(preparedTone_);
   const int preparedCode = preparedToneCode_;
   preparedTone_.reset();
   preparedToneCode_ = -1;
+  std::optional<Forecast> forecast = std::move(forecast_);
+  forecast_.reset();
   if (toneCode < 0 || !preparation_->Background()) {
     preparation_->Dispose(std::move(toned));  // made for a picture that shows no start tone
+    if (forecast && forecast->ticket != 0) preparation_->Discard(forecast->ticket);
     return;
   }
   if (toned && preparedCode == toneCode) {
     UsePreparedTone(std::move(toned));
+    if (forecast && forecast->ticket != 0) preparation_->Discard(forecast->ticket);
     return;
   }
   preparation_->Dispose(std::move(toned));
+  if (forecast && forecast->ticket != 0 && forecast->entry.SameAs(entry) && forecast->toneCode == toneCode) {
+    // Made ahead from the generator's copy: the same draw came.
+    toneTicket_ = forecast->ticket;
+    TakeStartTone();
+    return;
+  }
+  if (forecast && forecast->ticket != 0) preparation_->Discard(forecast->ticket);
   // Made on the worker too; step 0 waits for it.
   PrepareRequest request;
   request.ticket = nextTicket_++;
@@ -390,12 +469,13 @@ void Slideshow::UseOrRequestStartTone(int toneCode) {
 }
 
 bool Slideshow::TakeStartTone() {
-  std::optional<PreparedPicture> prepared = TakePrepared(*toneTicket_);
+  std::optional<PreparedPicture> prepared = preparation_->Take(*toneTicket_);
   if (!prepared) {
     waiting_ = true;
     return false;
   }
   toneTicket_.reset();
+  ThrowOrReport(*prepared);
   UsePreparedTone(std::move(prepared->toned));
   return true;
 }
@@ -407,18 +487,57 @@ void Slideshow::UsePreparedTone(std::shared_ptr<const Bitmap> toned) {
 }
 
 void Slideshow::PrefetchWhenKnown() {
-  if (!preparation_->Background() || chosen_ || prefetched_ || toneTicket_) return;
-  // Not while the reveal runs: its steps and the preparation would share the processor.
-  if (Revealing() && effectType_ != 0) return;
-  if (std::optional<ChosenEntry> known = KnownNextEntry()) {
-    prefetched_ = RequestPreparation(*known);
+  if (!preparation_->Background() || PictureOnItsWay()) return;
+  if (std::optional<QueueEntry> known = queue_->KnownNext()) {
+    queue_->PrepareNext(*known);
     return;
   }
   // Plain random order draws the next entry from the generator on its tick 0.
   if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return;
   const int32_t next = cursor_.SlideIndex;
   if (next < 0 || next >= slideCount_) return;
-  prefetched_ = RequestPreparation(next, slideList_[static_cast<size_t>(next)]);
+  QueueEntry entry;
+  entry.position = next;
+  entry.path = slideList_[static_cast<size_t>(next)];
+  queue_->PrepareNext(entry);
+}
+
+void Slideshow::ForecastStartTone() {
+  if (settings_.StartImage != kRandomStartImage || !preparation_->Background() || screenBits_ < 9 ||
+      PictureOnItsWay())
+    return;
+  const std::optional<QueueEntry>& next = queue_->Next();
+  if (!next || next->historyIndex) return;
+  if (forecast_ && forecast_->entry.SameAs(*next)) return;
+  DropForecast();
+  // Effect 1 draws its cells from the generator until its reveal ends.
+  if (effectType_ == 1 && Revealing()) return;
+  std::shared_ptr<PreparedPicture> picture = queue_->HoldNext();
+  if (!picture || !picture->loaded) return;
+  // The draws of that picture's start, on a copy: its position, its effect, its tone.
+  Random generator = *parts_.random;
+  const Bitmap& bitmap = picture->picture;
+  if (picture->placement == PlacementKind::Random)
+    RandomPosition(layoutWidth_, layoutHeight_, bitmap.Width(), bitmap.Height(), generator);
+  Forecast forecast;
+  forecast.entry = *next;
+  forecast.entry.ready.reset();
+  forecast.toneCode = parts_.effects->ForecastStartTone(generator);
+  if (forecast.toneCode >= 0) {
+    PrepareRequest request;
+    request.ticket = nextTicket_++;
+    request.toneCode = forecast.toneCode;
+    request.screenBits = screenBits_;
+    request.toneSource = std::shared_ptr<const Bitmap>(picture, &picture->picture);
+    forecast.ticket = request.ticket;
+    preparation_->Request(std::move(request));
+  }
+  forecast_ = std::move(forecast);
+}
+
+void Slideshow::DropForecast() {
+  if (forecast_ && forecast_->ticket != 0) preparation_->Discard(forecast_->ticket);
+  forecast_.reset();
 }
 
 int32_t Slideshow::NextSlideIndex() {
@@ -434,6 +553,7 @@ bool Slideshow::LoadSlide(const String& path) {
     Bitmap loaded;
     if (!parts_.loader->LoadPicture(path, loaded)) return false;
     // Moved, not copied: the decoded picture is the only large allocation of the picture start.
+    current_.reset();
     picture_ = std::make_shared<Bitmap>(std::move(loaded));
     pictureDecoded_ = parts_.loader->LastPicture();
     return true;

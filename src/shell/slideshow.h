@@ -5,6 +5,7 @@
 // media player only through the small interfaces below.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "shell/info_text.h"
 #include "shell/music.h"
 #include "shell/picture_preparation.h"
+#include "shell/picture_queue.h"
 #include "shell/show_files.h"
 #include "shell/show_history.h"
 #include "shell/show_keys.h"
@@ -82,6 +84,9 @@ class ShowEffects {
   virtual void AfterTick() {}
   // Waits for that work: before the picture changes or the generator is drawn from.
   virtual void Settle() {}
+  // The start tone that ChooseEffect and then ChooseStartTone would give when drawn from this
+  // generator (a copy; -1: none). Nothing else changes.
+  virtual int ForecastStartTone(Random& generator) { return -1; }
 };
 
 struct SlideshowParts {
@@ -97,6 +102,9 @@ struct SlideshowParts {
   PicturePreparation* preparation = nullptr;
 };
 
+// The tick: the timing of each picture, its start (placement, effect, start tone, music), the
+// reveal's steps and the overlay. Which picture comes, and its preparation, are the picture
+// queue's (picture_queue.h).
 class Slideshow {
  public:
   Slideshow(const SaverSettings& settings, SlideshowParts parts);
@@ -108,14 +116,20 @@ class Slideshow {
   void SlideStep();
   // A key's command. Next ends the current picture now and starts the following one as its
   // tick 0 would; Previous shows the picture before the current one again, plainly; Pause holds
-  // the current picture (its reveal still ends) until Pause, Next or Previous. Several commands
-  // between two ticks (a held key) count once. None of them ends the show.
-  void Command(ShowCommand command);
+  // the current picture (its reveal still ends) until Pause, Next or Previous. None of them ends
+  // the show. A command that cannot be carried out yet (its picture is still being prepared, or
+  // a picture already moved since the last tick) is kept and carried out in order as soon as it
+  // can. `repeat`: the key is held down; a held key moves at most one picture per tick, never
+  // piles up commands, and shows each picture it moves to at once, without a reveal.
+  void Command(ShowCommand command, bool repeat = false);
   bool Paused() const { return paused_; }
-  const ShowHistory& History() const { return history_; }
+  const ShowHistory& History() const { return queue_->History(); }
   bool StepReady() const { return stepReady_; }
   // Whether the last tick returned at once because the chosen picture was still being prepared.
   bool Waiting() const { return waiting_; }
+  // Commands kept until they can be carried out.
+  size_t PendingCommands() const { return pending_.size(); }
+  const PictureQueue& Queue() const { return *queue_; }
 
   // Chooses the next entry and loads it at once: its position, or -1 when it failed.
   int32_t NextSlideIndex();
@@ -149,50 +163,58 @@ class Slideshow {
   void ComputeTiming();
   void BuildSlideList();
   void PrepareMusic();
+  void RunMusicCheck();
   void PlaceAt(Point position, bool fitted);
-  // The entry chosen for the next picture, whose preparation the ticks wait for.
-  struct ChosenEntry {
-    uint64_t ticket = 0;
-    int32_t position = 0;
-    String path;
-    // Set: a picture of the history shown again (plain, without a draw from the generator).
-    std::optional<size_t> historyIndex;
-    bool walkingBack = false;  // asked for by the Previous command
-  };
+  PrepareRequest MakeRequest(const QueueEntry& entry);
   // The tick's work; SlideStep and the commands run it.
   void Step();
   // The reveal of the current picture is under way (the steps after tick 0 up to EffectFrames).
   bool Revealing() const;
   void StartNextEntry();
-  // The next entry when no draw decides it: the history's next when walked back, or the entry the
-  // show had chosen before the user walked back.
-  std::optional<ChosenEntry> KnownNextEntry() const;
-  // The prefetched preparation when it is that entry's, else a new request.
-  ChosenEntry TakePrefetchedOr(const ChosenEntry& entry);
   void ChooseNextEntry();
-  ChosenEntry RequestPreparation(int32_t position, const String& path);
-  ChosenEntry RequestPreparation(const ChosenEntry& entry);
+  // Carries out the commands kept, in order, while they can be.
+  void RunPendingCommands();
+  // A picture change is on its way: its picture or its start tone is being prepared.
+  bool PictureOnItsWay() const;
+  void Carry(ShowCommand command, bool repeat);
   void ShowNext();
   void WalkBack();
   void StepAndRestartTimer();
   // A picture of the history that no longer loads: walking back tries the one before it;
   // otherwise it is passed over like any picture that fails.
-  void RecallFailed(const ChosenEntry& entry);
+  void RecallFailed(const QueueEntry& entry);
   void PlaceRecalled(PlacementKind placement, const ShownPicture& shown);
   void BuildInfoTextFor(const String& path);
   // False while the chosen picture is not ready, and after it failed to load.
   bool StartChosenPicture();
+  // The picture that leaves the screen, and its place in the history then. The queue keeps it
+  // (before the new one, or after it when the user walks back) unless the overlay was written
+  // into it; it then keeps the picture before the new one prepared.
+  struct Leaving {
+    std::shared_ptr<PreparedPicture> picture;
+    size_t historyIndex = 0;
+    size_t historyCount = 0;
+  };
+  Leaving LetGoOfCurrent();
+  void KeepLeaving(Leaving leaving, bool added);
   void PlacePicture(PlacementKind placement);
-  // Hands step 0 the start tone made with the picture, or asks the worker for the drawn one.
-  void UseOrRequestStartTone(int toneCode);
+  // Hands step 0 the start tone made with the picture or forecast for it, or asks the worker for
+  // the drawn one.
+  void UseOrRequestStartTone(int toneCode, const QueueEntry& entry);
   // False while the start tone asked for is not ready.
   bool TakeStartTone();
   // The preparation's picture of that ticket, once ready; the message boxes its work asked for are
   // shown and what it threw is thrown again, here on the window's thread.
-  std::optional<PreparedPicture> TakePrepared(uint64_t ticket);
+  std::shared_ptr<PreparedPicture> TakeChosenPicture();
+  void ThrowOrReport(PreparedPicture& prepared);
   void UsePreparedTone(std::shared_ptr<const Bitmap> toned);
-  // Starts preparing the next entry early when no random draw decides it.
+  // Starts preparing the next entry as soon as it is known without a random draw.
   void PrefetchWhenKnown();
+  // With a random start tone: once the generator will draw nothing more before the next picture,
+  // its tone is known ahead (from a copy of the generator) and made on the worker with it, so that
+  // its step 0 comes on its tick 0.
+  void ForecastStartTone();
+  void DropForecast();
 
   SaverSettings settings_;
   SlideshowParts parts_;
@@ -206,6 +228,7 @@ class Slideshow {
 
   EffectTiming timing_;
   int32_t tickIndex_ = 0;
+  uint64_t ticks_ = 0;  // ticks and commands run so far
   int32_t currentPosition_ = -1;
   int effectType_ = 0;
   int layoutWidth_ = 0;
@@ -215,8 +238,9 @@ class Slideshow {
   Rect eraseRect_;
   String infoText_;
   String chosenPath_;
-  // Image1's bitmap: the current picture at display size. Shared with the worker while it makes
-  // the picture's start tone.
+  // The current picture as prepared, and Image1's bitmap in it: at display size. Shared with the
+  // worker while it makes the picture's start tone.
+  std::shared_ptr<PreparedPicture> current_;
   std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>();
   PictureInfo pictureDecoded_;  // the shown picture's file as decoded
   bool stepReady_ = false;
@@ -226,20 +250,29 @@ class Slideshow {
   std::unique_ptr<PicturePreparation> ownPreparation_;
   PicturePreparation* preparation_ = nullptr;
   uint64_t nextTicket_ = 1;
-  std::optional<ChosenEntry> chosen_;
-  std::optional<ChosenEntry> prefetched_;
+  std::unique_ptr<PictureQueue> queue_;
+  uint64_t chosenOnTick_ = 0;  // when the entry the tick waits for was chosen
   // The start tone made with the picture, and the request for one made after the draw.
   int preparedToneCode_ = -1;
   std::shared_ptr<const Bitmap> preparedTone_;
   std::optional<uint64_t> toneTicket_;
   std::shared_ptr<const Bitmap> toneInUse_;
+  // The random start tone forecast for the next entry, and its request (0: nothing to make).
+  struct Forecast {
+    QueueEntry entry;
+    int toneCode = -1;
+    uint64_t ticket = 0;
+  };
+  std::optional<Forecast> forecast_;
 
-  ShowHistory history_;
   bool paused_ = false;
-  bool commandSinceTick_ = false;
-  // The entry the show had chosen and not yet shown when the user walked back; it comes (without
-  // a new choice) when the walk forward reaches the newest picture again.
-  std::optional<ChosenEntry> deferred_;
+  bool movedSinceTick_ = false;  // a command moved to another picture since the last tick
+  bool plainMove_ = false;       // the picture coming was asked for by a held key
+  struct PendingCommand {
+    ShowCommand command;
+    bool repeat;
+  };
+  std::deque<PendingCommand> pending_;
   // While walking back: the entry on the screen and its tick, kept for when no older one loads.
   struct WalkStart {
     size_t shownIndex = 0;

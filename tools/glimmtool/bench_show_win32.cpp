@@ -127,7 +127,8 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // As the main form does it: the key's command, carried out at once.
       if (self->inStep) return 0;
       self->inStep = true;
-      self->show->Show().Command(CommandForKey(static_cast<uint32_t>(wp), (lp & (1 << 30)) != 0));
+      const bool repeat = (lp & (1 << 30)) != 0;
+      self->show->Show().Command(CommandForKey(static_cast<uint32_t>(wp), repeat), repeat);
       self->inStep = false;
       if (self->keyPending && self->show->Show().Waiting()) ++self->figures->keysWaiting;
       AfterStep(*self);

@@ -171,11 +171,31 @@ TEST(NextCommand, AHeldKeyCountsOncePerTick) {
   Slideshow show = s.Make();
   show.PrepareShow();
   show.SlideStep();
-  for (int i = 0; i < 5; ++i) show.Command(ShowCommand::Next);
+  show.Command(ShowCommand::Next);
+  for (int i = 0; i < 5; ++i) show.Command(ShowCommand::Next, true);  // the key repeats
   EXPECT_EQ(Shown(show), 1);
+  EXPECT_EQ(show.PendingCommands(), 0u);
+  show.SlideStep();
+  show.Command(ShowCommand::Next, true);
+  EXPECT_EQ(Shown(show), 2);
+}
+
+// Presses between two ticks (not a held key) are all carried out, one picture per tick.
+TEST(NextCommand, PressesBetweenTwoTicksAreKeptAndCarriedOutOnePerTick) {
+  CommandShow s(6);
+  Slideshow show = s.Make();
+  show.PrepareShow();
   show.SlideStep();
   show.Command(ShowCommand::Next);
+  show.Command(ShowCommand::Next);
+  show.Command(ShowCommand::Previous);
+  EXPECT_EQ(Shown(show), 1);
+  EXPECT_EQ(show.PendingCommands(), 2u);
+  show.SlideStep();
   EXPECT_EQ(Shown(show), 2);
+  show.SlideStep();
+  EXPECT_EQ(Shown(show), 1);
+  EXPECT_EQ(show.PendingCommands(), 0u);
 }
 
 TEST(PreviousCommand, WalksBackPlainlyThenForwardThroughTheHistoryThenOnWithTheShow) {

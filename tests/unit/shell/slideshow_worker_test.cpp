@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -143,7 +144,7 @@ TEST(WorkerShow, FailuresOfTheWorkerReachTheWindowsThread) {
   }
 }
 
-TEST(WorkerShow, KnownNextEntryIsPreparedWhenTheRevealEnds) {
+TEST(WorkerShow, KnownNextEntryIsPreparedFromThePicturesFirstTick) {
   struct Case {
     int32_t order, fUseRandTbl;
   };
@@ -162,8 +163,8 @@ TEST(WorkerShow, KnownNextEntryIsPreparedWhenTheRevealEnds) {
       show.SlideStep();
       ASSERT_FALSE(show.Waiting());
       s.worker->WaitIdle();
-      // The step EffectFrames ends the reveal; only after it is the second picture prepared.
-      EXPECT_EQ(s.Loads(), tick < s.effects.timing.EffectFrames ? 1u : 2u) << tick;
+      // The second picture is prepared while the first one's reveal runs, from its tick 0.
+      EXPECT_EQ(s.Loads(), 2u) << tick;
     }
     std::lock_guard<std::mutex> lock(s.gate->mutex);
     EXPECT_EQ(s.gate->loads, (std::vector<String>{list[0], list[1]}));
@@ -211,28 +212,28 @@ TEST(WorkerShow, NextAfterTheRevealTakesThePicturePreparedAhead) {
   EXPECT_EQ(show.CurrentPosition(), 1);
   EXPECT_EQ(show.TickIndex(), 1);
   s.worker->WaitIdle();
-  EXPECT_EQ(s.Loads(), 2u);  // nothing decoded again
+  // Nothing decoded again; the third picture is on its way already.
+  std::lock_guard<std::mutex> lock(s.gate->mutex);
+  EXPECT_EQ(s.gate->loads, (std::vector<String>{Paths(4)[0], Paths(4)[1], Paths(4)[2]}));
 }
 
-TEST(WorkerShow, PreviousWaitsForItsPictureThenShowsItPlainly) {
-  WorkerShow s(4, 0, 0);
+// The picture before the current one is kept prepared: Left shows it at once, plainly, where it
+// stood. The one before that is prepared meanwhile; a Left that comes before it is ready waits
+// for it, keeping the picture on the screen, and Right goes forward to the picture kept after.
+TEST(WorkerShow, PreviousShowsThePictureKeptBeforeAtOnceAndWaitsOnlyForAnOlderOne) {
+  WorkerShow s(5, 0, 0);
   Slideshow show = s.Make();
   show.PrepareShow();
   UntilStarted(show, s);
   UntilStarted(show, s, ShowCommand::Next);
   UntilStarted(show, s, ShowCommand::Next);
   ASSERT_EQ(show.CurrentPosition(), 2);
+  s.worker->WaitIdle();
+  const size_t loads = s.Loads();
 
   s.gate->Close();
   show.SlideStep();
   show.Command(ShowCommand::Previous);
-  EXPECT_TRUE(show.Waiting());
-  EXPECT_EQ(show.CurrentPosition(), 2);
-  show.SlideStep();
-  EXPECT_TRUE(show.Waiting());
-  s.gate->Open();
-  s.worker->WaitIdle();
-  show.SlideStep();
   EXPECT_FALSE(show.Waiting());
   EXPECT_EQ(show.CurrentPosition(), 1);
   EXPECT_EQ(show.EffectType(), 0);
@@ -241,6 +242,135 @@ TEST(WorkerShow, PreviousWaitsForItsPictureThenShowsItPlainly) {
   EXPECT_EQ(s.effects.log.back(), "step 0 at " + std::to_string(x1) + " " + std::to_string(y) + " erase " +
                                       std::to_string(x2) + " " + std::to_string(y) + " " +
                                       std::to_string(x2 + 103) + " " + std::to_string(y + 50));
+
+  // Picture 0 is being prepared (held at the gate): the next Left waits for it, and is kept.
+  show.SlideStep();
+  show.Command(ShowCommand::Previous);
+  show.SlideStep();
+  EXPECT_TRUE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  s.gate->Open();
+  s.worker->WaitIdle();
+  show.SlideStep();
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 0);
+
+  // Right: picture 1 comes back from the queue's hands at once. Picture 2 was let go when the walk
+  // went further back (three pictures in hand at most): it is prepared again meanwhile.
+  show.Command(ShowCommand::Next);
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  s.worker->WaitIdle();
+  show.SlideStep();
+  show.Command(ShowCommand::Next);
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 2);
+  s.worker->WaitIdle();
+  std::lock_guard<std::mutex> lock(s.gate->mutex);
+  const std::vector<String> paths = Paths(5);
+  EXPECT_EQ(std::count(s.gate->loads.begin(), s.gate->loads.end(), paths[1]), 1);  // kept throughout
+  // Pictures 0 and 2 once more, and picture 3, let go like picture 2, prepared again as the next.
+  EXPECT_EQ(s.gate->loads.size(), loads + 3);
+  EXPECT_LE(show.Queue().PicturesInHand(), 2);  // before and next; the current one is the tick's
+}
+
+// A key that comes while the picture of the key before is still being prepared is kept, and
+// carried out in order once that picture is on the screen.
+TEST(WorkerShow, AKeyWhileAPictureIsPreparedIsKeptAndCarriedOutInOrder) {
+  WorkerShow s(5, 0, 0);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  UntilStarted(show, s, ShowCommand::Next);
+  UntilStarted(show, s, ShowCommand::Next);
+  s.worker->WaitIdle();
+  show.SlideStep();
+  show.Command(ShowCommand::Previous);  // picture 1, kept: at once
+  ASSERT_EQ(show.CurrentPosition(), 1);
+  s.gate->Close();  // picture 0 is held at the gate
+  show.SlideStep();
+  show.Command(ShowCommand::Previous);
+  ASSERT_EQ(show.CurrentPosition(), 1);
+  show.Command(ShowCommand::Next);  // while picture 0 is on its way
+  EXPECT_EQ(show.PendingCommands(), 1u);
+  show.SlideStep();
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  s.gate->Open();
+  s.worker->WaitIdle();
+  show.SlideStep();  // picture 0 comes ...
+  EXPECT_EQ(show.CurrentPosition(), 0);
+  EXPECT_EQ(show.PendingCommands(), 1u);
+  show.SlideStep();  // ... and on the next tick the kept Right takes the show forward again
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  EXPECT_EQ(show.PendingCommands(), 0u);
+}
+
+// A held key: its repeats never wait in line, it moves at most one picture per tick, and each
+// picture it moves to comes at once (a reveal would show little but its black start).
+TEST(WorkerShow, AHeldKeyMovesAtMostOncePerTickAndShowsEachPictureAtOnce) {
+  WorkerShow s(8, 0, 0);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  int32_t shown = show.CurrentPosition();
+  for (int tick = 0; tick < 12; ++tick) {
+    s.worker->WaitIdle();  // the next picture is ready, as after a picture's first tick
+    show.SlideStep();
+    const size_t logged = s.effects.log.size();
+    for (int repeat = 0; repeat < 4; ++repeat) show.Command(ShowCommand::Next, true);
+    EXPECT_EQ(show.PendingCommands(), 0u);
+    EXPECT_EQ(show.CurrentPosition(), (shown + 1) % 8) << "tick " << tick;
+    shown = show.CurrentPosition();
+    ASSERT_GT(s.effects.log.size(), logged);
+    EXPECT_EQ(
+        std::count(s.effects.log.begin() + static_cast<ptrdiff_t>(logged), s.effects.log.end(), "plain"), 1);
+  }
+}
+
+// Every picture change runs the music check, also one that shows a picture of the history again.
+TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
+  // A player whose file has always just ended: every check opens the next track.
+  class EndedPlayer : public MediaPlayer {
+   public:
+    int opens = 0;
+    void SetFileName(const String&) override {}
+    void Open() override { ++opens; }
+    void Play() override {}
+    void Close() override {}
+    int64_t Position() override { return 1; }
+    int64_t Length() override { return 1; }
+    int32_t Error() override { return 0; }
+  };
+  WorkerShow s(5, 0, 0);
+  s.settings.fUseBGM = 1;
+  s.files.AddFile(u"C:\m\a.wav");
+  s.files.SetLines(kWork + u"ImgSlst3.lst", {u"C:\m\a.wav"});
+  EndedPlayer player;
+  Slideshow show = [&] {
+    s.worker = std::make_unique<WorkerPreparation>(Factory(s.gate, s.sizes));
+    SlideshowParts parts;
+    parts.host = &s.host;
+    parts.loader = &s.unusedLoader;
+    parts.effects = &s.effects;
+    parts.random = &s.random;
+    parts.player = &player;
+    parts.files = s.files.Files();
+    parts.preparation = s.worker.get();
+    return Slideshow(s.settings, std::move(parts));
+  }();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  int changes = 1;
+  for (ShowCommand command :
+       {ShowCommand::Next, ShowCommand::Next, ShowCommand::Previous, ShowCommand::Previous, ShowCommand::Next,
+        ShowCommand::Next, ShowCommand::Next}) {
+    s.worker->WaitIdle();
+    const int32_t before = show.CurrentPosition();
+    UntilStarted(show, s, command);
+    changes += show.CurrentPosition() != before;
+  }
+  EXPECT_EQ(changes, 8);
+  EXPECT_EQ(player.opens, changes);
 }
 
 // ---- Frames: the inline and the worker preparation give the same show ----
@@ -420,6 +550,62 @@ TEST(WorkerShow, FramesAreThoseOfTheShowThatPreparesInsideTheTick) {
       if (c.order == 0) EXPECT_GT(skips, 0);
     }
   }
+}
+
+// A random start tone is drawn at the picture's start, with its effect; the worker makes it ahead
+// from a copy of the generator once nothing else will draw before that start. Each picture's step
+// 0 then comes on its tick 0: with the worker done between the ticks, no tick waits and every
+// picture lasts exactly its ticks, whatever effect the one before it had.
+TEST(WorkerShow, ARandomStartToneLetsEveryPictureStartOnItsTickZero) {
+  FrameHost host(Size{320, 200});
+  host.seconds = 5;
+  Random random;
+  ImgContainer images;
+  EngineEffects effects(host.Screen(), random, images);
+  PatternLoader unused(false);
+  FakeFiles files;
+  const std::vector<String> list = Paths(6);
+  for (const String& path : list) files.AddFile(path);
+  files.SetLines(kWork + u"ImgSlst1.lst", list);
+  WorkerPreparation preparation([] { return std::make_unique<PatternTools>(); });
+  SaverSettings settings;
+  settings.WorkFolder = u"C:\\work";
+  settings.order = 0;
+  settings.postion = 1;  // random place: the forecast draws the position first
+  settings.StartImage = 5;
+  settings.jikan = 1;
+  settings.speed = 125;
+  settings.fUseBGM = 0;
+  SlideshowParts parts;
+  parts.host = &host;
+  parts.loader = &unused;
+  parts.effects = &effects;
+  parts.random = &random;
+  parts.files = files.Files();
+  parts.preparation = &preparation;
+  Slideshow show(settings, std::move(parts));
+  show.PrepareShow();
+  const int32_t ticksPerImage = show.Timing().TicksPerImage;
+  std::vector<int> lengths;  // ticks of each picture
+  int waiting = 0, length = 0;
+  bool started = false;
+  for (int tick = 0; tick < ticksPerImage * 40; ++tick) {
+    show.SlideStep();
+    preparation.WaitIdle();
+    if (show.Waiting()) {
+      waiting += started;
+      continue;
+    }
+    if (show.TickIndex() == 1 && started) {
+      lengths.push_back(length);
+      length = 0;
+    }
+    started = true;
+    ++length;
+  }
+  EXPECT_EQ(waiting, 0);
+  ASSERT_GT(lengths.size(), 30u);
+  for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(lengths[i], ticksPerImage) << "picture " << i + 1;
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+// The show's picture queue: which picture comes next and which came before, and their pictures
+// kept prepared, so that the tick, the time running out and the keys find them ready. It holds
+// the history of the pictures shown, the entry the tick waits for, the next entry prepared ahead
+// (known without a draw from the generator: the history's next while the user walks back, the
+// show's own entry deferred by the walk, or the next entry in turn or of the shuffled table), and
+// the picture before the current one. At most three prepared pictures are in hand: that one, the
+// current one (the tick's) and the next.
+//
+// Threads: the window's thread only. The preparation it hands its requests to may prepare them
+// on its worker.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/text.h"
+#include "shell/picture_preparation.h"
+#include "shell/show_history.h"
+
+namespace glimm {
+
+struct QueueEntry {
+  uint64_t ticket = 0;  // its request; 0 once its picture is in hand
+  int32_t position = 0;
+  String path;
+  // Set: a picture of the history shown again (plain, without a draw from the generator).
+  std::optional<size_t> historyIndex;
+  bool walkingBack = false;  // asked for by the Previous command
+  // The prepared picture, once taken from the preparation or kept from the screen.
+  std::shared_ptr<PreparedPicture> ready;
+
+  // The same picture of the same list position or history place.
+  bool SameAs(const QueueEntry& other) const {
+    return position == other.position && path == other.path && historyIndex == other.historyIndex;
+  }
+};
+
+class PictureQueue {
+ public:
+  // Makes the request for an entry (path, placement, layout, start tone); the queue gives it its
+  // ticket.
+  using RequestMaker = std::function<PrepareRequest(const QueueEntry&)>;
+  PictureQueue(PicturePreparation& preparation, RequestMaker makeRequest)
+      : preparation_(preparation), makeRequest_(std::move(makeRequest)) {}
+  ~PictureQueue();
+  PictureQueue(const PictureQueue&) = delete;
+  PictureQueue& operator=(const PictureQueue&) = delete;
+
+  ShowHistory& History() { return history_; }
+  const ShowHistory& History() const { return history_; }
+
+  // The entry the tick waits for, if any.
+  std::optional<QueueEntry>& Chosen() { return chosen_; }
+  // Chooses `entry` as the one to show: the one prepared ahead when it is that entry, else a new
+  // request (what was prepared ahead for another entry is dropped).
+  void Choose(const QueueEntry& entry);
+  // The picture of the chosen entry when it is ready (taken out of the queue), never waiting.
+  std::shared_ptr<PreparedPicture> TakeChosen();
+  // Whether the chosen entry's picture is ready.
+  bool ChosenReady() const { return chosen_ && Ready(*chosen_); }
+  // Forgets the chosen entry (its picture is freed).
+  void DropChosen();
+
+  // The next entry when no draw decides it: the history's next while walked back, else the show's
+  // own entry deferred by the walk.
+  std::optional<QueueEntry> KnownNext() const;
+  // The show's own choice that waits until the walk forward comes back to it.
+  std::optional<QueueEntry>& Deferred() { return deferred_; }
+
+  // Starts preparing `entry` as the next picture, unless it is already (what was prepared for
+  // another entry is dropped).
+  void PrepareNext(const QueueEntry& entry);
+  const std::optional<QueueEntry>& Next() const { return next_; }
+  // Whether the next entry's picture is ready.
+  bool NextReady() const { return next_ && Ready(*next_); }
+  // The next entry's picture taken into the queue's hands (it is ready), for work on it; null when
+  // there is none or it is not ready.
+  std::shared_ptr<PreparedPicture> HoldNext();
+  void DropNext();
+
+  // The picture of the history at `historyIndex` that was on the screen: kept as the picture before
+  // the current one, or after it (the user walked back), or freed when it is neither.
+  void KeepShown(size_t historyIndex, std::shared_ptr<PreparedPicture> picture);
+  // Keeps the picture before the current one prepared: the one kept, or a new request.
+  void PrepareBefore();
+  // Chooses the history's picture at `historyIndex`, walked back to: the one kept before when it is
+  // that picture, else a new request.
+  void Recall(size_t historyIndex, bool walkingBack);
+
+  // Frees a picture on the preparation's side (its pages take the system a while).
+  void Dispose(std::shared_ptr<const Bitmap> bitmap) { preparation_.Dispose(std::move(bitmap)); }
+  PicturePreparation& Preparation() { return preparation_; }
+  // Prepared pictures in hand or ready in the preparation (for tests and the soak).
+  int PicturesInHand() const;
+
+ private:
+  QueueEntry Request(const QueueEntry& entry);
+  bool Ready(const QueueEntry& entry) const;
+  std::shared_ptr<PreparedPicture> Take(QueueEntry& entry);
+  void Drop(std::optional<QueueEntry>& entry);
+  QueueEntry HistoryEntry(size_t index, bool walkingBack) const;
+
+  PicturePreparation& preparation_;
+  RequestMaker makeRequest_;
+  ShowHistory history_;
+  std::optional<QueueEntry> chosen_;
+  std::optional<QueueEntry> next_;
+  std::optional<QueueEntry> before_;
+  std::optional<QueueEntry> deferred_;
+};
+
+}  // namespace glimm
