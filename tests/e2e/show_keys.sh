@@ -23,7 +23,8 @@ for i in 0 1 2 3; do
   printf '%s\r\n' "$(winpath "$work/$i.bmp")" >> "$work/ImgSlst1.lst"
 done
 
-# start_show JIKAN: in-turn order, no effect (each picture is drawn whole on its first tick).
+# start_show JIKAN [EFFECT]: in-turn order, black start, no effect (each picture is drawn whole on
+# its first tick) or only EFFECT.
 start_show() {
   stop_wine
   rm -rf "$settings"
@@ -31,7 +32,7 @@ start_show() {
   {
     printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=%s\r\n' \
       "$(winpath "$work")" "$1"
-    for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
+    for e in $(seq 1 13); do printf 'effect%s=%s\r\n' "$e" "$([ "$e" = "${2:-}" ] && echo 1 || echo 0)"; done
     printf 'fDispFname=0\r\nfUseBGM=0\r\n'
   } > "$ini"
   start_scr /s
@@ -87,6 +88,56 @@ screenshot "$work/after-keys.png"
 is_running "$SCR_PID" || fail "the keys ended the screensaver"
 xdotool key a
 wait_exit "$SCR_PID" 15 || fail "a character key did not end the screensaver after the show keys"
+
+echo "case: Left, then Right within 0.3 s: the show goes forward again"
+start_show 60
+wait_picture 0 30 >/dev/null || fail "the first picture did not come"
+sleep 1
+press Right 1
+sleep 1
+press Right 2
+sleep 1
+xdotool key Left
+sleep 0.25
+xdotool key Right
+sleep 1.5
+[ "$(middle)" = "${colours[2]}" ] || fail "after Left and Right the middle shows $(middle), not ${names[2]}"
+echo "Left then Right -> ${names[2]}"
+
+echo "case: Right in the middle of a fade shows the next picture"
+start_show 20 7  # effect 7 only: each picture fades in from black over about 13 s
+sleep 4
+IFS=, read -r r g b <<<"$(middle)"
+[ "$r" -gt 0 ] && [ "$r" -lt 255 ] || fail "the first picture is not fading in (middle $r,$g,$b)"
+xdotool key Right
+ok=""
+for _ in $(seq 1 20); do
+  IFS=, read -r r g b <<<"$(middle)"
+  # Lime fading in over black: no red, some green.
+  if [ "$r" -eq 0 ] && [ "$g" -gt 0 ] && [ "$b" -eq 0 ]; then ok=1; break; fi
+  sleep 0.1
+done
+[ -n "$ok" ] || fail "Right in the middle of the fade did not bring the next picture (middle $(middle))"
+echo "Right mid-fade -> ${names[1]} fading in"
+
+echo "case: a held Right shows every picture it passes, never a black screen"
+start_show 20 2  # effect 2 only, from black
+wait_picture 0 30 >/dev/null || true
+sleep 2
+xdotool keydown Right
+black=0 worst=0 seen=""
+end=$(($(date +%s) + 4))
+while [ "$(date +%s)" -lt "$end" ]; do
+  colour=$(middle)
+  seen="$seen $colour"
+  if [ "$colour" = "0,0,0" ]; then black=$((black + 1)); else black=0; fi
+  [ "$black" -gt "$worst" ] && worst=$black
+done
+xdotool keyup Right
+echo "middle while Right was held:$seen"
+# One screenshot takes longer than a tick: two black ones in a row mean black for over a tick.
+[ "$worst" -lt 2 ] || fail "a held Right left the screen black for over a tick"
+[ "$(echo "$seen" | tr ' ' '\n' | sort -u | grep -vc '^0,0,0$')" -ge 3 ] || fail "a held Right did not move through the pictures"
 
 echo "case: Pause holds the picture, Pause again lets the show go on"
 start_show 2

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "bench_show_window_win32.h"
 #include "core/effect_count.h"
 #include "core/thread_probe.h"
 #include "imgcont/com_session.h"
@@ -154,55 +155,6 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-HWND MakeWindow(int width, int height) {
-  static const ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = BenchProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = L"GlimmBenchShow";
-    return RegisterClassExW(&wc);
-  }();
-  if (!atom) return nullptr;
-  return CreateWindowExW(WS_EX_TOPMOST, L"GlimmBenchShow", L"bench show", WS_POPUP, 0, 0, width, height,
-                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-// "1,7": only those effects; empty: all.
-SaverSettings ShowSettings(const String& folder, int32_t startImage, const std::string& effects) {
-  SaverSettings settings;
-  settings.WorkFolder = folder;
-  settings.howtosel = 0;
-  settings.SortType = 0;
-  settings.order = 0;
-  settings.postion = 2;              // fit: the photographs are larger than the screen
-  settings.StartImage = startImage;  // 5, random: made after the draw, while step 0 waits
-  settings.effect.fill(effects.empty());
-  for (size_t at = 0; at < effects.size();) {
-    const int n = std::atoi(effects.c_str() + at);
-    if (n >= 1 && n <= kEffectCount) settings.effect[static_cast<size_t>(n - 1)] = true;
-    const size_t comma = effects.find(',', at);
-    at = comma == std::string::npos ? effects.size() : comma + 1;
-  }
-  settings.jikan = 5;
-  settings.speed = 125;
-  settings.KoukaRitu = 66;
-  settings.fDispFname = 1;
-  settings.DispPosistion = 3;
-  settings.fDispSize = 1;
-  settings.fNowTime = 1;
-  settings.fUseBGM = false;
-  return settings;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
 int RunBenchShow(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
@@ -219,18 +171,18 @@ int RunBenchShow(const Args& args) {
   // Installed before the show's threads start: counts their wake-ups and times the hand-overs.
   static ThreadProbe probe;
   SetThreadProbe(&probe);
-  HWND window = MakeWindow(width, height);
+  HWND window = MakeBenchShowWindow(L"GlimmBenchShow", BenchProc, width, height);
   if (!window) {
     std::fprintf(stderr, "bench show: no window\n");
     return 1;
   }
   const String folder = Utf8ToString(positional[0]);
   ImgContainer& images = TheImgContainer();
-  auto show =
-      std::make_unique<ScreenShow>(window,
-                                   ShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
-                                                Option(args, "--effects", "")),
-                                   images, folder, !inlinePreparation);
+  auto show = std::make_unique<ScreenShow>(
+      window,
+      BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
+                        Option(args, "--effects", ""), 5),
+      images, folder, !inlinePreparation);
   Figures figures;
   std::vector<Clock::time_point> posted(1 << 16);
   BenchWindow state{show.get(), &figures, &posted};
