@@ -45,6 +45,9 @@ struct SaverSettings {
   int32_t fKoujyun{};
   int32_t SortType{};
   int32_t speed{};
+  // How the show uses several monitors (shell/monitor_plan.h): 0 the main one only, 1 its own
+  // pictures on each, 2 the same picture on all.
+  int32_t MonitorMode{};
   // Read by the dialog only.
   String LastFolder{};
   int32_t DispImgSize{};

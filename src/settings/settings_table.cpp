@@ -117,6 +117,7 @@ constexpr SaverSettingRow kSaverRows[] = {
     Int(u"fKoujyun", &Saver::fKoujyun, 0, 29),
     Int(u"SortType", &Saver::SortType, 0, 30),
     Int(u"speed", &Saver::speed, 125, 31),
+    Int(u"MonitorMode", &Saver::MonitorMode, 1, 39),  // after every key the dialog wrote before it
     DialogOnly(Text(u"LastFolder", &Saver::LastFolder, u"", 18)),
     DialogOnly(Int(u"DispImgSize", &Saver::DispImgSize, 0, 19)),
 };

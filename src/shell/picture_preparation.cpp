@@ -94,6 +94,11 @@ PreparedPicture PreparePicture(const PrepareRequest& request, PictureTools& tool
   return prepared;
 }
 
+uint64_t NewPrepareTicket() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
 bool DecoderOnlyTools::ToneConvert(Bitmap&, const Bitmap&, int) { return false; }
 
 void InlinePreparation::Request(PrepareRequest request) { done_.push_back(PreparePicture(request, tools_)); }

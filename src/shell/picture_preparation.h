@@ -67,6 +67,9 @@ class DecoderOnlyTools : public PictureTools {
 
 using PictureToolsFactory = std::function<std::unique_ptr<PictureTools>()>;
 
+// A ticket no other request of the process has: the shows of several monitors share one worker.
+uint64_t NewPrepareTicket();
+
 struct PrepareRequest {
   uint64_t ticket = 0;
   String path;

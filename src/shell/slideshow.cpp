@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "effects/start_tone.h"
+#include "shell/monitor_plan.h"
 #include "shell/placement.h"
 
 namespace glimm {
@@ -49,11 +50,13 @@ void Slideshow::PrepareShow() {
   }
 
   PrepareMusic();
-  parts_.random->Seed(static_cast<uint64_t>(host.SecondsSinceEpoch()));
+  parts_.random->Seed(SeedOf(static_cast<uint64_t>(host.SecondsSinceEpoch()), parts_.monitorIndex));
   if (settings_.fUseRandTbl != 0) {
     if (settings_.order != 0) ShuffleList(slideList_, *parts_.random);
     if (settings_.fBGMRandam != 0) ShuffleList(music_.BgmList, *parts_.random);
   }
+  // In turn, a further monitor starts its share of the list further on.
+  if (settings_.order == 0) cursor_.SlideIndex = FirstEntryOf(parts_.monitorIndex, parts_.monitorCount, slideCount_);
 
   host.StartTimer(settings_.speed);
   host.Screen().SetFont(
@@ -113,6 +116,7 @@ void Slideshow::RunMusicCheck() {
 void Slideshow::SlideStep() {
   movedSinceTick_ = false;
   ++ticks_;
+  FollowLeader();
   // A command kept until now runs instead of this tick's step (it steps itself).
   RunPendingCommands();
   if (movedSinceTick_) return;
@@ -132,6 +136,12 @@ void Slideshow::Step() {
   }
   if (tickIndex_ == 0) {
     if (!queue_->Chosen() && !toneTicket_) StartNextEntry();
+    if (!queue_->Chosen() && !toneTicket_) {
+      // Following a show that has shown nothing yet.
+      waiting_ = true;
+      stepReady_ = true;
+      return;
+    }
     if ((queue_->Chosen() && !StartChosenPicture()) || (toneTicket_ && !TakeStartTone())) {
       stepReady_ = true;
       return;
@@ -142,7 +152,11 @@ void Slideshow::Step() {
   if (toneInUse_) preparation_->Dispose(std::move(toneInUse_));
   DrawInfoText();
   parts_.effects->AfterTick();
-  tickIndex_ = tickIndex_ + 1 < timing_.TicksPerImage ? tickIndex_ + 1 : 0;
+  // A show that follows another changes its picture when that one does, not when its time is up.
+  if (tickIndex_ + 1 < timing_.TicksPerImage)
+    ++tickIndex_;
+  else if (!parts_.leader)
+    tickIndex_ = 0;
   PrefetchWhenKnown();
   ForecastStartTone();
   stepReady_ = true;
@@ -155,6 +169,10 @@ bool Slideshow::Revealing() const { return tickIndex_ != 0 && tickIndex_ <= timi
 void Slideshow::StartNextEntry() {
   RunMusicCheck();
   chosenOnTick_ = ticks_;
+  if (parts_.leader) {
+    if (followEntry_) queue_->Choose(*std::exchange(followEntry_, std::nullopt));
+    return;
+  }
   if (std::optional<QueueEntry> known = queue_->KnownNext()) {
     queue_->Deferred().reset();
     queue_->Choose(*known);
@@ -172,7 +190,7 @@ void Slideshow::ChooseNextEntry() {
 
 PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
   PrepareRequest request;
-  request.ticket = nextTicket_++;
+  request.ticket = NewPrepareTicket();
   request.path = entry.path;
   request.postion = settings_.postion;
   request.layoutWidth = layoutWidth_;
@@ -331,6 +349,9 @@ bool Slideshow::StartChosenPicture() {
     return false;
   }
   Leaving leaving = LetGoOfCurrent();
+  ++pictureStarts_;
+  currentEntry_ = entry;
+  currentEntry_.ready.reset();
   const int32_t r = entry.position;
   currentPosition_ = r;
   current_ = prepared;
@@ -460,7 +481,7 @@ void Slideshow::UseOrRequestStartTone(int toneCode, const QueueEntry& entry) {
   if (forecast && forecast->ticket != 0) preparation_->Discard(forecast->ticket);
   // Made on the worker too; step 0 waits for it.
   PrepareRequest request;
-  request.ticket = nextTicket_++;
+  request.ticket = NewPrepareTicket();
   request.toneCode = toneCode;
   request.screenBits = screenBits_;
   request.toneSource = picture_;
@@ -488,6 +509,16 @@ void Slideshow::UsePreparedTone(std::shared_ptr<const Bitmap> toned) {
 
 void Slideshow::PrefetchWhenKnown() {
   if (!preparation_->Background() || PictureOnItsWay()) return;
+  if (parts_.leader) {
+    // The leader's next picture, once it knows it.
+    const std::optional<QueueEntry>& next = parts_.leader->Queue().Next();
+    if (!next) return;
+    QueueEntry entry;
+    entry.position = next->position;
+    entry.path = next->path;
+    queue_->PrepareNext(entry);
+    return;
+  }
   if (std::optional<QueueEntry> known = queue_->KnownNext()) {
     queue_->PrepareNext(*known);
     return;
@@ -525,7 +556,7 @@ void Slideshow::ForecastStartTone() {
   forecast.toneCode = parts_.effects->ForecastStartTone(generator);
   if (forecast.toneCode >= 0) {
     PrepareRequest request;
-    request.ticket = nextTicket_++;
+    request.ticket = NewPrepareTicket();
     request.toneCode = forecast.toneCode;
     request.screenBits = screenBits_;
     request.toneSource = std::shared_ptr<const Bitmap>(picture, &picture->picture);
@@ -533,6 +564,19 @@ void Slideshow::ForecastStartTone() {
     preparation_->Request(std::move(request));
   }
   forecast_ = std::move(forecast);
+}
+
+void Slideshow::FollowLeader() {
+  if (!parts_.leader) return;
+  if (parts_.leader->PictureStarts() != followedStarts_) {
+    followedStarts_ = parts_.leader->PictureStarts();
+    const QueueEntry& shown = parts_.leader->CurrentEntry();
+    QueueEntry entry;
+    entry.position = shown.position;
+    entry.path = shown.path;
+    followEntry_ = entry;
+  }
+  if (followEntry_ && !PictureOnItsWay()) tickIndex_ = 0;
 }
 
 void Slideshow::DropForecast() {

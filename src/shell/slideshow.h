@@ -100,6 +100,13 @@ struct SlideshowParts {
   String settingsFolder;
   // Where pictures are prepared; null: at once, through `loader`, inside the tick.
   PicturePreparation* preparation = nullptr;
+  // The show of a further monitor: its number (1, 2, ...) of `monitorCount`. It seeds its own
+  // generator from the seed and its number, and in turn starts further on in the list.
+  int monitorIndex = 0;
+  int monitorCount = 1;
+  // Set: the show shows this show's pictures, each as soon as that show starts it, with its own
+  // placement, effect and start tone.
+  const class Slideshow* leader = nullptr;
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
@@ -130,6 +137,9 @@ class Slideshow {
   // Commands kept until they can be carried out.
   size_t PendingCommands() const { return pending_.size(); }
   const PictureQueue& Queue() const { return *queue_; }
+  // Pictures started so far, and the list entry of the one on the screen.
+  uint64_t PictureStarts() const { return pictureStarts_; }
+  const QueueEntry& CurrentEntry() const { return currentEntry_; }
 
   // Chooses the next entry and loads it at once: its position, or -1 when it failed.
   int32_t NextSlideIndex();
@@ -215,6 +225,8 @@ class Slideshow {
   // its step 0 comes on its tick 0.
   void ForecastStartTone();
   void DropForecast();
+  // A show that follows another: a new picture there starts one here.
+  void FollowLeader();
 
   SaverSettings settings_;
   SlideshowParts parts_;
@@ -249,7 +261,6 @@ class Slideshow {
   std::unique_ptr<PictureTools> loaderTools_;
   std::unique_ptr<PicturePreparation> ownPreparation_;
   PicturePreparation* preparation_ = nullptr;
-  uint64_t nextTicket_ = 1;
   std::unique_ptr<PictureQueue> queue_;
   uint64_t chosenOnTick_ = 0;  // when the entry the tick waits for was chosen
   // The start tone made with the picture, and the request for one made after the draw.
@@ -264,6 +275,11 @@ class Slideshow {
     uint64_t ticket = 0;
   };
   std::optional<Forecast> forecast_;
+
+  uint64_t pictureStarts_ = 0;
+  QueueEntry currentEntry_;
+  uint64_t followedStarts_ = 0;               // the leader's picture starts followed so far
+  std::optional<QueueEntry> followEntry_;     // the leader's picture to show next
 
   bool paused_ = false;
   bool movedSinceTick_ = false;  // a command moved to another picture since the last tick

@@ -1,0 +1,33 @@
+#pragma once
+
+// How the show uses several monitors (MonitorMode in section ImgSaver): 0 the show on one monitor
+// and the others black, 1 every monitor shows its own pictures, 2 every monitor shows the same
+// picture at the same time. The main show goes on the monitor that holds the pointer; the others
+// are numbered 1, 2, ... in the order the system lists them. Each of them has its own generator,
+// seeded from the main show's seed and its number; in turn they start further on in the list and
+// change their pictures later in the interval, so that no two monitors show the same picture and
+// the reveals do not all fall on the same ticks.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/geometry.h"
+
+namespace glimm {
+
+enum class MonitorMode { MainOnly = 0, OwnPictures = 1, SamePicture = 2 };
+
+// Unknown values act as 1.
+MonitorMode MonitorModeOf(int32_t value);
+
+// The index of the monitor that holds `pointer` (the first when none does), or -1 for none.
+int MainMonitor(const std::vector<Rect>& monitors, Point pointer);
+
+// The part a further monitor `index` (1 .. count - 1) of `count` takes in a show of `entries`
+// list entries: its first entry in turn, its generator's seed, and how long after the main show
+// its pictures change (a share of the picture's time), in milliseconds.
+int32_t FirstEntryOf(int index, int count, int32_t entries);
+uint64_t SeedOf(uint64_t mainSeed, int index);
+int32_t DelayOf(int index, int count, int32_t pictureMs, MonitorMode mode);
+
+}  // namespace glimm

@@ -1,0 +1,149 @@
+// The shows of several monitors: which monitor is the main one, where the others start in the
+// list, how they are seeded and when they change, and a show that follows the main one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "shell/monitor_plan.h"
+#include "shell/slideshow.h"
+#include "show_fakes.h"
+
+namespace glimm {
+namespace {
+
+using test::FakeEffects;
+using test::FakeFiles;
+using test::FakeHost;
+using test::FakeLoader;
+
+TEST(MonitorPlan, ModesAndTheMainMonitor) {
+  EXPECT_EQ(MonitorModeOf(0), MonitorMode::MainOnly);
+  EXPECT_EQ(MonitorModeOf(1), MonitorMode::OwnPictures);
+  EXPECT_EQ(MonitorModeOf(2), MonitorMode::SamePicture);
+  for (int32_t unknown : {-1, 3, 99}) EXPECT_EQ(MonitorModeOf(unknown), MonitorMode::OwnPictures);
+
+  // A landscape monitor with a portrait one to its right.
+  const std::vector<Rect> monitors{{0, 0, 1280, 800}, {1280, 0, 2080, 1280}};
+  EXPECT_EQ(MainMonitor(monitors, Point{10, 10}), 0);
+  EXPECT_EQ(MainMonitor(monitors, Point{1280, 900}), 1);
+  EXPECT_EQ(MainMonitor(monitors, Point{1279, 799}), 0);
+  EXPECT_EQ(MainMonitor(monitors, Point{-5, 900}), 0);  // nowhere: the first
+  EXPECT_EQ(MainMonitor({}, Point{0, 0}), -1);
+}
+
+TEST(MonitorPlan, FurtherMonitorsStartFurtherOnAndLaterInTheInterval) {
+  struct Case {
+    int index, count;
+    int32_t entries, first;
+  } cases[] = {{1, 2, 10, 5}, {1, 3, 10, 3}, {2, 3, 10, 6}, {1, 2, 1, 0}, {3, 4, 7, 5}, {0, 2, 10, 0}, {1, 2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.count));
+    EXPECT_EQ(FirstEntryOf(c.index, c.count, c.entries), c.first);
+  }
+  EXPECT_EQ(DelayOf(1, 2, 5000, MonitorMode::OwnPictures), 2500);
+  EXPECT_EQ(DelayOf(2, 3, 6000, MonitorMode::OwnPictures), 4000);
+  EXPECT_EQ(DelayOf(1, 2, 5000, MonitorMode::SamePicture), 0);  // they change together
+  EXPECT_EQ(SeedOf(1234, 0), 1234u);                           // the main show's own seed
+  std::set<uint64_t> seeds;
+  for (int i = 0; i < 8; ++i) seeds.insert(SeedOf(1234, i));
+  EXPECT_EQ(seeds.size(), 8u);
+}
+
+String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
+
+// One monitor's show over fakes; pictures are prepared inside the tick.
+struct MonitorShow {
+  FakeHost host;
+  FakeLoader loader;
+  FakeEffects effects;
+  Random random;
+  SaverSettings settings;
+
+  MonitorShow(FakeFiles& files, int count, int32_t order) {
+    settings.WorkFolder = u"C:\\work";
+    settings.order = order;
+    settings.fUseRandTbl = order;
+    settings.postion = 1;
+    settings.fNowTime = 0;
+    for (int i = 0; i < count; ++i) loader.sizes[PicturePath(i)] = Size{100 + i, 50};
+  }
+  Slideshow Make(FakeFiles& files, int index, int monitors, const Slideshow* leader = nullptr) {
+    SlideshowParts parts;
+    parts.host = &host;
+    parts.loader = &loader;
+    parts.effects = &effects;
+    parts.random = &random;
+    parts.files = files.Files();
+    parts.monitorIndex = index;
+    parts.monitorCount = monitors;
+    parts.leader = leader;
+    return Slideshow(settings, std::move(parts));
+  }
+};
+
+FakeFiles ListOf(int count) {
+  FakeFiles files;
+  std::vector<String> lines;
+  for (int i = 0; i < count; ++i) {
+    files.AddFile(PicturePath(i));
+    lines.push_back(PicturePath(i));
+  }
+  files.SetLines(u"C:\\work\\ImgSlst1.lst", lines);
+  return files;
+}
+
+TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
+  for (int32_t order : {0, 1}) {
+    SCOPED_TRACE(order ? "shuffled table" : "in turn");
+    FakeFiles files = ListOf(10);
+    MonitorShow mainSide(files, 10, order), secondSide(files, 10, order);
+    Slideshow main = mainSide.Make(files, 0, 2);
+    Slideshow second = secondSide.Make(files, 1, 2);
+    main.PrepareShow();
+    second.PrepareShow();
+    int same = 0;
+    for (int tick = 0; tick < 40 * 5; ++tick) {
+      main.SlideStep();
+      second.SlideStep();
+      same += main.CurrentPosition() >= 0 && main.SlideList()[static_cast<size_t>(main.CurrentPosition())] ==
+                                                 second.SlideList()[static_cast<size_t>(second.CurrentPosition())];
+    }
+    if (order == 0) {
+      EXPECT_EQ(same, 0);
+      EXPECT_EQ(second.CurrentPosition(), (main.CurrentPosition() + 5) % 10);
+    }
+    // The further monitor draws from a generator of its own.
+    EXPECT_NE(mainSide.random.Next(), secondSide.random.Next());
+  }
+}
+
+TEST(MonitorShows, AFollowerShowsTheMainShowsPictureWithItsOwnDraws) {
+  FakeFiles files = ListOf(6);
+  MonitorShow mainSide(files, 6, 0), followerSide(files, 6, 0);
+  Slideshow main = mainSide.Make(files, 0, 2);
+  Slideshow follower = followerSide.Make(files, 1, 2, &main);
+  main.PrepareShow();
+  follower.PrepareShow();
+  follower.SlideStep();  // nothing shown by the main show yet: it waits
+  EXPECT_TRUE(follower.Waiting());
+  for (int tick = 0; tick < 40 * 3 + 5; ++tick) {
+    main.SlideStep();
+    follower.SlideStep();
+    ASSERT_EQ(follower.CurrentPosition(), main.CurrentPosition()) << tick;
+    // Its own time never ends a picture: it holds the last tick until the main show changes.
+    if (main.TickIndex() != 0) EXPECT_EQ(follower.TickIndex(), main.TickIndex()) << tick;
+  }
+  // A key on the main show: the follower changes with it.
+  main.Command(ShowCommand::Next);
+  follower.SlideStep();
+  EXPECT_EQ(follower.CurrentPosition(), main.CurrentPosition());
+  // Each picture with an effect of its own choice.
+  const auto chosen = [](const FakeEffects& e) { return std::count(e.log.begin(), e.log.end(), "choose"); };
+  EXPECT_EQ(chosen(followerSide.effects), chosen(mainSide.effects));
+}
+
+}  // namespace
+}  // namespace glimm
