@@ -15,6 +15,7 @@
 #include "shell/about_box_win32.h"
 #include "shell/app_title.h"
 #include "shell/cover_windows_win32.h"
+#include "shell/monitor_shows_win32.h"
 
 namespace glimm {
 
@@ -24,9 +25,12 @@ constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
 constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
 constexpr UINT_PTR kTimer1 = kSlideTimerId;
 
-// The rectangle a maximised borderless window covers: the whole primary monitor.
-RECT PrimaryMonitorRect() {
-  HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+// The rectangle the form covers: the whole monitor that holds the pointer (the primary one when
+// the pointer is nowhere), so that the show is laid out for the monitor its window covers.
+RECT PointerMonitorRect() {
+  POINT pointer{0, 0};
+  GetCursorPos(&pointer);
+  HMONITOR monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   if (GetMonitorInfoW(monitor, &info)) return info.rcMonitor;
@@ -70,8 +74,10 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 }
 
 TGlimmMainForm::~TGlimmMainForm() {
-  // The covers and the show go before the window (the base destroys it).
+  // The covers and the shows go before the window (the base destroys it); the further monitors'
+  // shows before the main one, whose worker they share.
   covers_.reset();
+  monitorShows_.reset();
   show_.reset();
 }
 
@@ -80,7 +86,7 @@ void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
   // in any mode.
   RegisterWindowClass(kFormClass, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
                       LoadIconW(instance, MAKEINTRESOURCEW(1)), CS_DBLCLKS | CS_OWNDC, false);
-  const RECT r = PrimaryMonitorRect();
+  const RECT r = PointerMonitorRect();
   CreateWindowOf(kFormClass, WS_EX_APPWINDOW, WS_POPUP, FromWide(kFormCaption), nullptr, r.left, r.top,
                  r.right - r.left, r.bottom - r.top);
 }
@@ -133,9 +139,11 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DISPLAYCHANGE:
       if (covers_) covers_->FollowMonitors();
+      if (monitorShows_) monitorShows_->FollowMonitors();
       break;
     case WM_DESTROY:
       covers_.reset();
+      monitorShows_.reset();
       KillTimer(hwnd_, kTimer1);
       show_.reset();  // releases the window's DC and closes the music
       PostQuitMessage(0);
@@ -162,7 +170,14 @@ void TGlimmMainForm::PrepareShow() {
 void TGlimmMainForm::ShowForm() {
   // The covers come first, so that the form, made top-most when it shows, lies above them where
   // monitors overlap.
-  if (mode_ == RunMode::Screensaver) covers_ = std::make_unique<CoverWindows>(hwnd_);
+  if (mode_ == RunMode::Screensaver) {
+    const MonitorMode monitors = MonitorModeOf(settings_.MonitorMode);
+    if (monitors == MonitorMode::MainOnly || !show_)
+      covers_ = std::make_unique<CoverWindows>(hwnd_);
+    else
+      monitorShows_ = std::make_unique<MonitorShows>(hwnd_, *show_, settings_, images_,
+                                                     ExtractFileDir(iniFile_), monitors);
+  }
   ShowWindow(hwnd_, SW_SHOW);
 }
 
@@ -207,6 +222,7 @@ void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
   inStep_ = true;
   try {
     show_->Show().Command(command, repeat);
+    if (monitorShows_) monitorShows_->Command(command, repeat);
   } catch (const std::exception& e) {
     ShowCursor(TRUE);
     String text = Utf8ToString(e.what());

@@ -13,6 +13,7 @@
 namespace glimm {
 
 class CoverWindows;
+class MonitorShows;
 class ImgContainer;
 class ScreenShow;
 
@@ -58,7 +59,8 @@ class TGlimmMainForm : public WindowBase {
   bool closing_ = false;
   std::unique_ptr<ScreenShow> show_;
   // Black windows on the other monitors, screensaver mode only.
-  std::unique_ptr<CoverWindows> covers_;
+  std::unique_ptr<CoverWindows> covers_;        // MonitorMode 0: the other monitors black
+  std::unique_ptr<MonitorShows> monitorShows_;  // MonitorMode 1 and 2: a show on each
 };
 
 // Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.

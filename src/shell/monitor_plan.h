@@ -25,9 +25,10 @@ int MainMonitor(const std::vector<Rect>& monitors, Point pointer);
 
 // The part a further monitor `index` (1 .. count - 1) of `count` takes in a show of `entries`
 // list entries: its first entry in turn, its generator's seed, and how long after the main show
-// its pictures change (a share of the picture's time), in milliseconds.
+// its pictures change (a share of a picture's time, in the unit of `pictureTime`: its first
+// picture stays that much longer).
 int32_t FirstEntryOf(int index, int count, int32_t entries);
 uint64_t SeedOf(uint64_t mainSeed, int index);
-int32_t DelayOf(int index, int count, int32_t pictureMs, MonitorMode mode);
+int32_t DelayOf(int index, int count, int32_t pictureTime, MonitorMode mode);
 
 }  // namespace glimm

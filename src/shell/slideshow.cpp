@@ -20,6 +20,7 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
     ownPreparation_ = std::make_unique<InlinePreparation>(*loaderTools_);
     preparation_ = ownPreparation_.get();
   }
+  extraTicksLeft_ = parts_.firstPictureExtraTicks;
   queue_ = std::make_unique<PictureQueue>(*preparation_,
                                           [this](const QueueEntry& entry) { return MakeRequest(entry); });
 }
@@ -41,9 +42,12 @@ void Slideshow::PrepareShow() {
 
   BuildSlideList();
   if (slideCount_ <= 0) {
-    host.ShowPointer(true);
-    host.ShowWarning(kEmptyListText, kEmptyListCaption);
-    host.ShowPointer(false);
+    // Said once, by the main show.
+    if (parts_.monitorIndex == 0) {
+      host.ShowPointer(true);
+      host.ShowWarning(kEmptyListText, kEmptyListCaption);
+      host.ShowPointer(false);
+    }
   } else {
     eraseRect_ = Rect{};
     imageRect_ = Rect{};
@@ -56,7 +60,8 @@ void Slideshow::PrepareShow() {
     if (settings_.fBGMRandam != 0) ShuffleList(music_.BgmList, *parts_.random);
   }
   // In turn, a further monitor starts its share of the list further on.
-  if (settings_.order == 0) cursor_.SlideIndex = FirstEntryOf(parts_.monitorIndex, parts_.monitorCount, slideCount_);
+  if (settings_.order == 0)
+    cursor_.SlideIndex = FirstEntryOf(parts_.monitorIndex, parts_.monitorCount, slideCount_);
 
   host.StartTimer(settings_.speed);
   host.Screen().SetFont(
@@ -152,9 +157,12 @@ void Slideshow::Step() {
   if (toneInUse_) preparation_->Dispose(std::move(toneInUse_));
   DrawInfoText();
   parts_.effects->AfterTick();
-  // A show that follows another changes its picture when that one does, not when its time is up.
+  // A show that follows another changes its picture when that one does, not when its time is up;
+  // a further monitor's first picture stays its share of an interval longer.
   if (tickIndex_ + 1 < timing_.TicksPerImage)
     ++tickIndex_;
+  else if (pictureStarts_ == 1 && extraTicksLeft_ > 0)
+    --extraTicksLeft_;
   else if (!parts_.leader)
     tickIndex_ = 0;
   PrefetchWhenKnown();

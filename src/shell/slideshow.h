@@ -107,6 +107,9 @@ struct SlideshowParts {
   // Set: the show shows this show's pictures, each as soon as that show starts it, with its own
   // placement, effect and start tone.
   const class Slideshow* leader = nullptr;
+  // The first picture stays this many ticks longer, so that the pictures of the monitors change
+  // at different times.
+  int32_t firstPictureExtraTicks = 0;
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
@@ -277,9 +280,10 @@ class Slideshow {
   std::optional<Forecast> forecast_;
 
   uint64_t pictureStarts_ = 0;
+  int32_t extraTicksLeft_ = 0;
   QueueEntry currentEntry_;
-  uint64_t followedStarts_ = 0;               // the leader's picture starts followed so far
-  std::optional<QueueEntry> followEntry_;     // the leader's picture to show next
+  uint64_t followedStarts_ = 0;            // the leader's picture starts followed so far
+  std::optional<QueueEntry> followEntry_;  // the leader's picture to show next
 
   bool paused_ = false;
   bool movedSinceTick_ = false;  // a command moved to another picture since the last tick

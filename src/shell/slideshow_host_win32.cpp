@@ -11,19 +11,16 @@ WindowSlideshowHost::WindowSlideshowHost(HWND window)
     : window_(window), dc_(window), canvas_(std::make_unique<GdiCanvas>(dc_.Get())) {}
 
 Rect WindowSlideshowHost::LayoutArea() {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &info))
+    return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  // The pointer over this monitor's task bar lies outside its work area: the whole monitor is used.
   POINT cursor{};
-  if (GetCursorPos(&cursor)) {
-    if (HMONITOR monitor = MonitorFromPoint(cursor, MONITOR_DEFAULTTONULL)) {
-      MONITORINFO info{};
-      info.cbSize = sizeof(info);
-      // The pointer over the task bar lies outside every work area: the whole screen is used.
-      if (GetMonitorInfoW(monitor, &info) && PtInRect(&info.rcWork, cursor)) {
-        const RECT& r = info.rcWork;
-        return Rect{r.left, r.top, r.right, r.bottom};
-      }
-    }
-  }
-  return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const bool overTaskBar =
+      GetCursorPos(&cursor) && PtInRect(&info.rcMonitor, cursor) && !PtInRect(&info.rcWork, cursor);
+  const RECT& r = overTaskBar ? info.rcMonitor : info.rcWork;
+  return Rect{r.left, r.top, r.right, r.bottom};
 }
 
 int WindowSlideshowHost::ScreenBits() {
@@ -58,19 +55,28 @@ int64_t WindowSlideshowHost::SecondsSinceEpoch() { return static_cast<int64_t>(s
 
 void WindowSlideshowHost::Beep() { MessageBeep(MB_OK); }
 
-namespace {
-
-SlideshowParts MakeParts(SlideshowHost& host, Random& random, ShowEffects& effects, SlideLoader& loader,
-                         MediaPlayer& player, PicturePreparation* preparation, const String& settingsFolder) {
+SlideshowParts ScreenShow::Parts(ScreenShow& self, PicturePreparation* preparation, bool music,
+                                 const String& settingsFolder) {
   SlideshowParts parts;
-  parts.host = &host;
-  parts.random = &random;
-  parts.effects = &effects;
-  parts.loader = &loader;
-  parts.player = &player;
+  parts.host = &self.host_;
+  parts.random = &self.random_;
+  parts.effects = &self.effects_;
+  parts.loader = &self.loader_;
+  parts.player = music ? &self.player_ : nullptr;
   parts.files = RealShowFiles();
   parts.settingsFolder = settingsFolder;
   parts.preparation = preparation;
+  return parts;
+}
+
+namespace {
+
+SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, const Slideshow* leader,
+                           int32_t firstPictureExtraTicks) {
+  parts.monitorIndex = index;
+  parts.monitorCount = count;
+  parts.leader = leader;
+  parts.firstPictureExtraTicks = firstPictureExtraTicks;
   return parts;
 }
 
@@ -83,7 +89,15 @@ ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer&
       loader_(images),
       preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
                                    : nullptr),
-      show_(settings,
-            MakeParts(host_, random_, effects_, loader_, player_, preparation_.get(), settingsFolder)) {}
+      show_(settings, Parts(*this, preparation_.get(), true, settingsFolder)) {}
+
+ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
+                       const String& settingsFolder, ScreenShow& main, int index, int count, bool follow,
+                       int32_t firstPictureExtraTicks)
+    : host_(window),
+      effects_(host_.Screen(), random_, images),
+      loader_(images),
+      show_(settings, WithMonitor(Parts(*this, main.preparation_.get(), false, settingsFolder), index, count,
+                                  follow ? &main.show_ : nullptr, firstPictureExtraTicks)) {}
 
 }  // namespace glimm

@@ -21,7 +21,9 @@ inline constexpr UINT_PTR kSlideTimerId = 1;
 
 class WindowSlideshowHost : public SlideshowHost {
  public:
-  // Keeps the window's DC for the life of the show: the effects draw on it every tick.
+  // Keeps the window's DC for the life of the show: the effects draw on it every tick. The layout
+  // area is the work area of the window's monitor (the main show's window lies on the monitor
+  // that holds the pointer).
   explicit WindowSlideshowHost(HWND window);
   WindowSlideshowHost(const WindowSlideshowHost&) = delete;
   WindowSlideshowHost& operator=(const WindowSlideshowHost&) = delete;
@@ -51,6 +53,10 @@ class ScreenShow {
   // prepareOnWorker false: pictures are decoded inside the tick (benchmarks compare the two).
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
              bool prepareOnWorker = true);
+  // The show of a further monitor (`index` of `count`): it shares the main show's worker, plays no
+  // music, and follows the main show's pictures when `follow` is set.
+  ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
+             ScreenShow& main, int index, int count, bool follow, int32_t firstPictureExtraTicks);
 
   void PrepareShow() { show_.PrepareShow(); }
   void SlideStep() { show_.SlideStep(); }
@@ -66,6 +72,9 @@ class ScreenShow {
   // Decodes and fits the pictures on a thread of its own, so the window answers input meanwhile.
   std::unique_ptr<WorkerPreparation> preparation_;
   Slideshow show_;
+
+  static SlideshowParts Parts(ScreenShow& self, PicturePreparation* preparation, bool music,
+                              const String& settingsFolder);
 };
 
 }  // namespace glimm

@@ -16,11 +16,11 @@ convert -size 1280x800 xc:'#808080' "$work/desktop.png"
 display -window root "$work/desktop.png" || true  # the check below tells whether it took
 GLIMMTOOL="$BUILD_DIR/glimmtool.exe"
 
-fresh_settings() {  # one picture, centred, shown for a long time
+fresh_settings() {  # one picture, centred, shown for a long time; the other monitor black (MonitorMode 0)
   stop_wine
   rm -rf "$settings"
   mkdir -p "$settings"
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\npostion=0\r\njikan=90\r\nKoukaRitu=10\r\n' "$(winpath "$work")" > "$ini"
+  printf '[ImgSaver]\r\nWorkFolder=%s\r\npostion=0\r\njikan=90\r\nKoukaRitu=10\r\nMonitorMode=0\r\n' "$(winpath "$work")" > "$ini"
   printf '%s\r\n' "$(winpath "$work/one.bmp")" > "$work/ImgSlst1.lst"
 }
 

@@ -38,7 +38,8 @@ TEST(MonitorPlan, FurtherMonitorsStartFurtherOnAndLaterInTheInterval) {
   struct Case {
     int index, count;
     int32_t entries, first;
-  } cases[] = {{1, 2, 10, 5}, {1, 3, 10, 3}, {2, 3, 10, 6}, {1, 2, 1, 0}, {3, 4, 7, 5}, {0, 2, 10, 0}, {1, 2, 0, 0}};
+  } cases[] = {{1, 2, 10, 5}, {1, 3, 10, 3}, {2, 3, 10, 6}, {1, 2, 1, 0},
+               {3, 4, 7, 5},  {0, 2, 10, 0}, {1, 2, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.count));
     EXPECT_EQ(FirstEntryOf(c.index, c.count, c.entries), c.first);
@@ -46,7 +47,7 @@ TEST(MonitorPlan, FurtherMonitorsStartFurtherOnAndLaterInTheInterval) {
   EXPECT_EQ(DelayOf(1, 2, 5000, MonitorMode::OwnPictures), 2500);
   EXPECT_EQ(DelayOf(2, 3, 6000, MonitorMode::OwnPictures), 4000);
   EXPECT_EQ(DelayOf(1, 2, 5000, MonitorMode::SamePicture), 0);  // they change together
-  EXPECT_EQ(SeedOf(1234, 0), 1234u);                           // the main show's own seed
+  EXPECT_EQ(SeedOf(1234, 0), 1234u);                            // the main show's own seed
   std::set<uint64_t> seeds;
   for (int i = 0; i < 8; ++i) seeds.insert(SeedOf(1234, i));
   EXPECT_EQ(seeds.size(), 8u);
@@ -108,8 +109,9 @@ TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
     for (int tick = 0; tick < 40 * 5; ++tick) {
       main.SlideStep();
       second.SlideStep();
-      same += main.CurrentPosition() >= 0 && main.SlideList()[static_cast<size_t>(main.CurrentPosition())] ==
-                                                 second.SlideList()[static_cast<size_t>(second.CurrentPosition())];
+      same += main.CurrentPosition() >= 0 &&
+              main.SlideList()[static_cast<size_t>(main.CurrentPosition())] ==
+                  second.SlideList()[static_cast<size_t>(second.CurrentPosition())];
     }
     if (order == 0) {
       EXPECT_EQ(same, 0);

@@ -1,0 +1,194 @@
+#include "shell/monitor_shows_win32.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/wide_win32.h"
+#include "shell/app_title.h"
+
+namespace glimm {
+
+namespace {
+
+constexpr wchar_t kMonitorShowClass[] = L"TGlimmMonitorForm";
+constexpr UINT_PTR kStartTimerId = 2;  // starts a further monitor's show once its window is up
+
+Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
+  reinterpret_cast<std::vector<Rect>*>(data)->push_back(ToRect(*rect));
+  return TRUE;
+}
+
+// The monitors as the system lists them, the main window's left out (the one that holds most of
+// it), each once.
+std::vector<Rect> FurtherMonitors(HWND main) {
+  std::vector<Rect> all;
+  EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&all));
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  Rect mainRect;
+  if (GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &info))
+    mainRect = ToRect(info.rcMonitor);
+  std::vector<Rect> further;
+  for (const Rect& r : all) {
+    bool seen = r == mainRect;
+    for (const Rect& f : further) seen = seen || f == r;
+    if (!seen) further.push_back(r);
+  }
+  return further;
+}
+
+void RegisterMonitorShowClass(HINSTANCE instance, WNDPROC proc) {
+  WNDCLASSEXW wc{};
+  if (GetClassInfoExW(instance, kMonitorShowClass, &wc)) return;
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_OWNDC;  // each show keeps its window's DC
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = nullptr;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kMonitorShowClass;
+  RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+struct MonitorShows::Window {
+  HWND hwnd = nullptr;
+  HWND main = nullptr;
+  std::unique_ptr<ScreenShow> show;
+  bool started = false;
+  bool inStep = false;
+};
+
+MonitorShows::MonitorShows(HWND mainWindow, ScreenShow& main, const SaverSettings& settings,
+                           ImgContainer& images, const String& settingsFolder, MonitorMode mode)
+    : main_(mainWindow),
+      mainShow_(main),
+      settings_(settings),
+      images_(images),
+      settingsFolder_(settingsFolder),
+      mode_(mode) {
+  RegisterMonitorShowClass(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(main_, GWLP_HINSTANCE)), WindowProc);
+  Open();
+}
+
+MonitorShows::~MonitorShows() { Close(); }
+
+void MonitorShows::FollowMonitors() {
+  Close();
+  Open();
+}
+
+void MonitorShows::Open() {
+  const std::vector<Rect> monitors = FurtherMonitors(main_);
+  const int count = static_cast<int>(monitors.size()) + 1;
+  const int32_t ticksPerImage = mainShow_.Show().Timing().TicksPerImage;
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(main_, GWLP_HINSTANCE));
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const Rect& r = monitors[i];
+    auto window = std::make_unique<Window>();
+    window->main = main_;
+    // Not owned by the main window (an owned window always lies above its owner, and monitors may
+    // overlap): a tool window, so it gets no task bar button. It takes no activation, so the keys
+    // keep going to the main window.
+    window->hwnd =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMonitorShowClass, L"", WS_POPUP,
+                        r.left, r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
+    if (!window->hwnd) continue;
+    const int index = static_cast<int>(i) + 1;
+    // Its first picture comes with the main show's and stays its share of an interval longer.
+    window->show = std::make_unique<ScreenShow>(window->hwnd, settings_, images_, settingsFolder_, mainShow_,
+                                                index, count, mode_ == MonitorMode::SamePicture,
+                                                DelayOf(index, count, ticksPerImage, mode_));
+    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
+    ShowWindow(window->hwnd, SW_SHOWNOACTIVATE);
+    SetTimer(window->hwnd, kStartTimerId, USER_TIMER_MINIMUM, nullptr);
+    windows_.push_back(std::move(window));
+  }
+}
+
+void MonitorShows::Close() {
+  for (auto& window : windows_) {
+    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
+    KillTimer(window->hwnd, kSlideTimerId);
+    KillTimer(window->hwnd, kStartTimerId);
+    window->show.reset();  // releases the window's DC before the window goes
+    DestroyWindow(window->hwnd);
+  }
+  windows_.clear();
+}
+
+void MonitorShows::Command(ShowCommand command, bool repeat) {
+  if (mode_ != MonitorMode::OwnPictures) return;
+  for (auto& window : windows_) {
+    if (!window->started || window->inStep) continue;
+    window->inStep = true;
+    window->show->Show().Command(command, repeat);
+    window->inStep = false;
+  }
+}
+
+LRESULT CALLBACK MonitorShows::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_TIMER:
+      if (!window || window->inStep) return 0;
+      if (wp == kStartTimerId) {
+        KillTimer(hwnd, kStartTimerId);
+        window->inStep = true;
+        window->show->PrepareShow();  // starts the show's own timer
+        window->started = true;
+        window->inStep = false;
+        return 0;
+      }
+      if (wp != kSlideTimerId || !window->started || !window->show->StepReady()) return 0;
+      window->inStep = true;
+      try {
+        window->show->SlideStep();
+      } catch (const std::exception& e) {
+        // As on the main window: reported, and this show takes no further step.
+        ShowCursor(TRUE);
+        const String text = Utf8ToString(e.what());
+        MessageBoxW(hwnd, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
+        return 0;
+      }
+      window->inStep = false;
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_CHAR:
+      // The main window applies its exit rules: moves count together over all windows. Mouse
+      // positions are the window's own; the rules count moves, not places.
+      if (window) SendMessageW(window->main, msg, wp, lp);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_SETCURSOR:
+      SetCursor(nullptr);
+      return TRUE;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_SYSCOMMAND:
+      if ((wp & 0xFFF0) == SC_SCREENSAVE) return 0;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace glimm

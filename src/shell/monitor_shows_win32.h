@@ -1,0 +1,52 @@
+#pragma once
+
+// The shows of the further monitors (MonitorMode 1 and 2): one borderless, top-most window
+// without a pointer on every monitor but the main show's, covering it in its own physical pixels,
+// each with a show of its own (its layout area, placement, effect, start tone and overlay) that
+// shares the main show's worker. Their input goes to the main show's window, whose exit rules
+// decide as if it had happened there; the keys reach them through the main form.
+//
+// Threads: the window's thread only (the windows belong to it, and so do their shows).
+
+#include <memory>
+#include <vector>
+
+// Before any header that includes <windows.h> itself (see slideshow_host_win32.h).
+#include "shell/slideshow_host_win32.h"
+#include "shell/monitor_plan.h"
+
+namespace glimm {
+
+class MonitorShows {
+ public:
+  // One show for every monitor but the one that holds most of `mainWindow`.
+  MonitorShows(HWND mainWindow, ScreenShow& main, const SaverSettings& settings, ImgContainer& images,
+               const String& settingsFolder, MonitorMode mode);
+  ~MonitorShows();
+  MonitorShows(const MonitorShows&) = delete;
+  MonitorShows& operator=(const MonitorShows&) = delete;
+
+  // After WM_DISPLAYCHANGE: the windows and their shows are made anew for the monitors as they
+  // are now.
+  void FollowMonitors();
+  // A key's command, for every show that takes its own (mode 1; in mode 2 they follow the main
+  // show).
+  void Command(ShowCommand command, bool repeat);
+  size_t Count() const { return windows_.size(); }
+
+ private:
+  struct Window;
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void Open();
+  void Close();
+
+  HWND main_;
+  ScreenShow& mainShow_;
+  SaverSettings settings_;
+  ImgContainer& images_;
+  String settingsFolder_;
+  MonitorMode mode_;
+  std::vector<std::unique_ptr<Window>> windows_;
+};
+
+}  // namespace glimm
