@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/thread_priority.h"
 #include "core/thread_probe.h"
 
 namespace glimm {
@@ -60,6 +61,7 @@ void BackgroundJob::Wait() {
 }
 
 void BackgroundJob::Run() {
+  SetThisThreadRole(ThreadRole::Helper);
   std::unique_lock<WaitLock> lock(lock_);
   for (;;) {
     CountWakeUps(jobCame_.Wait(lock, [this] { return work_ != nullptr || stop_; }));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/thread_priority.h"
 #include "core/thread_probe.h"
 #include "core/thread_stop.h"
 #include "imgcont/tone.h"
@@ -191,6 +192,7 @@ void WorkerPreparation::WaitIdle() {
 }
 
 void WorkerPreparation::Run(PictureToolsFactory makeTools) {
+  SetThisThreadRole(ThreadRole::Worker);
   ThreadStopScope stopScope(stopNow_);
   std::unique_ptr<PictureTools> tools = makeTools ? makeTools() : nullptr;
   std::unique_lock<WaitLock> lock(lock_);
