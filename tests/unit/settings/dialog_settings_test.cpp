@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "core/ini_file.h"
 #include "dialog_test_support.h"
 #include "settings/settings_dialog_model.h"
@@ -76,6 +80,34 @@ TEST_F(DialogSettingsTest, OkWithoutChangesWritesTheTablesDialogDefaultsInTheTab
   const std::vector<uint8_t> written = IniFile::Load(IniPath()).ToBytes();
   const std::vector<uint8_t> wanted = expected.ToBytes();
   EXPECT_EQ(std::string(written.begin(), written.end()), std::string(wanted.begin(), wanted.end()));
+}
+
+// The keys of section "ImgSaver", in the order in which they stand in the file.
+std::vector<std::string> KeysInOrder(const std::string& text) {
+  std::vector<std::string> keys;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) keys.push_back(line.substr(0, equals));
+  }
+  return keys;
+}
+
+// The dialog's documented write order, written out here instead of taken from the settings table,
+// so that a row placed wrongly in the table (or one that takes another's place) shows up.
+TEST_F(DialogSettingsTest, OkWritesTheDialogsKeysInTheDocumentedOrder) {
+  const std::vector<std::string> documented = {
+      "order",      "postion",  "howtosel",   "StartImage", "jikan",       "effect1",       "effect2",
+      "effect3",    "effect4",  "effect5",    "effect6",    "effect7",     "effect8",       "effect9",
+      "effect10",   "effect11", "effect12",   "effect13",   "LastFolder",  "DispImgSize",   "sorted",
+      "fDispFname", "fUseBGM",  "fBGMRandam", "ChgMode",    "fMouseCheck", "KoukaRitu",     "fUseRandTbl",
+      "fKeyCheck",  "fKoujyun", "SortType",   "speed",      "fDispSize",   "fDispFullPath", "fNowTime",
+      "FontName",   "FontSize", "FontColor",  "FontStyle"};
+  SettingsDialogModel& m = Open();
+  ASSERT_TRUE(m.WriteControlsToSettings());
+  std::vector<std::string> written = KeysInOrder(folder.ReadText("Glimm64S.ini"));
+  EXPECT_EQ(written, documented);
 }
 
 TEST_F(DialogSettingsTest, EffectTimeIsShownAndStoredWithinTenToNinety) {
