@@ -49,7 +49,7 @@ bool TonePalettised(Bitmap& target, const Bitmap& source, int kind) {
   Bitmap toned(source);
   if (toned.Empty() != source.Empty() || toned.Format() != source.Format()) return false;
   std::vector<PaletteEntry> palette = source.Palette();
-  size_t limit = size_t{1} << FormatBitCount(source.Format());
+  size_t limit = size_t{1} << FormatStorageBits(source.Format());
   palette.resize(std::min(palette.size(), limit));
   for (PaletteEntry& e : palette) e = ToneColor(kind, GreyLevel(e.blue, e.green, e.red));
   toned.SetPalette(std::move(palette));
