@@ -84,7 +84,7 @@ bool SettingsDialogWindow::Create(HWND owner, const String& caption) {
   // Centred on the screen that holds the owner (or the primary screen).
   CentreOnMonitor(hwnd_, owner, MonitorArea::Work);
   // The monitor there may have another DPI than the one the window was created on.
-  if (DpiOfWindow(hwnd_) != dpi_) ApplyDpi(DpiOfWindow(hwnd_), nullptr);
+  if (DpiOfWindow(hwnd_) != dpi_) ApplyDpi(DpiOfWindow(hwnd_));
   return true;
 }
 
@@ -93,13 +93,9 @@ int SettingsDialogWindow::ShowModal(HWND owner) {
   return RunModal(owner);
 }
 
-void SettingsDialogWindow::ApplyDpi(int dpi, const RECT* suggested) {
+void SettingsDialogWindow::ApplyDpi(int dpi) {
   dpi_ = dpi;
   Layout();
-  if (suggested) {
-    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   Refresh();
 }
 
@@ -182,22 +178,14 @@ LRESULT SettingsDialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
-    case WM_DPICHANGED:
-      ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-      return 0;
     case WM_PAINT:
       PaintBottomPanel();
-      return 0;
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    case WM_CLOSE:
-      EndModal(IDCANCEL);
       return 0;
     case WM_DESTROY:
       DragAcceptFiles(hwnd_, FALSE);
       break;
   }
-  return WindowBase::HandleMessage(message, wParam, lParam);
+  return ModalDialogBase::HandleMessage(message, wParam, lParam);
 }
 
 void SettingsDialogWindow::OnCommand(int id, int code, HWND control) {
