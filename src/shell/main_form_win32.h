@@ -41,6 +41,10 @@ class TGlimmMainForm : public WindowBase {
   // The keys that steer the show (arrows, Pause, media keys): true when the key is one of them.
   bool FormKeyDown(UINT key, bool autoRepeat);
   void RunShowCommand(ShowCommand command);
+  // Runs a step of the show (a tick or a command); an exception in it is reported in a message box
+  // and leaves InStep set, so that no further step runs.
+  template <typename Step>
+  void RunStep(Step step);
   bool FormCloseQuery();
   void Timer1Timer();
   void Close();
