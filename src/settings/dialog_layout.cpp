@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace glimm {
 
@@ -117,9 +118,50 @@ constexpr ControlSpec kControls[] = {
     {kIdCheckBox12, K::Check, C::PageBGM, 0, R(334, 208, 57, 17), u"ソート", nullptr, false, 0},
 };
 
+struct RadioItems {
+  int groupId;
+  int items;
+};
+
+constexpr RadioItems kRadioItems[] = {{kIdRGPostion, kPositionItems},
+                                      {kIdRGOrder, kOrderItems},
+                                      {kIdRBSort, kSortItems},
+                                      {kIdRGStartImage, kStartImageItems},
+                                      {kIdRGhHowtosel, kHowtoselItems}};
+
+constexpr int CaptionLines(const char16_t* caption) {
+  int lines = 1;
+  for (const char16_t* c = caption; *c; ++c)
+    if (*c == u'\n') ++lines;
+  return lines;
+}
+
+// Every radio group of the layout has as many items in its caption (after the title line) as its
+// constant says, and every constant belongs to a radio group.
+constexpr bool RadioItemsMatchTheCaptions() {
+  int groups = 0;
+  for (const ControlSpec& c : kControls) {
+    if (c.kind != K::RadioGroup) continue;
+    ++groups;
+    bool found = false;
+    for (const RadioItems& r : kRadioItems)
+      if (r.groupId == c.id) found = CaptionLines(c.caption) - 1 == r.items;
+    if (!found) return false;
+  }
+  return groups == static_cast<int>(std::size(kRadioItems));
+}
+
+static_assert(RadioItemsMatchTheCaptions(), "a radio group's item count differs from its caption");
+
 }  // namespace
 
 std::span<const ControlSpec> SettingsDialogControls() { return kControls; }
+
+int RadioItemCount(int groupId) {
+  for (const RadioItems& r : kRadioItems)
+    if (r.groupId == groupId) return r.items;
+  return 0;
+}
 
 const ControlSpec* FindControl(int id) {
   for (const ControlSpec& c : kControls)

@@ -50,9 +50,10 @@ class SettingsDialogModel {
   // Controls of "画像表示設定".
   void SetOrder(int index);  // RGOrderClick
   void SetSortType(int index);
-  void CBKoujyunClick();            // after the box toggled
-  void SetKoukaRitu(int position);  // TBKoukaRituChange
-  String KoukaLabel() const;        // LbKouka1
+  void CBKoujyunClick();                // after the box toggled
+  void CBKoujyunToggled(bool checked);  // the box toggles to `checked`, then CBKoujyunClick
+  void SetKoukaRitu(int position);      // TBKoukaRituChange
+  String KoukaLabel() const;            // LbKouka1
   void BTAllSelectClick(bool select);
   void SB_SetFontClick();
   String FontSampleText() const;  // ST_Font

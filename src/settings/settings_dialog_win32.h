@@ -72,8 +72,6 @@ class SettingsDialogWindow : public ModalDialogBase {
   void OnTrackBar();
   void OnOk();
   void OnSpinDelta(int delta);
-  void OnRadio(int id);
-  void OnCheck(int id, bool checked);
   void PullEdTime(bool clamp);
   void PullSelection(EntryList& list, int id);
   void ShowList(const EntryList& list, int id, unsigned& revision);
