@@ -32,23 +32,14 @@ std::vector<String> Paths(int count) {
 }
 
 // A show over fakes whose pictures a gated worker prepares.
-struct WorkerShow {
-  FakeHost host;
-  FakeEffects effects;
-  FakeFiles files;
-  Random random;
-  SaverSettings settings;
+struct WorkerShow : test::FakeShow {
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
   std::map<String, Size> sizes;
   std::unique_ptr<WorkerPreparation> worker;
-  test::FakeLoader unusedLoader;
 
   WorkerShow(int pictures, int32_t order, int32_t fUseRandTbl) {
-    settings.WorkFolder = u"C:\\work";
     settings.order = order;
     settings.fUseRandTbl = fUseRandTbl;
-    settings.postion = 0;
-    settings.fNowTime = 0;
     for (const String& path : Paths(pictures)) {
       files.AddFile(path);
       // Widths 101, 102, ...: counted before the entry is made, so that no compiler's order of
@@ -56,18 +47,12 @@ struct WorkerShow {
       const int width = 101 + static_cast<int>(sizes.size());
       sizes[path] = Size{width, 50};
     }
-    files.SetLines(kWork + u"ImgSlst1.lst", Paths(pictures));
+    ListFiles(Paths(pictures));
   }
+  // The pictures come from the gated worker; the fake loader is never asked.
   Slideshow Make() {
     worker = std::make_unique<WorkerPreparation>(Factory(gate, sizes));
-    SlideshowParts parts;
-    parts.host = &host;
-    parts.loader = &unusedLoader;
-    parts.effects = &effects;
-    parts.random = &random;
-    parts.files = files.Files();
-    parts.preparation = worker.get();
-    return Slideshow(settings, std::move(parts));
+    return FakeShow::Make(worker.get());
   }
   size_t Loads() {
     std::lock_guard<std::mutex> lock(gate->mutex);
