@@ -91,7 +91,9 @@ class EffectEngine {
   // itself, with the same result).
   void AfterTick();
   // Returns once no work is running on the helper thread: before anything else changes the
-  // picture or draws from the generator. Every call into the engine does this first.
+  // picture or draws from the generator. The engine's calls that use what the helper works on
+  // (SetOptions, ChooseEffect, SetEffectType, RunEffectStep, ChooseStartTone, ScreenDrawnOver)
+  // do this first; SetTiming, SetTrace, SetPreparedTone and RealizeSlidePalette do not.
   void Settle();
 
   // Selects and realises the picture's palette on a screen of 8 bits or fewer.
