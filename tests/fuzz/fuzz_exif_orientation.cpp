@@ -2,6 +2,7 @@
 // an answer that only depends on bytes it checked, and the same reading of a TIFF structure
 // whether it comes bare or inside a JPEG's Exif block, a PNG's eXIf chunk or a WebP's EXIF chunk.
 
+#include <cstring>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -74,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input as the TIFF structure of each container's Exif block, when it fits in one.
   if (size <= 0xFFFF - 2 - 6) FUZZ_CHECK(glimm::ReadJpegOrientation(AsJpegExifBlock(bytes)) == tiff);
   FUZZ_CHECK(glimm::ReadPngOrientation(AsPngExifChunk(bytes)) == tiff);
-  FUZZ_CHECK(glimm::ReadWebpOrientation(AsWebpExifChunk(bytes)) == tiff);
+  // A WebP's EXIF chunk may start with the "Exif\0\0" of a JPEG block; the structure follows it.
+  const bool prefixed = size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0;
+  const int webpTiff = prefixed ? glimm::ReadTiffOrientation(bytes.subspan(6)) : tiff;
+  FUZZ_CHECK(glimm::ReadWebpOrientation(AsWebpExifChunk(bytes)) == webpTiff);
   FUZZ_CHECK(glimm::ReadContainerOrientation(AsPngExifChunk(bytes)) == tiff);
   return 0;
 }
