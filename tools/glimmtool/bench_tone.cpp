@@ -52,6 +52,8 @@ const char* KernelName(GreyKernel kernel) {
       return "plain";
     case GreyKernel::Sse2:
       return "SSE2";
+    case GreyKernel::Ssse3:
+      return "SSSE3";
     case GreyKernel::Avx2:
       return "AVX2";
   }
