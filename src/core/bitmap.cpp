@@ -28,45 +28,6 @@ std::unique_ptr<PixelStore> DefaultStore(const PixelStoreRequest& req) {
 
 }  // namespace
 
-int FormatBitCount(PixelFormat f) {
-  switch (f) {
-    case PixelFormat::Bits1:
-      return 1;
-    case PixelFormat::Bits4:
-      return 4;
-    case PixelFormat::Bits8:
-      return 8;
-    case PixelFormat::Bits15:
-    case PixelFormat::Bits16:
-      return 16;
-    case PixelFormat::Bits24:
-      return 24;
-    case PixelFormat::Bits32:
-      return 32;
-    default:
-      return 0;
-  }
-}
-
-PixelFormat FormatFromBitCount(int bits) {
-  switch (bits) {
-    case 1:
-      return PixelFormat::Bits1;
-    case 4:
-      return PixelFormat::Bits4;
-    case 8:
-      return PixelFormat::Bits8;
-    case 16:
-      return PixelFormat::Bits16;
-    case 24:
-      return PixelFormat::Bits24;
-    case 32:
-      return PixelFormat::Bits32;
-    default:
-      return PixelFormat::Device;
-  }
-}
-
 void SetPixelStoreFactory(PixelStoreFactory factory) { g_factory = factory; }
 
 size_t MaxBitmapBytes() {
@@ -116,7 +77,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 
 bool Bitmap::Create(int width, int height, PixelFormat format) {
   Clear();
-  int bits = FormatBitCount(format);
+  int bits = FormatStorageBits(format);
   if (width < 0 || height < 0 || bits == 0) return false;
   unsigned long long stride = ((static_cast<unsigned long long>(width) * bits + 31) / 32) * 4;
   unsigned long long bytes = stride * static_cast<unsigned long long>(height);

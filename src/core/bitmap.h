@@ -10,13 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/pixel_format.h"
+
 namespace glimm {
-
-// Pixel formats of a bitmap. Bits15 is stored in 16 bits (5-5-5), Bits16 is 5-6-5.
-enum class PixelFormat { Device, Bits1, Bits4, Bits8, Bits15, Bits16, Bits24, Bits32, Custom };
-
-int FormatBitCount(PixelFormat format);        // 1, 4, 8, 16 (for 15 and 16), 24, 32; 0 otherwise
-PixelFormat FormatFromBitCount(int bitCount);  // 1, 4, 8, 16, 24, 32; Device otherwise
 
 // One palette entry, laid out as a Win32 RGBQUAD.
 struct PaletteEntry {
@@ -77,7 +73,7 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   PixelFormat Format() const { return format_; }
-  int StorageBits() const { return FormatBitCount(format_); }
+  int StorageBits() const { return FormatStorageBits(format_); }
   int Stride() const { return stride_; }
   static int StrideFor(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 

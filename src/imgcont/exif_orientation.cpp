@@ -84,4 +84,69 @@ int ReadJpegOrientation(ByteView jpeg) {
   return 0;
 }
 
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+uint32_t Big32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+uint32_t Little32(const uint8_t* p) {
+  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+bool StartsWith(ByteView bytes, const void* prefix, size_t size) {
+  return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+}
+
+bool IsJpeg(ByteView bytes) { return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+bool IsPng(ByteView bytes) { return StartsWith(bytes, kPngSignature, sizeof kPngSignature); }
+bool IsWebp(ByteView bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
+}
+
+}  // namespace
+
+int ReadPngOrientation(ByteView png) {
+  if (!IsPng(png)) return 0;
+  size_t pos = sizeof kPngSignature;
+  // Each chunk: length (big-endian), type, data, CRC. The CRC is not checked: the decoder does.
+  while (png.size() - pos >= 12) {
+    const uint32_t length = Big32(png.data() + pos);
+    const uint8_t* type = png.data() + pos + 4;
+    if (length > png.size() - pos - 12) return 0;  // the chunk runs past the end of the file
+    if (std::memcmp(type, "eXIf", 4) == 0) return ReadTiffOrientation(png.subspan(pos + 8, length));
+    if (std::memcmp(type, "IEND", 4) == 0) return 0;
+    pos += 12 + size_t{length};
+  }
+  return 0;
+}
+
+int ReadWebpOrientation(ByteView webp) {
+  if (!IsWebp(webp)) return 0;
+  size_t pos = 12;
+  // Each chunk: FourCC, size (little-endian), data padded to an even length.
+  while (webp.size() - pos >= 8) {
+    const uint32_t size = Little32(webp.data() + pos + 4);
+    if (size > webp.size() - pos - 8) return 0;
+    if (std::memcmp(webp.data() + pos, "EXIF", 4) == 0) {
+      ByteView tiff = webp.subspan(pos + 8, size);
+      if (StartsWith(tiff, "Exif\0\0", 6)) tiff = tiff.subspan(6);
+      return ReadTiffOrientation(tiff);
+    }
+    pos += 8 + size_t{size} + (size & 1u);
+    if (pos > webp.size()) return 0;
+  }
+  return 0;
+}
+
+int ReadContainerOrientation(ByteView file) {
+  if (IsJpeg(file)) return ReadJpegOrientation(file);
+  if (IsPng(file)) return ReadPngOrientation(file);
+  if (IsWebp(file)) return ReadWebpOrientation(file);
+  return 0;
+}
+
 }  // namespace glimm

@@ -18,4 +18,15 @@ int ReadTiffOrientation(ByteView tiff);
 // blocks (XMP) are passed over.
 int ReadJpegOrientation(ByteView jpeg);
 
+// A PNG file: the first eXIf chunk, whose data is the TIFF structure itself. Chunks are walked up
+// to IEND (a writer may put eXIf after the picture data).
+int ReadPngOrientation(ByteView png);
+
+// A WebP file (RIFF "WEBP"): the first EXIF chunk, the TIFF structure, with or without the
+// "Exif\0\0" prefix that some writers put before it.
+int ReadWebpOrientation(ByteView webp);
+
+// Whichever of the three containers the bytes begin as; 0 for any other file.
+int ReadContainerOrientation(ByteView file);
+
 }  // namespace glimm

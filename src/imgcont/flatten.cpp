@@ -35,7 +35,7 @@ void BlackenPaletteKey(Bitmap& picture, uint32_t key) {
 }
 
 void BlackenPixelKey(Bitmap& picture, uint32_t key) {
-  const int bytes = FormatBitCount(picture.Format()) / 8;
+  const int bytes = FormatStorageBits(picture.Format()) / 8;
   for (int y = 0; y < picture.Height(); ++y) {
     uint8_t* row = picture.ScanLine(y);
     for (int x = 0; x < picture.Width(); ++x)
@@ -54,7 +54,7 @@ void FlattenOntoBlack(Bitmap& picture) {
   if (!alpha && !keyed) return;
   if (alpha) {
     FlattenAlpha(picture, keyed, key);
-  } else if (FormatBitCount(picture.Format()) <= 8) {
+  } else if (FormatStorageBits(picture.Format()) <= 8) {
     BlackenPaletteKey(picture, key);
   } else {
     BlackenPixelKey(picture, key);

@@ -1,5 +1,12 @@
 #include "imgcont/grey_rows.h"
 
+#include "imgcont/grey_rows_avx2.h"
+#include "imgcont/grey_rows_ssse3.h"
+
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <intrin.h>
+#endif
+
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define GLIMM_GREY_SSE2 1
 #include <emmintrin.h>
@@ -82,22 +89,78 @@ int GreyRow32Sse2(const uint8_t* s, uint8_t* d, int width) {
 
 #endif
 
+// What the processor offers (and the system saves on a thread switch, for the wide registers).
+struct ProcessorFeatures {
+  bool ssse3 = false;
+  bool avx2 = false;
+};
+
+ProcessorFeatures AskProcessor() {
+  ProcessorFeatures features;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  __builtin_cpu_init();
+  features.ssse3 = __builtin_cpu_supports("ssse3");
+  features.avx2 = __builtin_cpu_supports("avx2");
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+  int info[4];
+  __cpuid(info, 0);
+  const int highest = info[0];
+  __cpuid(info, 1);
+  features.ssse3 = (info[2] & (1 << 9)) != 0;
+  const bool osSavesWideRegisters = (info[2] & (1 << 27)) && (_xgetbv(0) & 6) == 6;
+  if (highest >= 7) {
+    __cpuidex(info, 7, 0);
+    features.avx2 = osSavesWideRegisters && (info[1] & (1 << 5));
+  }
+#endif
+  return features;
+}
+
+std::vector<GreyKernel> FindKernels() {
+  std::vector<GreyKernel> kernels = {GreyKernel::Plain};
+#ifdef GLIMM_GREY_SSE2
+  kernels.push_back(GreyKernel::Sse2);
+  const ProcessorFeatures features = AskProcessor();
+  if (GreyRowsSsse3Built() && features.ssse3) kernels.push_back(GreyKernel::Ssse3);
+  if (GreyRowsAvx2Built() && features.avx2) kernels.push_back(GreyKernel::Avx2);
+#endif
+  return kernels;
+}
+
+GreyKernel BestKernel() {
+  static const GreyKernel best = AvailableGreyKernels().back();
+  return best;
+}
+
 }  // namespace
 
-void GreyRow24(const uint8_t* s, uint8_t* d, int width) {
+const std::vector<GreyKernel>& AvailableGreyKernels() {
+  static const std::vector<GreyKernel> kernels = FindKernels();
+  return kernels;
+}
+
+void GreyRow24With(GreyKernel kernel, const uint8_t* s, uint8_t* d, int width) {
   int x = 0;
 #ifdef GLIMM_GREY_SSE2
-  x = GreyRow24Sse2(s, d, width);
+  if (kernel == GreyKernel::Avx2) x = GreyRow24Avx2(s, d, width);
+  if (kernel == GreyKernel::Ssse3) x = GreyRow24Ssse3(s, d, width);
+  if (kernel != GreyKernel::Plain) x += GreyRow24Sse2(s + 3 * x, d + x, width - x);
 #endif
   for (; x < width; ++x) d[x] = Grey(s + 3 * x);
 }
 
-void GreyRow32(const uint8_t* s, uint8_t* d, int width) {
+void GreyRow32With(GreyKernel kernel, const uint8_t* s, uint8_t* d, int width) {
   int x = 0;
 #ifdef GLIMM_GREY_SSE2
-  x = GreyRow32Sse2(s, d, width);
+  if (kernel == GreyKernel::Avx2) x = GreyRow32Avx2(s, d, width);
+  if (kernel == GreyKernel::Ssse3) x = GreyRow32Ssse3(s, d, width);
+  if (kernel != GreyKernel::Plain) x += GreyRow32Sse2(s + 4 * x, d + x, width - x);
 #endif
   for (; x < width; ++x) d[x] = Grey(s + 4 * x);
 }
+
+void GreyRow24(const uint8_t* s, uint8_t* d, int width) { GreyRow24With(BestKernel(), s, d, width); }
+
+void GreyRow32(const uint8_t* s, uint8_t* d, int width) { GreyRow32With(BestKernel(), s, d, width); }
 
 }  // namespace glimm

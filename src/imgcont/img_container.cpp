@@ -56,29 +56,12 @@ const String& ImgContainer::LastLoadFailure() const { return impl_->failure; }
 bool ImgContainer::DecoderSlotHeld(LoaderKind kind) const { return impl_->decoder->SlotHeld(kind); }
 
 int ImgContainer::BitsPerPixel(const Bitmap& bitmap) {
-  switch (bitmap.Format()) {
-    case PixelFormat::Bits1:
-      return 1;
-    case PixelFormat::Bits4:
-      return 4;
-    case PixelFormat::Bits8:
-      return 8;
-    case PixelFormat::Bits15:
-      return 15;
-    case PixelFormat::Bits16:
-      return 16;
-    case PixelFormat::Bits24:
-      return 24;
-    case PixelFormat::Bits32:
-      return 32;
-    default:
-      // Device and custom formats: bits from the distance between two rows. Its magnitude is
-      // used (a bottom-up DIB's second row lies before its first), and an empty bitmap gives 0
-      // instead of a division by zero.
-      if (bitmap.Width() <= 0) return 0;
-      return static_cast<int>(static_cast<uint32_t>(bitmap.Stride()) / static_cast<uint32_t>(bitmap.Width()) *
-                              8);
-  }
+  if (const int bits = FormatColorBits(bitmap.Format()); bits != 0) return bits;
+  // Device and custom formats: bits from the distance between two rows. Its magnitude is used (a
+  // bottom-up DIB's second row lies before its first), and an empty bitmap gives 0 instead of a
+  // division by zero.
+  if (bitmap.Width() <= 0) return 0;
+  return static_cast<int>(static_cast<uint32_t>(bitmap.Stride()) / static_cast<uint32_t>(bitmap.Width()) * 8);
 }
 
 uint8_t* ImgContainer::BuildDibStream(std::vector<uint8_t>& stream, int code, int width, int height,

@@ -140,7 +140,7 @@ bool TurnUprightInto(const Bitmap& source, int orientation, Bitmap& target) {
   const bool swap = OrientationSwapsSides(orientation);
   const int width = swap ? source.Height() : source.Width();
   const int height = swap ? source.Width() : source.Height();
-  if (source.Bits() == nullptr || FormatBitCount(source.Format()) == 0) {
+  if (source.Bits() == nullptr || FormatStorageBits(source.Format()) == 0) {
     target.Clear();
     return source.Empty();
   }

@@ -35,6 +35,9 @@ int ReadPictureOrientation(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* fr
   GUID container{};
   if (decoder && SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatJpeg)
     return ReadJpegOrientation(bytes);
+  // PNG (eXIf) and WebP (EXIF) carry the same Exif block; our reader finds it where the system
+  // has no metadata reader for these containers (Wine has none, nor older Windows for WebP).
+  if (int orientation = ReadContainerOrientation(bytes)) return orientation;
   // BMP, GIF and icons record no orientation.
   if (container == GUID_ContainerFormatBmp || container == GUID_ContainerFormatGif ||
       container == GUID_ContainerFormatIco || !frame)

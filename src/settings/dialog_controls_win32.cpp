@@ -16,6 +16,10 @@ namespace {
 constexpr wchar_t kPageClass[] = L"GlimmDialogPage";
 constexpr int kUpDownId = 900;
 constexpr int kFontHeight = 12;
+// The padding a tab control gives its captions and the width below which it makes no tab, at
+// 96 DPI (the control's own defaults: "ＢＧＭ" is a tab of the least width there).
+constexpr Size kTabPadding{6, 3};
+constexpr int kMinTabWidth = 54;
 
 int PageIndex(Container container) {
   switch (container) {
@@ -234,6 +238,14 @@ void SettingsDialogWindow::UpdateFonts() {
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont_.Get()), FALSE);
   for (const ControlSpec& entry : SettingsDialogControls()) {
     HFONT font = entry.gothicFont ? gothicFont_.Get() : dialogFont_.Get();
+    // The tab control pads its captions, and makes a tab at least so wide, by fixed numbers of
+    // pixels whatever the DPI: scaled here, before the font makes it measure its tabs again.
+    if (entry.kind == ControlKind::Tabs) {
+      HWND tabs = Control(entry.id);
+      SendMessageW(tabs, TCM_SETPADDING, 0,
+                   MAKELPARAM(ScaleForDpi(kTabPadding.width, dpi_), ScaleForDpi(kTabPadding.height, dpi_)));
+      SendMessageW(tabs, TCM_SETMINTABWIDTH, 0, ScaleForDpi(kMinTabWidth, dpi_));
+    }
     int count = 1;
     if (entry.kind == ControlKind::RadioGroup) count = static_cast<int>(SplitItems(entry.caption).size());
     for (int i = 0; i < count; ++i)

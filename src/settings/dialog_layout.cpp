@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace glimm {
 
@@ -14,14 +15,14 @@ constexpr Rect R(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; 
 
 // Order within a container is the tab order.
 constexpr ControlSpec kControls[] = {
-    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 267), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
+    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 329), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
      false, 0},
     // Bottom panel
     {kIdOk, K::DefaultButton, C::BottomPanel, 0, R(41, 5, 75, 25), u"了解", nullptr, false, 0},
     {kIdCancel, K::Button, C::BottomPanel, 0, R(166, 5, 75, 25), u"取消", nullptr, false, 0},
     {kIdAbout, K::Button, C::BottomPanel, 0, R(291, 5, 75, 25), u"バージョン", nullptr, false, 0},
     // 画像表示設定
-    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 230), u"表示詳細設定\n効果の設定", nullptr,
+    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 292), u"表示詳細設定\n効果の設定", nullptr,
      false, 0},
     // 表示詳細設定
     {kIdGroupBox1, K::Group, C::PageDisplay, 0, R(8, 12, 153, 42), u"画像切替期間", nullptr, false, 0},
@@ -48,6 +49,8 @@ constexpr ControlSpec kControls[] = {
      false, 0},
     {kIdCBKeyCheck, K::Check, C::PageDisplay, 0, R(172, 182, 165, 17), u"キー入力での終了を禁止", nullptr,
      false, 0},
+    {kIdRGMonitorMode, K::RadioGroup, C::PageDisplay, 0, R(8, 200, 369, 58),
+     u"マルチモニター\nメインのみ\nモニターごとに別の画像\n全モニターに同じ画像", nullptr, false, 2},
     // 効果の設定
     {kIdRGStartImage, K::RadioGroup, C::PageEffects, 0, R(8, 8, 136, 153),
      u"初期画像\n黒\nグレー\nセピア\n青調\n緑調\nランダム", nullptr, false, 1},
@@ -117,9 +120,49 @@ constexpr ControlSpec kControls[] = {
     {kIdCheckBox12, K::Check, C::PageBGM, 0, R(334, 208, 57, 17), u"ソート", nullptr, false, 0},
 };
 
+struct RadioItems {
+  int groupId;
+  int items;
+};
+
+constexpr RadioItems kRadioItems[] = {
+    {kIdRGPostion, kPositionItems},   {kIdRGOrder, kOrderItems},
+    {kIdRBSort, kSortItems},          {kIdRGStartImage, kStartImageItems},
+    {kIdRGhHowtosel, kHowtoselItems}, {kIdRGMonitorMode, kMonitorModeItems}};
+
+constexpr int CaptionLines(const char16_t* caption) {
+  int lines = 1;
+  for (const char16_t* c = caption; *c; ++c)
+    if (*c == u'\n') ++lines;
+  return lines;
+}
+
+// Every radio group of the layout has as many items in its caption (after the title line) as its
+// constant says, and every constant belongs to a radio group.
+constexpr bool RadioItemsMatchTheCaptions() {
+  int groups = 0;
+  for (const ControlSpec& c : kControls) {
+    if (c.kind != K::RadioGroup) continue;
+    ++groups;
+    bool found = false;
+    for (const RadioItems& r : kRadioItems)
+      if (r.groupId == c.id) found = CaptionLines(c.caption) - 1 == r.items;
+    if (!found) return false;
+  }
+  return groups == static_cast<int>(std::size(kRadioItems));
+}
+
+static_assert(RadioItemsMatchTheCaptions(), "a radio group's item count differs from its caption");
+
 }  // namespace
 
 std::span<const ControlSpec> SettingsDialogControls() { return kControls; }
+
+int RadioItemCount(int groupId) {
+  for (const RadioItems& r : kRadioItems)
+    if (r.groupId == groupId) return r.items;
+  return 0;
+}
 
 const ControlSpec* FindControl(int id) {
   for (const ControlSpec& c : kControls)

@@ -32,6 +32,15 @@ enum class ControlKind {
 // The window a control lives in. Pages sit over their tab control's display area.
 enum class Container { Dialog, BottomPanel, PageImgSet, PageSelImg, PageBGM, PageDisplay, PageEffects };
 
+// Items of the radio groups; the layout table's captions are checked against these when the
+// program is built, and the control ids leave room for them.
+inline constexpr int kPositionItems = 4;
+inline constexpr int kOrderItems = 2;
+inline constexpr int kSortItems = 3;
+inline constexpr int kStartImageItems = 6;
+inline constexpr int kHowtoselItems = 2;
+inline constexpr int kMonitorModeItems = 3;
+
 enum ControlId : int {
   kIdOk = 1,      // IDOK
   kIdCancel = 2,  // IDCANCEL
@@ -41,8 +50,8 @@ enum ControlId : int {
   // 表示詳細設定
   kIdGroupBox1,
   kIdEdTime1,
-  kIdRGPostion,  // radio items follow at +1 .. +4
-  kIdSTFont = kIdRGPostion + 5,
+  kIdRGPostion,  // its radio items follow, from +1
+  kIdSTFont = kIdRGPostion + 1 + kPositionItems,
   kIdSBSetFont,
   kIdCBDispFname,
   kIdGroupBox5,
@@ -52,12 +61,12 @@ enum ControlId : int {
   kIdCBMouseCheck,
   kIdCBKeyCheck,
   kIdGroupBox4,
-  kIdRGOrder,                  // +1 .. +2
-  kIdRBSort = kIdRGOrder + 3,  // +1 .. +3
-  kIdCBKoujyun = kIdRBSort + 4,
+  kIdRGOrder,
+  kIdRBSort = kIdRGOrder + 1 + kOrderItems,
+  kIdCBKoujyun = kIdRBSort + 1 + kSortItems,
   // 効果の設定
-  kIdRGStartImage,  // +1 .. +6
-  kIdGroupBox2 = kIdRGStartImage + 7,
+  kIdRGStartImage,
+  kIdGroupBox2 = kIdRGStartImage + 1 + kStartImageItems,
   kIdEffect1,  // .. kIdEffect1 + 12
   kIdBTAllSelect = kIdEffect1 + kEffectCount,
   kIdBtAllErase,
@@ -67,8 +76,8 @@ enum ControlId : int {
   kIdLabel4,
   kIdLabel3,
   // 画像の選択
-  kIdRGhHowtosel,  // +1 .. +2
-  kIdLBImageList = kIdRGhHowtosel + 3,
+  kIdRGhHowtosel,
+  kIdLBImageList = kIdRGhHowtosel + 1 + kHowtoselItems,
   kIdLBFolderList,
   kIdBTRef,
   kIdBTDelete,
@@ -90,7 +99,9 @@ enum ControlId : int {
   kIdBtBGMUp,
   kIdBtBGMDoun,
   kIdCheckBox12,
-  kIdLast,
+  // 表示詳細設定, added later
+  kIdRGMonitorMode,
+  kIdLast = kIdRGMonitorMode + 1 + kMonitorModeItems,
 };
 
 struct ControlSpec {
@@ -106,7 +117,7 @@ struct ControlSpec {
 };
 
 // Client area of the dialog and the bottom panel's height at 96 DPI.
-inline constexpr Size kDialogClient{414, 302};
+inline constexpr Size kDialogClient{414, 364};
 inline constexpr int kBottomPanelHeight = 35;
 
 std::span<const ControlSpec> SettingsDialogControls();
@@ -126,6 +137,8 @@ std::vector<Rect> RadioItemRects(Size group, int itemCount, int columns, int fon
 // allows.
 void FitRadioItems(std::vector<Rect>& items, int columns, const std::vector<int>& needed, int innerRight,
                    int gap);
+// The number of radio items of a radio group (kPositionItems ...); 0 for any other id.
+int RadioItemCount(int groupId);
 // The items of a '\n'-separated caption.
 std::vector<String> SplitItems(StringView items);
 

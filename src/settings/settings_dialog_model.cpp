@@ -9,6 +9,7 @@
 #include "imgcont/img_container.h"
 #include "settings/list_files.h"
 #include "settings/saver_settings.h"
+#include "settings/dialog_bindings.h"
 #include "settings/settings_table.h"
 
 namespace glimm {
@@ -58,29 +59,15 @@ void SettingsDialogModel::ReadSettingsToControls() {
   SaverSettings s;
   ReadSaverSettingsForDialog(IniFile::Load(iniFileName_), iniFileName_, s);
 
-  RGOrder = s.order;
-  RGPostion = s.postion;
-  RGhHowtosel = s.howtosel;
-  RGStartImage = s.StartImage;
+  // Check boxes, radio groups and effect boxes as their bindings say.
+  ReadBoundControls(s, *this);
   EdTime1 = s.jikan;
-  effects = s.effect;
-  CBImgSort = s.sorted != 0;
-  CBDispFname = s.fDispFname != 0;
-  CBUseBGM = s.fUseBGM;
-  CBBgmRandam = s.fBGMRandam != 0;
   LastFolder = s.LastFolder;
   DispImgSize = s.DispImgSize;
-  CBMouseCheck = s.fMouseCheck != 0;
   SetKoukaRitu(s.KoukaRitu);
   fUseRandTbl = s.fUseRandTbl;
-  CBKeyCheck = s.fKeyCheck != 0;
-  CBKoujyun = s.fKoujyun != 0;
-  RBSort = s.SortType;
   CBKoujyunEnabled = RBSort != 0;
   speed = s.speed;
-  CB_DispSize = s.fDispSize != 0;
-  CB_FullPath = s.fDispFullPath != 0;
-  CB_NowTime = s.fNowTime != 0;
 
   sampleFont = FontSpec{};
   sampleFont.sizePoints = s.FontSize;
@@ -91,28 +78,13 @@ void SettingsDialogModel::ReadSettingsToControls() {
 
 SaverSettings SettingsDialogModel::ControlsAsSettings() const {
   SaverSettings s;
-  s.order = RGOrder;
-  s.postion = RGPostion;
-  s.howtosel = RGhHowtosel;
-  s.StartImage = RGStartImage;
+  WriteBoundControls(*this, s);
   s.jikan = EdTime1;
-  s.effect = effects;
   s.LastFolder = LastFolder;
   s.DispImgSize = DispImgSize;
-  s.sorted = CBImgSort ? 1 : 0;
-  s.fDispFname = CBDispFname ? 1 : 0;
-  s.fUseBGM = CBUseBGM;
-  s.fBGMRandam = CBBgmRandam ? 1 : 0;
-  s.fMouseCheck = CBMouseCheck ? 1 : 0;
   s.KoukaRitu = TBKoukaRitu;
   s.fUseRandTbl = fUseRandTbl;
-  s.fKeyCheck = CBKeyCheck ? 1 : 0;
-  s.fKoujyun = CBKoujyun ? 1 : 0;
-  s.SortType = RBSort;
   s.speed = speed;
-  s.fDispSize = CB_DispSize ? 1 : 0;
-  s.fDispFullPath = CB_FullPath ? 1 : 0;
-  s.fNowTime = CB_NowTime ? 1 : 0;
   s.FontName = sampleFont.name;
   s.FontSize = sampleFont.sizePoints;
   s.FontColor = static_cast<int32_t>(sampleFont.color);
@@ -235,6 +207,11 @@ void SettingsDialogModel::SetOrder(int index) {
 void SettingsDialogModel::SetSortType(int index) { RBSort = index; }
 
 void SettingsDialogModel::CBKoujyunClick() { CBKoujyunEnabled = RBSort != 0; }
+
+void SettingsDialogModel::CBKoujyunToggled(bool checked) {
+  CBKoujyun = checked;
+  CBKoujyunClick();
+}
 
 void SettingsDialogModel::SetKoukaRitu(int position) { TBKoukaRitu = position; }
 

@@ -50,9 +50,10 @@ class SettingsDialogModel {
   // Controls of "画像表示設定".
   void SetOrder(int index);  // RGOrderClick
   void SetSortType(int index);
-  void CBKoujyunClick();            // after the box toggled
-  void SetKoukaRitu(int position);  // TBKoukaRituChange
-  String KoukaLabel() const;        // LbKouka1
+  void CBKoujyunClick();                // after the box toggled
+  void CBKoujyunToggled(bool checked);  // the box toggles to `checked`, then CBKoujyunClick
+  void SetKoukaRitu(int position);      // TBKoukaRituChange
+  String KoukaLabel() const;            // LbKouka1
   void BTAllSelectClick(bool select);
   void SB_SetFontClick();
   String FontSampleText() const;  // ST_Font
@@ -86,6 +87,7 @@ class SettingsDialogModel {
   int RGPostion = 1;
   int RGhHowtosel = 0;
   int RGStartImage = 0;
+  int RGMonitorMode = 1;
   int RBSort = 0;
   int EdTime1 = 5;  // the integer the spin box holds (typed text can leave 1 to 99)
   std::array<bool, kEffectCount> effects{};

@@ -8,6 +8,7 @@
 
 #include "imgcont/img_container.h"
 #include "settings/dialog_layout.h"
+#include "settings/dialog_bindings.h"
 #include "settings/settings_store.h"
 #include "settings/settings_table.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 constexpr wchar_t kDialogClass[] = L"GlimmSettingsDialog";
 constexpr int kUpDownId = 900;
-
-struct RadioBinding {
-  int groupId;
-  int count;
-};
-constexpr RadioBinding kRadios[] = {
-    {kIdRGOrder, 2}, {kIdRBSort, 3}, {kIdRGPostion, 4}, {kIdRGStartImage, 6}, {kIdRGhHowtosel, 2}};
 
 // Leading decimal digits of the spin box text ("12 秒"), or nothing.
 bool ParseSeconds(const String& text, int& value) {
@@ -84,7 +78,7 @@ bool SettingsDialogWindow::Create(HWND owner, const String& caption) {
   // Centred on the screen that holds the owner (or the primary screen).
   CentreOnMonitor(hwnd_, owner, MonitorArea::Work);
   // The monitor there may have another DPI than the one the window was created on.
-  if (DpiOfWindow(hwnd_) != dpi_) ApplyDpi(DpiOfWindow(hwnd_), nullptr);
+  if (DpiOfWindow(hwnd_) != dpi_) ApplyDpi(DpiOfWindow(hwnd_));
   return true;
 }
 
@@ -93,13 +87,9 @@ int SettingsDialogWindow::ShowModal(HWND owner) {
   return RunModal(owner);
 }
 
-void SettingsDialogWindow::ApplyDpi(int dpi, const RECT* suggested) {
+void SettingsDialogWindow::ApplyDpi(int dpi) {
   dpi_ = dpi;
   Layout();
-  if (suggested) {
-    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   Refresh();
 }
 
@@ -182,22 +172,14 @@ LRESULT SettingsDialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
-    case WM_DPICHANGED:
-      ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-      return 0;
     case WM_PAINT:
       PaintBottomPanel();
-      return 0;
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    case WM_CLOSE:
-      EndModal(IDCANCEL);
       return 0;
     case WM_DESTROY:
       DragAcceptFiles(hwnd_, FALSE);
       break;
   }
-  return WindowBase::HandleMessage(message, wParam, lParam);
+  return ModalDialogBase::HandleMessage(message, wParam, lParam);
 }
 
 void SettingsDialogWindow::OnCommand(int id, int code, HWND control) {
@@ -272,86 +254,19 @@ void SettingsDialogWindow::OnCommand(int id, int code, HWND control) {
       model_.SBSelFolderClick();
       break;
     default:
-      if (GetWindowLongPtrW(control, GWL_STYLE) & BS_CHECKBOX) {
-        const LRESULT state = SendMessageW(control, BM_GETCHECK, 0, 0);
-        if ((GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX)
-          OnCheck(id, state != BST_CHECKED);
-        else
-          OnRadio(id);
+      // The check boxes toggle by hand (BS_CHECKBOX): the click asks for the other state.
+      if (id >= kIdEffect1 && id < kIdEffect1 + kEffectCount) {
+        model_.effects[static_cast<size_t>(id - kIdEffect1)] =
+            SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED;
+      } else if (const CheckBinding* check = FindCheckBinding(id)) {
+        ClickCheck(model_, *check, SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED);
       } else {
-        OnRadio(id);
+        int index = 0;
+        if (const RadioBinding* radio = FindRadioBinding(id, &index)) ChooseRadio(model_, *radio, index);
       }
       break;
   }
   Refresh();
-}
-
-void SettingsDialogWindow::OnRadio(int id) {
-  for (const RadioBinding& radio : kRadios) {
-    const int index = id - radio.groupId - 1;
-    if (index < 0 || index >= radio.count) continue;
-    switch (radio.groupId) {
-      case kIdRGOrder:
-        model_.SetOrder(index);
-        break;
-      case kIdRBSort:
-        model_.SetSortType(index);
-        break;
-      case kIdRGPostion:
-        model_.RGPostion = index;
-        break;
-      case kIdRGStartImage:
-        model_.RGStartImage = index;
-        break;
-      case kIdRGhHowtosel:
-        model_.SetHowtosel(index);
-        break;
-    }
-    return;
-  }
-}
-
-void SettingsDialogWindow::OnCheck(int id, bool checked) {
-  if (id >= kIdEffect1 && id < kIdEffect1 + kEffectCount) {
-    model_.effects[static_cast<size_t>(id - kIdEffect1)] = checked;
-    return;
-  }
-  switch (id) {
-    case kIdCBDispFname:
-      model_.CBDispFname = checked;
-      break;
-    case kIdCBDispSize:
-      model_.CB_DispSize = checked;
-      break;
-    case kIdCBFullPath:
-      model_.CB_FullPath = checked;
-      break;
-    case kIdCBNowTime:
-      model_.CB_NowTime = checked;
-      break;
-    case kIdCBMouseCheck:
-      model_.CBMouseCheck = checked;
-      break;
-    case kIdCBKeyCheck:
-      model_.CBKeyCheck = checked;
-      break;
-    case kIdCBKoujyun:
-      model_.CBKoujyun = checked;
-      model_.CBKoujyunClick();
-      break;
-    case kIdCBImgSort:
-      model_.CBImgSortClick(checked);
-      break;
-    case kIdCBUseBGM:
-      model_.CBUseBGMClick(checked);
-      break;
-    case kIdCBBgmRandam:
-      model_.CBBgmRandam = checked;
-      break;
-    case kIdCheckBox12:
-      model_.CheckBox12Click(checked);
-      break;
-  }
 }
 
 void SettingsDialogWindow::OnOk() {
@@ -492,25 +407,17 @@ void SettingsDialogWindow::Refresh() {
   ShowWindow(pages_[3], m.innerPage == InnerPage::Display ? SW_SHOWNA : SW_HIDE);
   ShowWindow(pages_[4], m.innerPage == InnerPage::Effects ? SW_SHOWNA : SW_HIDE);
 
-  SetRadio(kIdRGOrder, 2, m.RGOrder);
-  SetRadio(kIdRBSort, 3, m.RBSort);
-  SetRadio(kIdRGPostion, 4, m.RGPostion);
-  SetRadio(kIdRGStartImage, 6, m.RGStartImage);
-  SetRadio(kIdRGhHowtosel, 2, m.RGhHowtosel);
+  for (const RadioBinding& radio : DialogRadioBindings())
+    SetRadio(radio.groupId, RadioItemCount(radio.groupId), m.*radio.field);
   if (!edTimeEdited_) SetText(kIdEdTime1, IntToString(m.EdTime1) + u" 秒");
   for (int i = 0; i < kEffectCount; ++i) SetCheck(kIdEffect1 + i, m.effects[static_cast<size_t>(i)]);
-  const std::pair<int, bool> checks[] = {
-      {kIdCBImgSort, m.CBImgSort},     {kIdCBDispFname, m.CBDispFname},   {kIdCBUseBGM, m.CBUseBGM},
-      {kIdCBBgmRandam, m.CBBgmRandam}, {kIdCBMouseCheck, m.CBMouseCheck}, {kIdCBKeyCheck, m.CBKeyCheck},
-      {kIdCBKoujyun, m.CBKoujyun},     {kIdCBDispSize, m.CB_DispSize},    {kIdCBFullPath, m.CB_FullPath},
-      {kIdCBNowTime, m.CB_NowTime},    {kIdCheckBox12, m.CheckBox12}};
-  for (const auto& [id, checked] : checks) SetCheck(id, checked);
+  for (const CheckBinding& check : DialogCheckBindings()) SetCheck(check.id, m.*check.field);
   SendMessageW(Control(kIdTBKoukaRitu), TBM_SETPOS, TRUE, m.TBKoukaRitu);
   SetText(kIdLbKouka1, m.KoukaLabel());
   SetText(kIdEdFolder, m.EdFolder);
   InvalidateRect(Control(kIdSTFont), nullptr, FALSE);
 
-  for (int i = 0; i < 4; ++i) Enable(kIdRBSort + i, m.RBSortEnabled);
+  for (int i = 0; i <= kSortItems; ++i) Enable(kIdRBSort + i, m.RBSortEnabled);
   Enable(kIdCBKoujyun, m.CBKoujyunEnabled);
   Enable(kIdBtUp, m.BtUpDownEnabled);
   Enable(kIdBtDoun, m.BtUpDownEnabled);

@@ -10,7 +10,7 @@
 #include "settings/dialog_services_win32.h"
 #include "core/ui_font_win32.h"
 #include "core/wide_win32.h"
-#include "core/window_base_win32.h"
+#include "core/modal_dialog_win32.h"
 #include "settings/preview_window_win32.h"
 #include "settings/settings_dialog_model.h"
 
@@ -24,7 +24,7 @@ class ImgContainer;
 void ShowSettingsDialog(HWND owner, ImgContainer& images,
                         const std::function<void(HWND owner)>& showVersionDialog);
 
-class SettingsDialogWindow : public WindowBase {
+class SettingsDialogWindow : public ModalDialogBase {
  public:
   SettingsDialogWindow(ImgContainer& images, String iniFile, String settingsFolder,
                        std::function<void(HWND owner)> showVersionDialog);
@@ -39,7 +39,7 @@ class SettingsDialogWindow : public WindowBase {
   HWND Control(int id) const;
   void ShowPage(OuterPage outer, InnerPage inner);
   // Lays the dialog out again for another DPI (as a move to another monitor does).
-  void ApplyDpi(int dpi, const RECT* suggested);
+  void ApplyDpi(int dpi);
   int Dpi() const { return dpi_; }
   // Shows the model's state in the controls.
   void Refresh();
@@ -49,6 +49,7 @@ class SettingsDialogWindow : public WindowBase {
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDpiChanged(int dpi) override { ApplyDpi(dpi); }
   bool PreTranslate(MSG& message) override;
 
   void CreateContainers();
@@ -71,8 +72,6 @@ class SettingsDialogWindow : public WindowBase {
   void OnTrackBar();
   void OnOk();
   void OnSpinDelta(int delta);
-  void OnRadio(int id);
-  void OnCheck(int id, bool checked);
   void PullEdTime(bool clamp);
   void PullSelection(EntryList& list, int id);
   void ShowList(const EntryList& list, int id, unsigned& revision);

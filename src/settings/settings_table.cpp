@@ -1,6 +1,7 @@
 #include "settings/settings_table.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace glimm {
 
@@ -213,10 +214,32 @@ constexpr int CountEffectRows() {
   return count;
 }
 
+constexpr int CountDialogRows() {
+  int count = 0;
+  for (const SaverSettingRow& row : kSaverRows)
+    if (row.dialogOrder >= 0) ++count;
+  return count;
+}
+
+constexpr int kDialogRowCount = CountDialogRows();
+
+// Every place in the dialog's write order from 0 to the last is taken by exactly one row. A row
+// that reuses a place, or leaves a gap, would drop a key from the file the dialog writes.
+constexpr bool DialogOrderIsUniqueAndDense() {
+  for (int place = 0; place < kDialogRowCount; ++place) {
+    int holders = 0;
+    for (const SaverSettingRow& row : kSaverRows)
+      if (row.dialogOrder == place) ++holders;
+    if (holders != 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // One Effect row per effect switch.
 static_assert(CountEffectRows() == kEffectCount);
+static_assert(DialogOrderIsUniqueAndDense(), "each place in the dialog's write order needs exactly one row");
 
 SaverSettings::SaverSettings() {
   for (const SaverSettingRow& row : kSaverRows) {
@@ -382,13 +405,15 @@ void ReadSaverSettingsForDialog(const IniFile& ini, const String& iniFileName, S
     if (row.dialogOrder >= 0) ReadSaverRow(ini, row, DefaultColumn::Dialog, iniFileName, settings);
 }
 
-void WriteSaverSettingsFromDialog(IniFile& ini, const SaverSettings& settings) {
-  constexpr int kMaxOrder = 64;
-  const SaverSettingRow* ordered[kMaxOrder] = {};
+std::vector<const SaverSettingRow*> DialogWriteOrder() {
+  std::vector<const SaverSettingRow*> ordered(kDialogRowCount);
   for (const SaverSettingRow& row : kSaverRows)
-    if (row.dialogOrder >= 0 && row.dialogOrder < kMaxOrder) ordered[row.dialogOrder] = &row;
-  for (const SaverSettingRow* row : ordered) {
-    if (!row) continue;
+    if (row.dialogOrder >= 0) ordered[static_cast<size_t>(row.dialogOrder)] = &row;
+  return ordered;
+}
+
+void WriteSaverSettingsFromDialog(IniFile& ini, const SaverSettings& settings) {
+  for (const SaverSettingRow* row : DialogWriteOrder()) {
     if (row->type != SettingType::Int) {
       WriteSaverRow(ini, *row, settings);
       continue;

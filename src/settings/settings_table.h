@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "core/ini_file.h"
 #include "core/text.h"
@@ -98,6 +99,9 @@ String FormatSharedParamRow(const SharedParamRow& row, const SharedParams& param
 // The settings dialog's pass over section "ImgSaver": every row it shows, with the dialog's
 // defaults (WorkFolder is read and written on its own, DispPosistion not at all).
 void ReadSaverSettingsForDialog(const IniFile& ini, const String& iniFileName, SaverSettings& settings);
+// The rows of the dialog's pass in the order the dialog writes them (the places are checked at
+// compile time: each one taken by exactly one row).
+std::vector<const SaverSettingRow*> DialogWriteOrder();
 // Writes the dialog's rows in the dialog's order: KoukaRitu clamped, jikan outside 0 to 99 as 5,
 // ChgMode as the file holds it. The caller updates the file.
 void WriteSaverSettingsFromDialog(IniFile& ini, const SaverSettings& settings);

@@ -9,7 +9,7 @@
 #include "settings/dialog_layout.h"
 #include "core/ui_font_win32.h"
 #include "core/wide_win32.h"
-#include "core/window_base_win32.h"
+#include "core/modal_dialog_win32.h"
 #include "settings/settings_platform.h"
 #include "shell/version_fields.h"
 
@@ -58,7 +58,7 @@ String GetVersionStringOf(const String& programFile, int field) {
   return result;
 }
 
-class AboutBox2 : public WindowBase {
+class AboutBox2 : public ModalDialogBase {
  public:
   bool Create(HWND owner) {
     RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), nullptr);
@@ -149,21 +149,11 @@ class AboutBox2 : public WindowBase {
       case WM_PAINT:
         OnPaint();
         return 0;
-      case WM_DPICHANGED: {
-        Layout(HIWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-      }
-      case DM_GETDEFID:
-        return MAKELRESULT(IDOK, DC_HASDEFID);
-      case WM_CLOSE:
-        EndModal(IDCANCEL);
-        return 0;
     }
-    return WindowBase::HandleMessage(message, wParam, lParam);
+    return ModalDialogBase::HandleMessage(message, wParam, lParam);
   }
+
+  void OnDpiChanged(int dpi) override { Layout(dpi); }
 
   struct IconDeleter {
     void operator()(HICON icon) const { DestroyIcon(icon); }

@@ -1,5 +1,5 @@
-// First: brings <windows.h> in without the TextOut macro that would rename Canvas::TextOut.
-#include "core/wide_win32.h"
+// First: the slideshow host's header brings <windows.h> in without the TextOut macro that would
+// rename Canvas::TextOut (main_form_win32.h includes <windows.h> itself).
 #include "shell/slideshow_host_win32.h"
 
 #include "shell/main_form_win32.h"
@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "core/wide_win32.h"
 #include "imgcont/img_container.h"
 #include "settings/settings_dialog_win32.h"
 #include "settings/settings_store.h"
@@ -216,20 +217,29 @@ bool TGlimmMainForm::FormKeyDown(UINT key, bool autoRepeat) {
   return true;
 }
 
-// A command may start a picture at once: it runs like a timer tick, never inside one.
-void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
-  if (waitingForShow_ || inStep_ || !show_) return;
+template <typename Step>
+void TGlimmMainForm::RunStep(Step step) {
   inStep_ = true;
   try {
-    show_->Show().Command(command, repeat);
-    if (monitorShows_) monitorShows_->Command(command, repeat);
+    step();
   } catch (const std::exception& e) {
+    // Like an exception that reaches the message loop: reported, and no further step runs
+    // (InStep stays set); the show waits for the input that ends it.
     ShowCursor(TRUE);
     String text = Utf8ToString(e.what());
     MessageBoxW(hwnd_, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
     return;
   }
   inStep_ = false;
+}
+
+// A command may start a picture at once: it runs like a timer tick, never inside one.
+void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
+  if (waitingForShow_ || inStep_ || !show_) return;
+  RunStep([&] {
+    show_->Show().Command(command, repeat);
+    if (monitorShows_) monitorShows_->Command(command, repeat);
+  });
 }
 
 void TGlimmMainForm::Close() {
@@ -251,18 +261,7 @@ bool TGlimmMainForm::FormCloseQuery() {
 void TGlimmMainForm::Timer1Timer() {
   if (waitingForShow_ || inStep_ || !show_) return;
   if (!show_->StepReady()) return;
-  inStep_ = true;
-  try {
-    show_->SlideStep();
-  } catch (const std::exception& e) {
-    // Like an exception that reaches the message loop: reported, and no further step runs
-    // (InStep stays set); the show waits for the input that ends it.
-    ShowCursor(TRUE);
-    String text = Utf8ToString(e.what());
-    MessageBoxW(hwnd_, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
-    return;
-  }
-  inStep_ = false;
+  RunStep([&] { show_->SlideStep(); });
 }
 
 }  // namespace glimm

@@ -43,6 +43,10 @@ class TGlimmMainForm : public WindowBase {
   bool FormKeyDown(UINT key, bool autoRepeat);
   // `repeat`: the key is held down and repeats.
   void RunShowCommand(ShowCommand command, bool repeat = false);
+  // Runs a step of the show (a tick or a command); an exception in it is reported in a message box
+  // and leaves InStep set, so that no further step runs.
+  template <typename Step>
+  void RunStep(Step step);
   bool FormCloseQuery();
   void Timer1Timer();
   void Close();

@@ -666,7 +666,7 @@ void Slideshow::DrawInfoText() {
     const int y = BelowPictureTextY(imageRect_, picture_->Height(), layoutHeight_, screen.FontHeight());
     screen.SetFont(styled);
     screen.TextOut(imageRect_.left, y, infoText_, true);
-    // Where the line falls on the picture, effect 7's own copy of the picture's place is stale.
+    // Where the line falls on the picture, effects 1 and 7's own copy of the picture's place is stale.
     // (An italic line may lean out of its box by a little; a font height of margin covers it.)
     const Size text = screen.TextExtent(infoText_);
     parts_.effects->ScreenDrawnOver(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "imgcont/grey_rows.h"
 #include "imgcont/img_container.h"
 
 namespace glimm::tool {
@@ -43,6 +44,20 @@ bool MakeSource(Bitmap& source, int width, int height) {
     }
   }
   return true;
+}
+
+const char* KernelName(GreyKernel kernel) {
+  switch (kernel) {
+    case GreyKernel::Plain:
+      return "plain";
+    case GreyKernel::Sse2:
+      return "SSE2";
+    case GreyKernel::Ssse3:
+      return "SSSE3";
+    case GreyKernel::Avx2:
+      return "AVX2";
+  }
+  return "?";
 }
 
 int RunBenchTone(const Args& args) {
@@ -93,6 +108,18 @@ int RunBenchTone(const Args& args) {
   Print(line);
   std::snprintf(line, sizeof line, "ratio: %.2f\n", plain > 0 ? tone / plain : 0.0);
   Print(line);
+  // The grey rows alone through each way this processor offers (the conversion takes the last).
+  std::vector<uint8_t> grey(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (GreyKernel kernel : AvailableGreyKernels()) {
+    const double ms = Median(TimeRuns(runs, [&] {
+      for (int r = height - 1; r >= 0; --r)
+        GreyRow24With(kernel, source.ScanLine(r), grey.data() + static_cast<size_t>(r) * width, width);
+      sink += grey[grey.size() / 2];
+    }));
+    std::snprintf(line, sizeof line, "grey rows %s: median %.3f ms (ratio %.2f)\n", KernelName(kernel), ms,
+                  plain > 0 ? ms / plain : 0.0);
+    Print(line);
+  }
   return sink == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }
 

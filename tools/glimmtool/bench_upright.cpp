@@ -61,7 +61,7 @@ int RunBenchUpright(const Args& args) {
   }
   const int width = pos.empty() ? 6000 : std::atoi(pos[0].c_str());
   const int height = pos.empty() ? 4000 : std::atoi(pos[1].c_str());
-  const PixelFormat format = FormatFromBitCount(bits);
+  const PixelFormat format = FormatFromStorageBits(bits);
   Bitmap source;
   if (width <= 0 || height <= 0 || format == PixelFormat::Device ||
       !MakePicture(source, width, height, format)) {

@@ -85,7 +85,7 @@ int RunDialogShot(const Args& args) {
     Print("dialog-shot: the dialog could not be created\n");
     return 1;
   }
-  if (dpi != dialog.Dpi()) dialog.ApplyDpi(dpi, nullptr);
+  if (dpi != dialog.Dpi()) dialog.ApplyDpi(dpi);
   ShowWindow(dialog.Hwnd(), SW_SHOW);
   SetForegroundWindow(dialog.Hwnd());
   PumpFor(300);

@@ -36,7 +36,7 @@ TEST(BmpCodecTest, EveryFormatSurvivesARoundTrip) {
                {PixelFormat::Bits15, false}, {PixelFormat::Bits16, false}, {PixelFormat::Bits24, false},
                {PixelFormat::Bits32, false}, {PixelFormat::Bits32, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(c.format) << " format "
+    SCOPED_TRACE(testing::Message() << "bits " << FormatStorageBits(c.format) << " format "
                                     << static_cast<int>(c.format) << " alpha " << c.alpha);
     Bitmap src;
     ASSERT_TRUE(src.Create(5, 3, c.format));

@@ -183,4 +183,20 @@ inline Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& segments) {
   return b;
 }
 
+// A WebP file: RIFF header, "WEBP", then the given chunks (FourCC, data), each padded to an even
+// length as the container asks.
+inline Bytes WebpFile(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+  Bytes body = {'W', 'E', 'B', 'P'};
+  for (const auto& [fourCc, data] : chunks) {
+    body.insert(body.end(), fourCc.begin(), fourCc.end());
+    Put32Le(body, static_cast<uint32_t>(data.size()));
+    body.insert(body.end(), data.begin(), data.end());
+    if (data.size() % 2) body.push_back(0);
+  }
+  Bytes b = {'R', 'I', 'F', 'F'};
+  Put32Le(b, static_cast<uint32_t>(body.size()));
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+
 }  // namespace glimm::test

@@ -128,5 +128,117 @@ TEST(ExifOrientationTest, NothingOutsideTheHeaderOfAJpeg) {
   EXPECT_EQ(ReadTiffOrientation(tiff), 6);
 }
 
+// A lossless WebP bitstream stand-in of odd length: the chunk after it starts behind a pad byte.
+const Bytes kVp8l = {0x2F, 0, 0, 0, 0};
+
+Bytes ExifPayload(bool bigEndian, int orientation, bool prefixed = false) {
+  Bytes payload = prefixed ? Bytes{'E', 'x', 'i', 'f', 0, 0} : Bytes{};
+  const Bytes tiff = test::TiffStructure(bigEndian, test::CameraIfd(orientation));
+  payload.insert(payload.end(), tiff.begin(), tiff.end());
+  return payload;
+}
+
+// A PNG file with `exif` as eXIf chunk before or after its picture data.
+Bytes TaggedPng(const Bytes& exif, bool afterData) {
+  if (!afterData) return test::PngFile(4, 2, 8, 2, {{"sRGB", {0}}, {"eXIf", exif}});
+  Bytes png = test::PngFile(4, 2, 8, 2, {{"sRGB", {0}}});
+  Bytes tail;
+  test::PngChunk(tail, "eXIf", exif);
+  png.insert(png.end() - 12, tail.begin(), tail.end());  // between IDAT and IEND
+  return png;
+}
+
+TEST(ContainerOrientationTest, EveryOrientationInPngAndWebp) {
+  for (bool bigEndian : {false, true}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(testing::Message() << (bigEndian ? "MM" : "II") << " orientation " << orientation);
+      const Bytes exif = ExifPayload(bigEndian, orientation);
+      const struct {
+        const char* name;
+        Bytes file;
+        int (*reader)(ByteView);
+      } cases[] = {
+          {"PNG, eXIf before the data", TaggedPng(exif, false), ReadPngOrientation},
+          {"PNG, eXIf after the data", TaggedPng(exif, true), ReadPngOrientation},
+          {"WebP", test::WebpFile({{"VP8X", Bytes(10, 0)}, {"VP8L", kVp8l}, {"EXIF", exif}}),
+           ReadWebpOrientation},
+          {"WebP, Exif prefix",
+           test::WebpFile({{"VP8L", kVp8l}, {"EXIF", ExifPayload(bigEndian, orientation, true)}}),
+           ReadWebpOrientation},
+      };
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.reader(c.file), orientation);
+        EXPECT_EQ(ReadContainerOrientation(c.file), orientation);
+      }
+    }
+  }
+}
+
+TEST(ContainerOrientationTest, OnlyTheFirstExifChunkCounts) {
+  const Bytes png =
+      test::PngFile(4, 2, 8, 2, {{"eXIf", ExifPayload(false, 3)}, {"eXIf", ExifPayload(true, 6)}});
+  EXPECT_EQ(ReadPngOrientation(png), 3);
+  const Bytes webp = test::WebpFile({{"EXIF", ExifPayload(true, 8)}, {"EXIF", ExifPayload(false, 6)}});
+  EXPECT_EQ(ReadWebpOrientation(webp), 8);
+}
+
+TEST(ContainerOrientationTest, DamagedOrForeignFilesMeanNoTag) {
+  const Bytes exif6 = ExifPayload(false, 6);
+  const Bytes png = TaggedPng(exif6, false);
+  const Bytes webp = test::WebpFile({{"VP8L", kVp8l}, {"EXIF", exif6}});
+  ASSERT_EQ(ReadPngOrientation(png), 6);
+  ASSERT_EQ(ReadWebpOrientation(webp), 6);
+
+  Bytes afterEnd = test::PngFile(4, 2, 8, 2);
+  test::PngChunk(afterEnd, "eXIf", exif6);  // behind IEND: not part of the picture
+  Bytes pngLength = png;
+  pngLength[8 + 25] = 0x7F;  // the sRGB chunk claims far more bytes than the file has
+  Bytes webpSize = webp;
+  webpSize[12 + 4 + 3] = 0x7F;  // the VP8L chunk claims far more bytes than the file has
+  Bytes noSignature = png;
+  noSignature[1] = 'Q';
+  Bytes notWebp = webp;
+  notWebp[8] = 'A';
+
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"PNG with eXIf behind IEND", afterEnd},
+      {"PNG chunk length past the end", pngLength},
+      {"WebP chunk size past the end", webpSize},
+      {"PNG without its signature", noSignature},
+      {"RIFF file that is not WebP", notWebp},
+      {"PNG without eXIf", test::PngFile(4, 2, 8, 2, {{"tEXt", {'a', 0, 'b'}}})},
+      {"WebP without EXIF", test::WebpFile({{"VP8L", kVp8l}})},
+      {"eXIf holding no TIFF structure", TaggedPng({'E', 'x', 'i', 'f', 0, 0}, false)},
+      {"bare TIFF structure", exif6},
+      {"nothing", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadPngOrientation(c.file), 0);
+    EXPECT_EQ(ReadWebpOrientation(c.file), 0);
+    EXPECT_EQ(ReadContainerOrientation(c.file), 0);
+  }
+
+  // A file cut anywhere before the end of its Exif block.
+  for (const Bytes* file : {&png, &webp}) {
+    const size_t exifEnd = file == &png ? png.size() - 12 - 12 - 4 : webp.size();
+    for (size_t cut = 0; cut < exifEnd; ++cut) {
+      SCOPED_TRACE(testing::Message() << (file == &png ? "PNG" : "WebP") << " cut at " << cut);
+      EXPECT_EQ(ReadContainerOrientation(ByteView(file->data(), cut)), 0);
+    }
+  }
+}
+
+// A JPEG keeps its own reading through the dispatcher.
+TEST(ContainerOrientationTest, JpegGoesToTheJpegReader) {
+  EXPECT_EQ(ReadContainerOrientation(CameraJpeg(true, 5)), 5);
+  EXPECT_EQ(ReadPngOrientation(CameraJpeg(true, 5)), 0);
+  EXPECT_EQ(ReadWebpOrientation(CameraJpeg(true, 5)), 0);
+}
+
 }  // namespace
 }  // namespace glimm

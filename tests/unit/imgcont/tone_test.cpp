@@ -79,7 +79,7 @@ TEST(ToneConvertTest, TrueColourBecomesEightBitGreyIndicesWithTonePalette) {
   const int expectedIndex[2][3] = {{85, 255, 0}, {85, (0x12 + 0x34 + 0x56) / 3, 85}};
   for (PixelFormat format : {PixelFormat::Bits24, PixelFormat::Bits32}) {
     for (int kind = 0; kind <= 4; ++kind) {
-      SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(format) << " kind " << kind);
+      SCOPED_TRACE(testing::Message() << "bits " << FormatStorageBits(format) << " kind " << kind);
       Bitmap source = TrueColor(format, rows);
       if (format == PixelFormat::Bits32) source.SetAlphaMeaningful(true);
       Bitmap before = source;
@@ -104,7 +104,7 @@ TEST(ToneConvertTest, WideRowsOfEveryLengthMatchThePerPixelAverage) {
   uint32_t state = 7;
   for (PixelFormat format : {PixelFormat::Bits24, PixelFormat::Bits32}) {
     for (int width : {1, 15, 16, 17, 31, 32, 33, 64, 101}) {
-      SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(format) << " width " << width);
+      SCOPED_TRACE(testing::Message() << "bits " << FormatStorageBits(format) << " width " << width);
       Bitmap source;
       ASSERT_TRUE(source.Create(width, 3, format));
       for (size_t i = 0; i < source.ByteSize(); ++i) {
@@ -114,7 +114,7 @@ TEST(ToneConvertTest, WideRowsOfEveryLengthMatchThePerPixelAverage) {
       Bitmap target;
       ImgContainer container;
       ASSERT_TRUE(container.ToneConvert(target, source, 0));
-      const int bytes = FormatBitCount(format) / 8;
+      const int bytes = FormatStorageBits(format) / 8;
       for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < width; ++x) {
           const uint8_t* p = source.ScanLine(y) + x * bytes;
@@ -148,7 +148,7 @@ TEST(ToneConvertTest, PalettisedSourcesKeepIndicesAndToneEachEntry) {
   const Case cases[] = {
       {PixelFormat::Bits1, 2}, {PixelFormat::Bits4, 16}, {PixelFormat::Bits8, 256}, {PixelFormat::Bits8, 16}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "bits " << FormatBitCount(c.format) << " entries " << c.entries);
+    SCOPED_TRACE(testing::Message() << "bits " << FormatStorageBits(c.format) << " entries " << c.entries);
     Bitmap source;
     ASSERT_TRUE(source.Create(5, 3, c.format));
     std::vector<PaletteEntry> palette(c.entries);

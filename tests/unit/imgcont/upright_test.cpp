@@ -134,7 +134,7 @@ TEST(UprightTest, EveryPixelFormatTurnsLikeItsColours) {
       const Bitmap stored = Varied(format, width, height);
       const Grid colours = GridOf(stored);
       for (int orientation = 1; orientation <= 8; ++orientation) {
-        SCOPED_TRACE(testing::Message() << FormatBitCount(format) << "-bit format "
+        SCOPED_TRACE(testing::Message() << FormatStorageBits(format) << "-bit format "
                                         << static_cast<int>(format) << ", orientation " << orientation);
         Bitmap picture = stored;
         ASSERT_TRUE(TurnUpright(picture, orientation));

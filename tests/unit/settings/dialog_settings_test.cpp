@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "settings/dialog_bindings.h"
+#include "settings/dialog_layout.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "core/ini_file.h"
 #include "dialog_test_support.h"
 #include "settings/settings_dialog_model.h"
@@ -78,6 +85,34 @@ TEST_F(DialogSettingsTest, OkWithoutChangesWritesTheTablesDialogDefaultsInTheTab
   EXPECT_EQ(std::string(written.begin(), written.end()), std::string(wanted.begin(), wanted.end()));
 }
 
+// The keys of section "ImgSaver", in the order in which they stand in the file.
+std::vector<std::string> KeysInOrder(const std::string& text) {
+  std::vector<std::string> keys;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) keys.push_back(line.substr(0, equals));
+  }
+  return keys;
+}
+
+// The dialog's documented write order, written out here instead of taken from the settings table,
+// so that a row placed wrongly in the table (or one that takes another's place) shows up.
+TEST_F(DialogSettingsTest, OkWritesTheDialogsKeysInTheDocumentedOrder) {
+  const std::vector<std::string> documented = {
+      "order",      "postion",  "howtosel",   "StartImage", "jikan",       "effect1",       "effect2",
+      "effect3",    "effect4",  "effect5",    "effect6",    "effect7",     "effect8",       "effect9",
+      "effect10",   "effect11", "effect12",   "effect13",   "LastFolder",  "DispImgSize",   "sorted",
+      "fDispFname", "fUseBGM",  "fBGMRandam", "ChgMode",    "fMouseCheck", "KoukaRitu",     "fUseRandTbl",
+      "fKeyCheck",  "fKoujyun", "SortType",   "speed",      "fDispSize",   "fDispFullPath", "fNowTime",
+      "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode"};
+  SettingsDialogModel& m = Open();
+  ASSERT_TRUE(m.WriteControlsToSettings());
+  std::vector<std::string> written = KeysInOrder(folder.ReadText("Glimm64S.ini"));
+  EXPECT_EQ(written, documented);
+}
+
 TEST_F(DialogSettingsTest, EffectTimeIsShownAndStoredWithinTenToNinety) {
   struct Case {
     const char* stored;
@@ -121,6 +156,30 @@ TEST_F(DialogSettingsTest, IntervalOutsideZeroToNinetyNineIsStoredAsFive) {
     m.EdTime1 = typed;
     ASSERT_TRUE(m.OkClick());
     EXPECT_EQ(Stored(u"jikan"), stored);
+  }
+}
+
+// The multi-monitor choice: the three modes as stored, an unknown value shown and stored as the
+// default (every monitor its own pictures), and a missing key as that default too.
+TEST_F(DialogSettingsTest, MultiMonitorChoiceShowsAndStoresTheMode) {
+  const struct {
+    const char* stored;  // nullptr: no key
+    int shown, choose, written;
+  } cases[] = {{"0", 0, -1, 0},  {"1", 1, -1, 1},     {"2", 2, -1, 2}, {"7", 1, -1, 1},
+               {"-1", 1, -1, 1}, {nullptr, 1, -1, 1}, {"0", 0, 2, 2},  {"2", 2, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "no key");
+    WriteIni(c.stored ? std::string("[ImgSaver]\r\nMonitorMode=") + c.stored + "\r\n" : std::string());
+    SettingsDialogModel& m = Open();
+    EXPECT_EQ(m.RGMonitorMode, c.shown);
+    if (c.choose >= 0) {
+      int index = -1;
+      const RadioBinding* binding = FindRadioBinding(kIdRGMonitorMode + 1 + c.choose, &index);
+      ASSERT_NE(binding, nullptr);
+      ChooseRadio(m, *binding, index);
+    }
+    ASSERT_TRUE(m.OkClick());
+    EXPECT_EQ(Stored(u"MonitorMode"), c.written);
   }
 }
 

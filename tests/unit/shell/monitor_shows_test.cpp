@@ -15,9 +15,6 @@ namespace glimm {
 namespace {
 
 using test::FakeEffects;
-using test::FakeFiles;
-using test::FakeHost;
-using test::FakeLoader;
 
 TEST(MonitorPlan, ModesAndTheMainMonitor) {
   EXPECT_EQ(MonitorModeOf(0), MonitorMode::MainOnly);
@@ -55,29 +52,22 @@ TEST(MonitorPlan, FurtherMonitorsStartFurtherOnAndLaterInTheInterval) {
 
 String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
 
-// One monitor's show over fakes; pictures are prepared inside the tick.
-struct MonitorShow {
-  FakeHost host;
-  FakeLoader loader;
-  FakeEffects effects;
-  Random random;
-  SaverSettings settings;
-
-  MonitorShow(FakeFiles& files, int count, int32_t order) {
-    settings.WorkFolder = u"C:\\work";
+// One monitor's show over fakes, in turn or from the shuffled table, random placement; pictures
+// are prepared inside the tick.
+struct MonitorShow : test::FakeShow {
+  MonitorShow(int count, int32_t order) {
     settings.order = order;
     settings.fUseRandTbl = order;
     settings.postion = 1;
-    settings.fNowTime = 0;
-    for (int i = 0; i < count; ++i) loader.sizes[PicturePath(i)] = Size{100 + i, 50};
+    std::vector<String> lines;
+    for (int i = 0; i < count; ++i) {
+      AddPicture(PicturePath(i), Size{100 + i, 50});
+      lines.push_back(PicturePath(i));
+    }
+    ListFiles(lines);
   }
-  Slideshow Make(FakeFiles& files, int index, int monitors, const Slideshow* leader = nullptr) {
-    SlideshowParts parts;
-    parts.host = &host;
-    parts.loader = &loader;
-    parts.effects = &effects;
-    parts.random = &random;
-    parts.files = files.Files();
+  Slideshow Make(int index, int monitors, const Slideshow* leader = nullptr) {
+    SlideshowParts parts = Parts();
     parts.monitorIndex = index;
     parts.monitorCount = monitors;
     parts.leader = leader;
@@ -85,24 +75,12 @@ struct MonitorShow {
   }
 };
 
-FakeFiles ListOf(int count) {
-  FakeFiles files;
-  std::vector<String> lines;
-  for (int i = 0; i < count; ++i) {
-    files.AddFile(PicturePath(i));
-    lines.push_back(PicturePath(i));
-  }
-  files.SetLines(u"C:\\work\\ImgSlst1.lst", lines);
-  return files;
-}
-
 TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
   for (int32_t order : {0, 1}) {
     SCOPED_TRACE(order ? "shuffled table" : "in turn");
-    FakeFiles files = ListOf(10);
-    MonitorShow mainSide(files, 10, order), secondSide(files, 10, order);
-    Slideshow main = mainSide.Make(files, 0, 2);
-    Slideshow second = secondSide.Make(files, 1, 2);
+    MonitorShow mainSide(10, order), secondSide(10, order);
+    Slideshow main = mainSide.Make(0, 2);
+    Slideshow second = secondSide.Make(1, 2);
     main.PrepareShow();
     second.PrepareShow();
     int same = 0;
@@ -123,10 +101,9 @@ TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
 }
 
 TEST(MonitorShows, AFollowerShowsTheMainShowsPictureWithItsOwnDraws) {
-  FakeFiles files = ListOf(6);
-  MonitorShow mainSide(files, 6, 0), followerSide(files, 6, 0);
-  Slideshow main = mainSide.Make(files, 0, 2);
-  Slideshow follower = followerSide.Make(files, 1, 2, &main);
+  MonitorShow mainSide(6, 0), followerSide(6, 0);
+  Slideshow main = mainSide.Make(0, 2);
+  Slideshow follower = followerSide.Make(1, 2, &main);
   main.PrepareShow();
   follower.PrepareShow();
   follower.SlideStep();  // nothing shown by the main show yet: it waits

@@ -78,7 +78,7 @@ TEST(RandomPosition, StaysInsideTheRoomLeftAndIsZeroWithoutRoom) {
 Bitmap Checkerboard(int w, int h, PixelFormat format) {
   Bitmap b;
   EXPECT_TRUE(b.Create(w, h, format));
-  const int bytes = FormatBitCount(format) / 8;
+  const int bytes = FormatStorageBits(format) / 8;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t v = ((x + y) % 2) ? 255 : 0;
@@ -89,7 +89,7 @@ Bitmap Checkerboard(int w, int h, PixelFormat format) {
 
 TEST(ScaleBitmap, AveragesWhenReducingInsteadOfDroppingPixels) {
   for (PixelFormat format : {PixelFormat::Bits24, PixelFormat::Bits32}) {
-    SCOPED_TRACE(FormatBitCount(format));
+    SCOPED_TRACE(FormatStorageBits(format));
     Bitmap b = Checkerboard(400, 300, format);
     ASSERT_TRUE(ScaleBitmap(b, Size{100, 75}));
     EXPECT_EQ(b.Width(), 100);

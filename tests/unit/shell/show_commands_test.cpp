@@ -25,35 +25,15 @@ String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
 
 // A show over fakes with `count` pictures, each of its own width (100 + i), so that the picture
 // on the screen tells which entry it is. Pictures are prepared inside the tick.
-struct CommandShow {
-  FakeHost host;
-  FakeLoader loader;
-  FakeEffects effects;
-  FakeFiles files;
-  Random random;
-  SaverSettings settings;
-
+struct CommandShow : test::FakeShow {
   explicit CommandShow(int count) {
-    settings.WorkFolder = u"C:\\work";
-    settings.order = 0;
     settings.postion = 1;  // random placement: each picture start draws from the generator
-    settings.fNowTime = 0;
     std::vector<String> lines;
     for (int i = 0; i < count; ++i) {
-      files.AddFile(PicturePath(i));
-      loader.sizes[PicturePath(i)] = Size{100 + i, 50};
+      AddPicture(PicturePath(i), Size{100 + i, 50});
       lines.push_back(PicturePath(i));
     }
-    files.SetLines(kWork + u"ImgSlst1.lst", lines);
-  }
-  Slideshow Make() {
-    SlideshowParts parts;
-    parts.host = &host;
-    parts.loader = &loader;
-    parts.effects = &effects;
-    parts.random = &random;
-    parts.files = files.Files();
-    return Slideshow(settings, std::move(parts));
+    ListFiles(lines);
   }
   int Count(const std::string& entry) const {
     return static_cast<int>(std::count(effects.log.begin(), effects.log.end(), entry));

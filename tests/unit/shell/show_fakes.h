@@ -159,4 +159,46 @@ class FakeEffects : public ShowEffects {
   void UsePlainDraw() override { log.push_back("plain"); }
 };
 
+// A show over the fakes above: its pictures listed in C:\\work\\ImgSlst1.lst, shown in turn, centred,
+// without the clock line. Tests change the settings and the fakes before Make.
+struct FakeShow {
+  FakeHost host;
+  FakeLoader loader;
+  FakeEffects effects;
+  FakeFiles files;
+  Random random;
+  SaverSettings settings;
+  String settingsFolder;  // where the settings live when WorkFolder is empty
+
+  FakeShow() {
+    settings.WorkFolder = u"C:\\work";
+    settings.order = 0;
+    settings.postion = 0;
+    settings.fNowTime = 0;
+  }
+  // A picture file that the loader decodes to `size`.
+  void AddPicture(const String& path, Size size) {
+    files.AddFile(path);
+    loader.sizes[path] = size;
+  }
+  // The lines of the picture list file.
+  void ListFiles(std::vector<String> lines) { files.SetLines(u"C:\\work\\ImgSlst1.lst", std::move(lines)); }
+  // The show's parts, for a test that changes one of them (the player, the monitor it is on).
+  SlideshowParts Parts(PicturePreparation* preparation = nullptr) {
+    SlideshowParts parts;
+    parts.host = &host;
+    parts.loader = &loader;
+    parts.effects = &effects;
+    parts.random = &random;
+    parts.files = files.Files();
+    parts.settingsFolder = settingsFolder;
+    parts.preparation = preparation;
+    return parts;
+  }
+  // The show; with `preparation` its pictures are prepared there instead of inside the tick.
+  Slideshow Make(PicturePreparation* preparation = nullptr) {
+    return Slideshow(settings, Parts(preparation));
+  }
+};
+
 }  // namespace glimm::test

@@ -20,35 +20,8 @@ using test::FakeLoader;
 const String kWork = u"C:\\work\\";
 
 // One show over fakes: pictures listed in ImgSlst1.lst, all of them loadable unless told.
-struct Show {
-  FakeHost host;
-  FakeLoader loader;
-  FakeEffects effects;
-  FakeFiles files;
-  Random random;
-  SaverSettings settings;
-
-  Show() {
-    settings.WorkFolder = u"C:\\work";
-    settings.order = 0;
-    settings.postion = 0;
-    settings.fNowTime = 0;
-  }
-  void AddPicture(const String& path, Size size) {
-    files.AddFile(path);
-    loader.sizes[path] = size;
-  }
-  void ListFiles(std::vector<String> lines) { files.SetLines(kWork + u"ImgSlst1.lst", std::move(lines)); }
-  Slideshow Make() {
-    SlideshowParts parts;
-    parts.host = &host;
-    parts.loader = &loader;
-    parts.effects = &effects;
-    parts.random = &random;
-    parts.files = files.Files();
-    parts.settingsFolder = u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\";
-    return Slideshow(settings, std::move(parts));
-  }
+struct Show : test::FakeShow {
+  Show() { settingsFolder = u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\"; }
 };
 
 TEST(PrepareShow, EmptyListWarnsWithThePointerShownAndTheShowStaysBlack) {

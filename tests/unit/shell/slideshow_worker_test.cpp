@@ -35,23 +35,14 @@ std::vector<String> Paths(int count) {
 }
 
 // A show over fakes whose pictures a gated worker prepares.
-struct WorkerShow {
-  FakeHost host;
-  FakeEffects effects;
-  FakeFiles files;
-  Random random;
-  SaverSettings settings;
+struct WorkerShow : test::FakeShow {
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
   std::map<String, Size> sizes;
   std::unique_ptr<WorkerPreparation> worker;
-  test::FakeLoader unusedLoader;
 
   WorkerShow(int pictures, int32_t order, int32_t fUseRandTbl) {
-    settings.WorkFolder = u"C:\\work";
     settings.order = order;
     settings.fUseRandTbl = fUseRandTbl;
-    settings.postion = 0;
-    settings.fNowTime = 0;
     for (const String& path : Paths(pictures)) {
       files.AddFile(path);
       // Widths 101, 102, ...: counted before the entry is made, so that no compiler's order of
@@ -59,19 +50,14 @@ struct WorkerShow {
       const int width = 101 + static_cast<int>(sizes.size());
       sizes[path] = Size{width, 50};
     }
-    files.SetLines(kWork + u"ImgSlst1.lst", Paths(pictures));
+    ListFiles(Paths(pictures));
   }
+  // The pictures come from the gated worker (or from the tools given); the fake loader is never
+  // asked.
   Slideshow Make() { return Make(Factory(gate, sizes)); }
   Slideshow Make(PictureToolsFactory tools) {
     worker = std::make_unique<WorkerPreparation>(std::move(tools));
-    SlideshowParts parts;
-    parts.host = &host;
-    parts.loader = &unusedLoader;
-    parts.effects = &effects;
-    parts.random = &random;
-    parts.files = files.Files();
-    parts.preparation = worker.get();
-    return Slideshow(settings, std::move(parts));
+    return FakeShow::Make(worker.get());
   }
   size_t Loads() {
     std::lock_guard<std::mutex> lock(gate->mutex);
@@ -346,18 +332,10 @@ TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
   s.files.AddFile(u"C:\m\a.wav");
   s.files.SetLines(kWork + u"ImgSlst3.lst", {u"C:\m\a.wav"});
   EndedPlayer player;
-  Slideshow show = [&] {
-    s.worker = std::make_unique<WorkerPreparation>(Factory(s.gate, s.sizes));
-    SlideshowParts parts;
-    parts.host = &s.host;
-    parts.loader = &s.unusedLoader;
-    parts.effects = &s.effects;
-    parts.random = &s.random;
-    parts.player = &player;
-    parts.files = s.files.Files();
-    parts.preparation = s.worker.get();
-    return Slideshow(s.settings, std::move(parts));
-  }();
+  s.worker = std::make_unique<WorkerPreparation>(Factory(s.gate, s.sizes));
+  SlideshowParts parts = s.Parts(s.worker.get());
+  parts.player = &player;
+  Slideshow show(s.settings, std::move(parts));
   show.PrepareShow();
   UntilStarted(show, s);
   int changes = 1;

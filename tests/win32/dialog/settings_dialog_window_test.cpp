@@ -155,7 +155,7 @@ class SettingsDialogWindowTest : public ::testing::Test {
 TEST_F(SettingsDialogWindowTest, LayoutScalesWithTheDpi) {
   for (int dpi : {96, 144, 192, 120}) {
     SCOPED_TRACE(dpi);
-    dialog->ApplyDpi(dpi, nullptr);
+    dialog->ApplyDpi(dpi);
     RECT client;
     GetClientRect(dialog->Hwnd(), &client);
     EXPECT_EQ(client.right, ScaleForDpi(414, dpi));
@@ -180,12 +180,66 @@ TEST_F(SettingsDialogWindowTest, LayoutScalesWithTheDpi) {
   }
 }
 
+// The tabs of both page controls grow with the DPI like their captions do: each caption keeps the
+// tab's own margin, scaled, on both sides, and the tab is as wide as at 96 DPI times the scale.
+TEST_F(SettingsDialogWindowTest, TabsScaleWithTheDpi) {
+  auto tabWidths = [&](int id) {
+    std::vector<int> widths;
+    HWND tabs = dialog->Control(id);
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      RECT item{};
+      SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+      widths.push_back(item.right - item.left);
+    }
+    return widths;
+  };
+  auto captionWidths = [&](int id) {
+    std::vector<int> widths;
+    HWND tabs = dialog->Control(id);
+    HDC dc = GetDC(tabs);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)));
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[64] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = 64;
+      SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+      widths.push_back(size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tabs, dc);
+    return widths;
+  };
+  for (int id : {kIdPageControl1, kIdPageControl2}) {
+    dialog->ApplyDpi(96);
+    const std::vector<int> at96 = tabWidths(id);
+    ASSERT_FALSE(at96.empty());
+    for (int dpi : {96, 144, 192}) {
+      SCOPED_TRACE(testing::Message() << "page control " << id << " at " << dpi << " DPI");
+      dialog->ApplyDpi(dpi);
+      const std::vector<int> tabs = tabWidths(id), captions = captionWidths(id);
+      ASSERT_EQ(tabs.size(), at96.size());
+      for (size_t i = 0; i < tabs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(tabs[i] - captions[i], 2 * ScaleForDpi(6, dpi));
+        // Font sizes round to whole pixels: a few pixels either way.
+        EXPECT_NEAR(tabs[i], at96[i] * dpi / 96, 1 + 2 * dpi / 96);
+      }
+    }
+  }
+}
+
 // Every control shows whole on every page: a sibling drawn later never paints over it (frames lie
 // below what they hold, and everything clips its siblings), and every caption fits its control.
 TEST_F(SettingsDialogWindowTest, EveryControlIsWholeOnEveryPageAtEveryDpi) {
   ShowWindow(dialog->Hwnd(), SW_SHOWNA);
   for (int dpi : {96, 144, 192}) {
-    dialog->ApplyDpi(dpi, nullptr);
+    dialog->ApplyDpi(dpi);
     for (const PageView& view : kPages) {
       SCOPED_TRACE(testing::Message() << view.name << " at " << dpi << " DPI");
       ShowView(view);

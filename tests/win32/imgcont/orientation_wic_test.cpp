@@ -124,6 +124,48 @@ TEST_F(OrientationLoadTest, TiffOrientationComesFromWicMetadata) {
   EXPECT_EQ(Quadrants(turned), "BRWG");
 }
 
+// A PNG of the quadrant picture (8-bit RGB) with an eXIf chunk recording `orientation`; 0: none.
+Bytes QuadrantPng(bool bigEndian, int orientation) {
+  UINT stride = 0;
+  const Bytes bgr = QuadrantPixels(stride);
+  std::vector<Bytes> rows;
+  for (int y = 0; y < kHeight; ++y) {
+    Bytes row;
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = &bgr[y * stride + x * 3];
+      row.insert(row.end(), {p[2], p[1], p[0]});
+    }
+    rows.push_back(row);
+  }
+  std::vector<std::pair<std::string, Bytes>> chunks;
+  if (orientation != 0)
+    chunks.push_back({"eXIf", test::TiffStructure(bigEndian, test::CameraIfd(orientation))});
+  return test::PngFile(kWidth, kHeight, 8, 2, rows, chunks);
+}
+
+// The system's PNG metadata reader may know nothing of eXIf (Wine's does not): our own reader
+// finds the tag, and the picture stands as the camera saw it.
+TEST_F(OrientationLoadTest, PngWithAnExifChunkStandsAsTheCameraSawIt) {
+  const char* expected[] = {"RGBW", "GRWB", "WBGR", "BWRG", "RBGW", "BRWG", "WGBR", "GWRB"};
+  ImgContainer container;
+  Bitmap plain;
+  ASSERT_TRUE(container.LoadPicture(folder_.Write("plain.png", QuadrantPng(false, 0)), plain));
+  EXPECT_EQ(Quadrants(plain), "RGBW");
+  for (bool bigEndian : {false, true}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(testing::Message() << (bigEndian ? "MM" : "II") << " orientation " << orientation);
+      Bitmap picture;
+      ASSERT_TRUE(
+          container.LoadPicture(folder_.Write("photo.png", QuadrantPng(bigEndian, orientation)), picture));
+      const bool portrait = orientation >= 5;
+      EXPECT_EQ(picture.Width(), portrait ? kHeight : kWidth);
+      EXPECT_EQ(picture.Height(), portrait ? kWidth : kHeight);
+      EXPECT_EQ(LastPicture.Width, picture.Width());
+      EXPECT_EQ(Quadrants(picture), expected[orientation - 1]);
+    }
+  }
+}
+
 TEST_F(OrientationLoadTest, PicturesWithoutAUsableTagStayAsStored) {
   Bytes damaged = Tagged(false, 6);
   damaged[2 + 4 + 6 + 4] = 0xF0;  // IFD0 offset far past the block

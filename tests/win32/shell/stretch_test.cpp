@@ -19,7 +19,7 @@ class HalftoneStretch : public ::testing::Test {
 Bitmap Checkerboard(int w, int h, PixelFormat format) {
   Bitmap b;
   EXPECT_TRUE(b.Create(w, h, format));
-  const int bytes = FormatBitCount(format) / 8;
+  const int bytes = FormatStorageBits(format) / 8;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < bytes; ++c) b.ScanLine(y)[x * bytes + c] = ((x + y) % 2) ? 255 : 0;
@@ -28,7 +28,7 @@ Bitmap Checkerboard(int w, int h, PixelFormat format) {
 
 TEST_F(HalftoneStretch, ReducingAveragesNeighbours) {
   for (PixelFormat format : {PixelFormat::Bits24, PixelFormat::Bits32}) {
-    SCOPED_TRACE(FormatBitCount(format));
+    SCOPED_TRACE(FormatStorageBits(format));
     Bitmap b = Checkerboard(400, 300, format);
     ASSERT_TRUE(ScaleBitmap(b, Size{100, 75}));
     ASSERT_NE(b.NativeHandle(), nullptr);
