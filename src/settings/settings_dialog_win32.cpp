@@ -77,8 +77,12 @@ bool SettingsDialogWindow::Create(HWND owner, const String& caption) {
 
   // Centred on the screen that holds the owner (or the primary screen).
   CentreOnMonitor(hwnd_, owner, MonitorArea::Work);
-  // The monitor there may have another DPI than the one the window was created on.
-  if (DpiOfWindow(hwnd_) != dpi_) ApplyDpi(DpiOfWindow(hwnd_));
+  // The monitor there may have another DPI than the one the window was created on: laid out for
+  // it, the window is centred again, so that its new size stays on the monitor.
+  if (DpiOfWindow(hwnd_) != dpi_) {
+    ApplyDpi(DpiOfWindow(hwnd_));
+    CentreOnMonitor(hwnd_, owner, MonitorArea::Work);
+  }
   return true;
 }
 

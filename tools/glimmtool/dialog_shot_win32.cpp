@@ -85,7 +85,10 @@ int RunDialogShot(const Args& args) {
     Print("dialog-shot: the dialog could not be created\n");
     return 1;
   }
-  if (dpi != dialog.Dpi()) dialog.ApplyDpi(dpi);
+  if (dpi != dialog.Dpi()) {
+    dialog.ApplyDpi(dpi);
+    CentreOnMonitor(dialog.Hwnd(), nullptr, MonitorArea::Work);  // as the dialog does at a new DPI
+  }
   ShowWindow(dialog.Hwnd(), SW_SHOW);
   SetForegroundWindow(dialog.Hwnd());
   PumpFor(300);
