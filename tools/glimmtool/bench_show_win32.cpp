@@ -1,5 +1,8 @@
-// glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline]
-//                             [--next-key on] [--start-image N] [--effects LIST]
+// glimmtool bench show FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N]
+//                             [--prepare worker|inline] [--next-key on] [--start-image N]
+//                             [--effects LIST]
+// --monitors puts a window of each size side by side (the display must hold them), the first with
+// the main show, the others with shows of further monitors that share its worker.
 // The real show on a top-most window over the pictures listed in FOLDER\ImgSlst1.lst (every
 // effect, fit placement, random start tone, the overlay in a corner, the default tick), with
 // the window's thread measured from outside the show: the longest time it spent on one message,
@@ -25,6 +28,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench_registry.h"
@@ -34,6 +39,7 @@
 #include "imgcont/com_session.h"
 #include "render_surface.h"
 #include "shell/main_form_win32.h"
+#include "shell/monitor_plan.h"
 #include "shell/show_keys.h"
 
 namespace glimm::tool {
@@ -155,13 +161,30 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// "3840x2160,1920x1080": the sizes of monitors side by side, the first the main one's.
+std::vector<std::pair<int, int>> MonitorSizes(const std::string& text) {
+  std::vector<std::pair<int, int>> sizes;
+  for (size_t at = 0; at < text.size();) {
+    const size_t comma = text.find(',', at);
+    const std::string one = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    int w = 0, h = 0;
+    if (!ParseSize(one, &w, &h)) return {};
+    sizes.emplace_back(w, h);
+    at = comma == std::string::npos ? text.size() : comma + 1;
+  }
+  return sizes;
+}
+
 int RunBenchShow(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
-  if (positional.empty() || !ParseSize(Option(args, "--size", "3840x2160"), &width, &height)) {
+  const std::vector<std::pair<int, int>> monitors = MonitorSizes(Option(args, "--monitors", ""));
+  if (!monitors.empty()) std::tie(width, height) = monitors.front();
+  if (positional.empty() ||
+      (monitors.empty() && !ParseSize(Option(args, "--size", "3840x2160"), &width, &height))) {
     Print(
-        "usage: glimmtool bench show FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] "
-        "[--next-key on] [--start-image N] [--effects 1,7]\n");
+        "usage: glimmtool bench show FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N] "
+        "[--prepare worker|inline] [--next-key on] [--start-image N] [--effects 1,7]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -193,6 +216,37 @@ int RunBenchShow(const Args& args) {
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);  // the first paint, with the window's first use of its pixels
   const double startMs = Ms(Clock::now() - starting);
+
+  // Further monitors: windows side by side to the right, each with the show of a further monitor
+  // (its own pictures, sharing the worker), driven by the same loop; their figures are apart.
+  struct Further {
+    HWND window = nullptr;
+    std::unique_ptr<ScreenShow> show;
+    Figures figures;
+    BenchWindow state;
+  };
+  std::vector<std::unique_ptr<Further>> further;
+  for (size_t i = 1, left = static_cast<size_t>(width); i < monitors.size();
+       left += static_cast<size_t>(monitors[i].first), ++i) {
+    auto f = std::make_unique<Further>();
+    f->window = MakeBenchShowWindow(L"GlimmBenchShow", BenchProc, monitors[i].first, monitors[i].second);
+    if (!f->window) continue;
+    SetWindowPos(f->window, nullptr, static_cast<int>(left), 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int index = static_cast<int>(i), count = static_cast<int>(monitors.size());
+    f->show = std::make_unique<ScreenShow>(
+        f->window,
+        BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
+                          Option(args, "--effects", ""), 5),
+        images, folder, *show, index, count, false,
+        DelayOf(index, count, show->Show().Timing().TicksPerImage, MonitorMode::OwnPictures));
+    f->state = BenchWindow{f->show.get(), &f->figures, &posted};
+    SetWindowLongPtrW(f->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&f->state));
+    f->show->PrepareShow();
+    ShowWindow(f->window, SW_SHOWNOACTIVATE);
+    UpdateWindow(f->window);
+    further.push_back(std::move(f));
+  }
 
   // Input from another thread, as the user's would come.
   std::atomic<bool> stop{false};
@@ -226,6 +280,12 @@ int RunBenchShow(const Args& args) {
     handOverMs.push_back(probe.handOverMicroseconds[i] / 1000.0);
   stop = true;
   input.join();
+  for (auto& f : further) {
+    KillTimer(f->window, kSlideTimerId);
+    SetWindowLongPtrW(f->window, GWLP_USERDATA, 0);
+    f->show.reset();
+    DestroyWindow(f->window);
+  }
   KillTimer(window, kSlideTimerId);
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   const auto leaving = Clock::now();
@@ -245,6 +305,12 @@ int RunBenchShow(const Args& args) {
   for (const auto& [effect, count] : figures.effects)
     effects += " " + std::to_string(effect) + "x" + std::to_string(count);
   Print(effects + "\n");
+  for (const auto& f : further) {
+    std::snprintf(line, sizeof line, "further monitor: %d pictures, tick ms: median %.2f worst %.2f\n",
+                  f->figures.pictures, Percentile(f->figures.tickTimes, 0.5),
+                  Percentile(f->figures.tickTimes, 1.0));
+    Print(line);
+  }
   for (const std::string& slow : figures.slowTicks) Print("slow tick " + slow + "\n");
   std::snprintf(line, sizeof line, "tick ms: median %.2f p99 %.2f worst %.2f; interval median %.1f\n",
                 Percentile(figures.tickTimes, 0.5), Percentile(figures.tickTimes, 0.99),
@@ -281,7 +347,9 @@ int RunBenchShow(const Args& args) {
 }
 
 const BenchRegistration reg{
-    "show", "FOLDER [--size WxH] [--pictures N] [--prepare worker|inline] [--next-key on] [--start-image N]",
+    "show",
+    "FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N] [--prepare worker|inline] [--next-key on] "
+    "[--start-image N]",
     RunBenchShow};
 
 }  // namespace
