@@ -2,6 +2,7 @@
 
 #include "core/geometry.h"
 #include "shell/cover_plan.h"
+#include "shell/show_window_win32.h"
 
 namespace glimm {
 
@@ -86,27 +87,9 @@ HWND CoverWindows::CreateCover(const RECT& monitor) {
 
 LRESULT CALLBACK CoverWindows::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   HWND show = reinterpret_cast<HWND>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  switch (msg) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_CHAR:
-      // The show's window applies its exit rules: moves count together over all windows.
-      if (show) SendMessageW(show, msg, wp, lp);
-      return 0;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return TRUE;
-    case WM_SYSCOMMAND:
-      if ((wp & 0xFFF0) == SC_SCREENSAVE) return 0;
-      break;
-    default:
-      break;
-  }
+  LRESULT result = 0;
+  if (ForwardInputToMain(show, msg, wp, lp, &result)) return result;
+  if (msg == WM_SETCURSOR && HandleBlackWindow(hwnd, msg, &result)) return result;
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

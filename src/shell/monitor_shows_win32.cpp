@@ -5,6 +5,7 @@
 
 #include "core/wide_win32.h"
 #include "shell/app_title.h"
+#include "shell/show_window_win32.h"
 
 namespace glimm {
 
@@ -156,38 +157,12 @@ LRESULT CALLBACK MonitorShows::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
       }
       window->inStep = false;
       return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_CHAR:
-      // The main window applies its exit rules: moves count together over all windows. Mouse
-      // positions are the window's own; the rules count moves, not places.
-      if (window) SendMessageW(window->main, msg, wp, lp);
-      return 0;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return TRUE;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT client;
-      GetClientRect(hwnd, &client);
-      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_SYSCOMMAND:
-      if ((wp & 0xFFF0) == SC_SCREENSAVE) return 0;
-      break;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (ForwardInputToMain(window ? window->main : nullptr, msg, wp, lp, &result)) return result;
+  if (HandleBlackWindow(hwnd, msg, &result)) return result;
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

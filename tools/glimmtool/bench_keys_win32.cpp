@@ -25,6 +25,7 @@
 #include "render_surface.h"
 #include "shell/main_form_win32.h"
 #include "shell/show_keys.h"
+#include "shell/show_window_win32.h"
 
 namespace glimm::tool {
 
@@ -114,22 +115,11 @@ LRESULT CALLBACK KeysProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       AfterStep(hwnd, *self);
       return 0;
     }
-    case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return TRUE;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT client;
-      GetClientRect(hwnd, &client);
-      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    default:
+    default: {
+      LRESULT result = 0;
+      if (HandleBlackWindow(hwnd, msg, &result)) return result;
       return DefWindowProcW(hwnd, msg, wp, lp);
+    }
   }
 }
 

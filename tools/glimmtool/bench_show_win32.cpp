@@ -41,6 +41,7 @@
 #include "shell/main_form_win32.h"
 #include "shell/monitor_plan.h"
 #include "shell/show_keys.h"
+#include "shell/show_window_win32.h"
 
 namespace glimm::tool {
 
@@ -141,23 +142,11 @@ LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       AfterStep(*self);
       return 0;
     }
-    case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return TRUE;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      // As the screensaver's form: the whole window black.
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT client;
-      GetClientRect(hwnd, &client);
-      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    default:
+    default: {
+      LRESULT result = 0;
+      if (HandleBlackWindow(hwnd, msg, &result)) return result;
       return DefWindowProcW(hwnd, msg, wp, lp);
+    }
   }
 }
 
