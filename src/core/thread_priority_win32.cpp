@@ -5,8 +5,9 @@
 namespace glimm {
 
 void SetThisThreadRole(ThreadRole role) {
+  // The worker runs in the processor's idle time: woken, it never preempts the thread that woke it.
   SetThreadPriority(GetCurrentThread(),
-                    role == ThreadRole::Worker ? THREAD_PRIORITY_LOWEST : THREAD_PRIORITY_BELOW_NORMAL);
+                    role == ThreadRole::Worker ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_LOWEST);
 }
 
 }  // namespace glimm

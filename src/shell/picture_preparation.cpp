@@ -137,7 +137,11 @@ void WorkerPreparation::Request(PrepareRequest request) {
   {
     std::lock_guard<WaitLock> lock(lock_);
     if (stop_) return;
-    queue_.push_back(std::move(request));
+    // A start tone is a picture's step 0 waiting: it goes before the decodes of later pictures.
+    if (request.toneSource)
+      queue_.push_front(std::move(request));
+    else
+      queue_.push_back(std::move(request));
   }
   workCame_.WakeOne();
 }

@@ -142,7 +142,8 @@ class InlinePreparation : public PicturePreparation {
   std::deque<PreparedPicture> done_;
 };
 
-// One worker thread, in request order. Leaving does not wait for a picture: RequestStop (or the
+// One worker thread, in request order, but for start tones, which go before the pictures waiting
+// (a tone holds up a step 0; a picture is for later). Leaving does not wait for a picture: RequestStop (or the
 // destructor) drops what is queued and finished and asks the worker to end, which it does between
 // two bands of the decode or two steps of the preparation; the destructor then joins it.
 class WorkerPreparation : public PicturePreparation {
