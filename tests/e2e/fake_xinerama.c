@@ -31,17 +31,17 @@ int XineramaIsActive(void *display) {
 /* Freed by the caller with XFree, which is free(). */
 XineramaScreenInfo *XineramaQueryScreens(void *display, int *count) {
   (void)display;
-  const char *spec = getenv("GLIMM_FAKE_MONITORS");
+  const char *list = getenv("GLIMM_FAKE_MONITORS");
   XineramaScreenInfo *screens = calloc(16, sizeof *screens);
   int n = 0;
-  while (screens && spec && *spec && n < 16) {
+  while (screens && list && *list && n < 16) {
     char *end;
     long v[4];
     int i;
     for (i = 0; i < 4; ++i) {
-      v[i] = strtol(spec, &end, 10);
-      if (end == spec) break;
-      spec = (*end == ',' || *end == ';') ? end + 1 : end;
+      v[i] = strtol(list, &end, 10);
+      if (end == list) break;
+      list = (*end == ',' || *end == ';') ? end + 1 : end;
     }
     if (i < 4) break;
     screens[n].screen_number = n;
