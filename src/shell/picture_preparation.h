@@ -143,9 +143,9 @@ class InlinePreparation : public PicturePreparation {
 };
 
 // One worker thread, in request order, but for start tones, which go before the pictures waiting
-// (a tone holds up a step 0; a picture is for later). Leaving does not wait for a picture: RequestStop (or the
-// destructor) drops what is queued and finished and asks the worker to end, which it does between
-// two bands of the decode or two steps of the preparation; the destructor then joins it.
+// (a tone holds up a step 0; a picture is for later). Leaving does not wait for a picture: RequestStop (or
+// the destructor) drops what is queued and finished and asks the worker to end, which it does between two
+// bands of the decode or two steps of the preparation; the destructor then joins it.
 class WorkerPreparation : public PicturePreparation {
  public:
   explicit WorkerPreparation(PictureToolsFactory makeTools);
