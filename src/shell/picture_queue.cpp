@@ -97,8 +97,6 @@ std::shared_ptr<PreparedPicture> PictureQueue::HoldNext() {
   return next_->ready;
 }
 
-void PictureQueue::DropNext() { Drop(next_); }
-
 void PictureQueue::KeepShown(size_t historyIndex, std::shared_ptr<PreparedPicture> picture) {
   if (!picture || history_.Empty()) return;
   const size_t current = history_.Current();

@@ -59,8 +59,6 @@ class PictureQueue {
   void Choose(const QueueEntry& entry);
   // The picture of the chosen entry when it is ready (taken out of the queue), never waiting.
   std::shared_ptr<PreparedPicture> TakeChosen();
-  // Whether the chosen entry's picture is ready.
-  bool ChosenReady() const { return chosen_ && Ready(*chosen_); }
   // Forgets the chosen entry (its picture is freed).
   void DropChosen();
 
@@ -74,12 +72,9 @@ class PictureQueue {
   // another entry is dropped).
   void PrepareNext(const QueueEntry& entry);
   const std::optional<QueueEntry>& Next() const { return next_; }
-  // Whether the next entry's picture is ready.
-  bool NextReady() const { return next_ && Ready(*next_); }
   // The next entry's picture taken into the queue's hands (it is ready), for work on it; null when
   // there is none or it is not ready.
   std::shared_ptr<PreparedPicture> HoldNext();
-  void DropNext();
 
   // The picture of the history at `historyIndex` that was on the screen: kept as the picture before
   // the current one, or after it (the user walked back), or freed when it is neither.
@@ -92,7 +87,6 @@ class PictureQueue {
 
   // Frees a picture on the preparation's side (its pages take the system a while).
   void Dispose(std::shared_ptr<const Bitmap> bitmap) { preparation_.Dispose(std::move(bitmap)); }
-  PicturePreparation& Preparation() { return preparation_; }
   // Prepared pictures in hand or ready in the preparation (for tests and the soak).
   int PicturesInHand() const;
 
