@@ -27,8 +27,8 @@ struct ToneCurve {
   double gamma = 2.2;  // Gamma: linear = stored^gamma (a PNG gAMA of 45455 gives 1 / 0.45455)
 };
 
-RgbPrimaries SrgbPrimaries();     // IEC 61966-2-1, D65
-RgbPrimaries AdobeRgbPrimaries(); // Adobe RGB (1998), D65
+RgbPrimaries SrgbPrimaries();      // IEC 61966-2-1, D65
+RgbPrimaries AdobeRgbPrimaries();  // Adobe RGB (1998), D65
 
 std::vector<uint8_t> BuildRgbProfile(const RgbPrimaries& primaries, const ToneCurve& curve,
                                      const String& description);

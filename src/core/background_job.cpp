@@ -64,11 +64,13 @@ void BackgroundJob::Run() {
   SetThisThreadRole(ThreadRole::Helper);
   std::unique_lock<WaitLock> lock(lock_);
   for (;;) {
-    CountWakeUps(jobCame_.Wait(lock, [this] { return work_ != nullptr || stop_; }));
+    const int wakeUps = jobCame_.Wait(lock, [this] { return work_ != nullptr || stop_; });
+    CountWakeUps(wakeUps);
     if (!work_) return;
     std::function<void()> work = std::move(work_);
     work_ = nullptr;
     lock.unlock();
+    if (wakeUps) GiveWayAfterWake();
     std::exception_ptr error;
     try {
       work();

@@ -14,4 +14,10 @@ enum class ThreadRole {
 // Sets the calling thread's priority for its role; does nothing where the platform has none.
 void SetThisThreadRole(ThreadRole role);
 
+// Called by a worker or helper just woken, outside its lock: gives the processor back to the
+// thread that woke it. Where priorities are not kept (Wine on Linux runs every thread alike), the
+// system may run the woken thread at once on the waker's processor, holding the waker up for a
+// whole time slice in the middle of its tick; yielding once hands the rest of the tick back.
+void GiveWayAfterWake();
+
 }  // namespace glimm

@@ -10,4 +10,6 @@ void SetThisThreadRole(ThreadRole role) {
                     role == ThreadRole::Worker ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_LOWEST);
 }
 
+void GiveWayAfterWake() { SwitchToThread(); }
+
 }  // namespace glimm

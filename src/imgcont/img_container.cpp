@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imgcont/dib_header.h"
+#include "imgcont/picture_colour.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/upright.h"
 
@@ -18,12 +19,14 @@ struct ImgContainer::Impl {
   // The headers of the DIB built last; refreshed by every BuildDibStream call, read by nobody else.
   DibHeaderTemplate dibHeaderTemplate;
   String failure;  // why the last load failed
+  PictureColours colours;
+  ColourReport colourReport;  // of the last picture loaded
 };
 
 ImgContainer::ImgContainer() : impl_(std::make_unique<Impl>()) {}
 ImgContainer::~ImgContainer() = default;
 
-bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
+bool ImgContainer::LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) {
   impl_->failure.clear();
   if (PathHasInvalidChars(path)) {
     impl_->failure = u"invalid characters in the path";
@@ -37,11 +40,13 @@ bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
   Bitmap decoded;
   PictureInfo info;
   int orientation = 0;
-  if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation)) {
+  PictureColourSource colour;
+  if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation, colour)) {
     impl_->failure = impl_->decoder->LastFailure();
     target.Clear();
     return false;
   }
+  impl_->colourReport = impl_->colours.Convert(decoded, colour, display);
   // Everything after the decode (placement, overlay size, tone, effects, preview) sees the
   // picture standing as the camera saw it. Without the memory for the turn it shows as stored.
   if (TurnUpright(decoded, orientation) && OrientationSwapsSides(orientation))
@@ -52,6 +57,8 @@ bool ImgContainer::LoadPicture(const String& path, Bitmap& target) {
 }
 
 const String& ImgContainer::LastLoadFailure() const { return impl_->failure; }
+
+const ColourReport& ImgContainer::LastColourReport() const { return impl_->colourReport; }
 
 bool ImgContainer::DecoderSlotHeld(LoaderKind kind) const { return impl_->decoder->SlotHeld(kind); }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "colour/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "imgcont/picture_kind.h"
@@ -26,6 +27,7 @@ extern PictureInfo LastPicture;
 // Decodes a file's bytes for one loader. The Win32 build decodes through WIC; the portable build
 // (tests, headless tools on Linux) understands in-memory BMP only.
 class PictureDecoder;
+struct ColourReport;
 
 class ImgContainer {
  public:
@@ -35,12 +37,15 @@ class ImgContainer {
   ImgContainer& operator=(const ImgContainer&) = delete;
 
   // Decodes the file into target (the loader is chosen by the file's extension) and turns it
-  // upright when the file records an orientation; LastPicture then gives the upright size. False,
-  // with no message, for any file that cannot be decoded; target is then empty and LastPicture
-  // unchanged.
-  bool LoadPicture(const String& path, Bitmap& target);
+  // upright when the file records an orientation; LastPicture then gives the upright size. A
+  // picture whose file says what its colours mean (a profile, PNG chunks, Exif) is converted to
+  // the display's profile. False, with no message, for any file that cannot be decoded; target is
+  // then empty and LastPicture unchanged.
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display = *SrgbDisplay());
   // Why the last LoadPicture failed (the step and the platform's error); empty after a success.
   const String& LastLoadFailure() const;
+  // What the last successful LoadPicture did with the picture's colours.
+  const ColourReport& LastColourReport() const;
   static int BitsPerPixel(const Bitmap& bitmap);
   // Sizes `stream` as a complete bottom-up BMP file image for the bit-count code (0, 1, 2, 4, 8,
   // 16, 24, 32), writes its 54 header bytes, and returns the topmost pixel row (null after

@@ -8,6 +8,7 @@
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "imgcont/img_container.h"
+#include "imgcont/picture_colour.h"
 #include "imgcont/picture_kind.h"
 
 namespace glimm {
@@ -22,10 +23,11 @@ class PictureDecoder {
   virtual ~PictureDecoder() = default;
   // Decodes the file with the loader `kind` (never LoaderKind::None) into target and describes
   // the picture in info, both as stored; orientation receives the recorded orientation (1 to 8,
-  // 0 when the file records none or the platform cannot read it). False for anything that
+  // 0 when the file records none or the platform cannot read it), colour what the picture says
+  // about its colours (a CMYK picture arrives as 32 bits of C, M, Y, K). False for anything that
   // cannot be read or decoded.
   virtual bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target,
-                    PictureInfo& info, int& orientation) = 0;
+                    PictureInfo& info, int& orientation, PictureColourSource& colour) = 0;
   // Whether the slot of that loader still holds a decoder (only after a failed load of its kind).
   virtual bool SlotHeld(LoaderKind kind) const { return false; }
   // Why the last Load failed: the step and the platform's error ("create decoder 0x88982F50");

@@ -14,8 +14,9 @@ namespace {
 class BmpOnlyDecoder : public PictureDecoder {
  public:
   bool Load(LoaderKind kind, const String& path, const JpegOptions&, Bitmap& target, PictureInfo& info,
-            int& orientation) override {
-    orientation = 0;  // BMP files record none
+            int& orientation, PictureColourSource& colour) override {
+    orientation = 0;                 // BMP files record none
+    colour = PictureColourSource{};  // nor colour profiles this reader takes
     ClearFailure();
     // Only the loaders that accept BMP content can succeed here: the bitmap loader, and the WIC
     // loader, which recognises a picture by its content.

@@ -19,6 +19,7 @@
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_header.h"
 #include "imgcont/stop_stream_win32.h"
+#include "imgcont/wic_colour_win32.h"
 #include "imgcont/wic_orientation_win32.h"
 #include "imgcont/wic_pixels_win32.h"
 
@@ -129,13 +130,15 @@ bool LoadPng(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
   return true;
 }
 
-// JPEG loader: always 24 bits, grey pictures too.
+// JPEG loader: always 24 bits, grey pictures too. CMYK pictures come out as their C, M, Y, K
+// numbers, for the colour conversion that makes them 24 bits.
 bool LoadJpeg(DecoderSlot& slot, const JpegOptions& options, Bitmap& target, PictureInfo& info) {
   // Progressive display and smoothing are switches of the old JPEG decoder; WIC decodes the
   // whole picture at once with its own upsampling, so both settings arrive here and change
   // nothing that can be seen.
   (void)options;
-  if (!CopyAs24Bits(slot.factory.Get(), slot.frame.Get(), target)) return false;
+  if (!CopyCmykAsIs(slot.frame.Get(), target) && !CopyAs24Bits(slot.factory.Get(), slot.frame.Get(), target))
+    return false;
   info = PictureInfo{target.Width(), target.Height(), 24};
   return true;
 }
@@ -177,7 +180,8 @@ bool LoadGif(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
 // WIC loader: the frame as the decoder renders it, uncompressed; formats a bitmap cannot hold
 // become 32 bits with straight alpha.
 bool LoadAnyWic(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
-  if (!CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), target) &&
+  if (!CopyCmykAsIs(slot.frame.Get(), target) &&
+      !CopyNativeFormat(slot.factory.Get(), slot.frame.Get(), target) &&
       !CopyAs32BitsAlpha(slot.factory.Get(), slot.frame.Get(), target))
     return false;
   info = PictureInfo{target.Width(), target.Height(), ImgContainer::BitsPerPixel(target)};
@@ -187,7 +191,7 @@ bool LoadAnyWic(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
 class WicDecoder : public PictureDecoder {
  public:
   bool Load(LoaderKind kind, const String& path, const JpegOptions& jpeg, Bitmap& target, PictureInfo& info,
-            int& orientation) override {
+            int& orientation, PictureColourSource& colour) override {
     orientation = 0;
     // Plain BMP files need no slot: their decoder lives for this call only.
     DecoderSlot bitmapSlot;
@@ -203,6 +207,10 @@ class WicDecoder : public PictureDecoder {
     // runs out; their own steps say no more than that.
     if (!Decode(kind, *work, jpeg, target, info)) return Fail(u"copy pixels in the loader's format");
     orientation = ReadPictureOrientation(work->decoder.Get(), work->frame.Get(), work->bytes);
+    colour = ReadWicColour(work->factory.Get(), work->frame.Get(), work->bytes);
+    // A CMYK frame the loader could only take through WIC's own conversion is RGB by now.
+    if (colour.model == PictureColourSource::Model::Cmyk && target.Format() != PixelFormat::Bits32)
+      colour.model = PictureColourSource::Model::Rgb;
     slot.reset();
     return true;
   }

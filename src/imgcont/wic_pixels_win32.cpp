@@ -220,4 +220,9 @@ bool CopyAs4BitsIndexed(IWICImagingFactory* factory, IWICBitmapSource* source, B
   return true;
 }
 
+bool CopyCmykAsIs(IWICBitmapSource* source, Bitmap& target) {
+  return IsEqualGUID(FormatOf(source), GUID_WICPixelFormat32bppCMYK) &&
+         CreateLike(source, PixelFormat::Bits32, target) && CopyRowsStraight(source, target);
+}
+
 }  // namespace glimm

@@ -25,6 +25,9 @@ bool CopyAs32BitsAlpha(IWICImagingFactory* factory, IWICBitmapSource* source, Bi
 // Four-bit indices for 2- and 4-bit indexed or grey sources (two-bit indices widened).
 bool CopyAs4BitsIndexed(IWICImagingFactory* factory, IWICBitmapSource* source, Bitmap& target);
 
+// The source's C, M, Y, K bytes as they are (32 bits); false when the source is not 32-bit CMYK.
+bool CopyCmykAsIs(IWICBitmapSource* source, Bitmap& target);
+
 // The source's palette (indexed formats); the index of its first fully transparent entry in
 // *firstClear (-1 when none). False when the source has no palette.
 bool ReadPalette(IWICImagingFactory* factory, IWICBitmapSource* source, std::vector<PaletteEntry>& palette,

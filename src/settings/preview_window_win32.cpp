@@ -1,5 +1,6 @@
 #include "settings/preview_window_win32.h"
 
+#include "colour/display_colour_win32.h"
 #include "core/bitmap.h"
 #include "imgcont/img_container.h"
 #include "settings/dialog_preview.h"
@@ -66,7 +67,8 @@ void PreviewWindow::ShowPreview(const String& path, int dispImgSize) {
   if (!hwnd_) return;
   try {
     Bitmap bitmap;
-    if (!images_.LoadPicture(path, bitmap) || bitmap.Empty()) return;
+    // In the colours of the monitor the preview stands on.
+    if (!images_.LoadPicture(path, bitmap, *DisplayColourOfWindow(hwnd_)) || bitmap.Empty()) return;
     // Transparent parts show the window's colour.
     std::vector<uint32_t> pixels = PreviewPixels(bitmap, WindowColour());
     if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);

@@ -51,7 +51,8 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
   Bitmap picture;
   try {
     if (request.fileExists && !request.fileExists(request.path)) return false;
-    if (!loader.LoadPicture(request.path, picture)) return false;
+    if (!loader.LoadPicture(request.path, picture, request.display ? *request.display : *SrgbDisplay()))
+      return false;
     prepared.decoded = loader.LastPicture();
   } catch (...) {
     return false;
@@ -201,12 +202,14 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
   std::unique_ptr<PictureTools> tools = makeTools ? makeTools() : nullptr;
   std::unique_lock<WaitLock> lock(lock_);
   for (;;) {
-    CountWakeUps(workCame_.Wait(lock, [this] { return WorkCame(); }));
+    const int wakeUps = workCame_.Wait(lock, [this] { return WorkCame(); });
+    CountWakeUps(wakeUps);
     if (stop_) break;
     if (!disposed_.empty()) {
       std::vector<std::shared_ptr<const Bitmap>> disposed;
       disposed.swap(disposed_);
       lock.unlock();
+      if (wakeUps) GiveWayAfterWake();
       disposed.clear();
       lock.lock();
       continue;
@@ -215,6 +218,7 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
     queue_.pop_front();
     working_ = request.ticket;
     lock.unlock();
+    if (wakeUps) GiveWayAfterWake();
     PreparedPicture prepared;
     prepared.ticket = request.ticket;
     if (tools) prepared = PreparePicture(request, *tools);

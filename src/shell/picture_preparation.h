@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "colour/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "core/wait_lock.h"
@@ -77,6 +78,8 @@ struct PrepareRequest {
   int layoutWidth = 0;
   int layoutHeight = 0;
   std::function<bool(const String&)> fileExists;  // must be callable from any thread
+  // The colour profile of the monitor the picture goes to; null: sRGB.
+  std::shared_ptr<const DisplayColour> display;
   // The start tone to make with the picture (-1: none), for a screen of this many bits.
   int toneCode = -1;
   int screenBits = 32;

@@ -26,8 +26,8 @@ void EngineEffects::RunEffectStep(const Bitmap& picture, int x, int y, int step,
 
 void EngineEffects::RealizeSlidePalette(const Bitmap& picture) { engine_.RealizeSlidePalette(picture); }
 
-bool ContainerLoader::LoadPicture(const String& path, Bitmap& target) {
-  if (!images_.LoadPicture(path, target)) return false;
+bool ContainerLoader::LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) {
+  if (!images_.LoadPicture(path, target, display)) return false;
   FlattenOntoBlack(target);
   return true;
 }

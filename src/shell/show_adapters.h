@@ -44,7 +44,7 @@ class ContainerLoader : public SlideLoader {
   explicit ContainerLoader(ImgContainer& images) : images_(images) {}
   // The picture flattened onto black (alpha and transparent colour), so that every effect, which
   // copies rectangles of it, and the start tone show what the plain draw shows.
-  bool LoadPicture(const String& path, Bitmap& target) override;
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) override;
   PictureInfo LastPicture() override;
 
  private:

@@ -205,6 +205,7 @@ PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
   request.layoutHeight = layoutHeight_;
   request.fileExists = parts_.files.fileExists;
   request.screenBits = screenBits_;
+  request.display = Display();
   // A fixed start tone is made with the picture; a random one is known only once drawn. A picture
   // shown again from the history has none.
   if (preparation_->Background() && !entry.historyIndex)
@@ -603,7 +604,7 @@ int32_t Slideshow::NextSlideIndex() {
 bool Slideshow::LoadSlide(const String& path) {
   try {
     Bitmap loaded;
-    if (!parts_.loader->LoadPicture(path, loaded)) return false;
+    if (!parts_.loader->LoadPicture(path, loaded, *Display())) return false;
     // Moved, not copied: the decoded picture is the only large allocation of the picture start.
     current_.reset();
     picture_ = std::make_shared<Bitmap>(std::move(loaded));

@@ -57,7 +57,8 @@ class SlideshowHost {
 class SlideLoader {
  public:
   virtual ~SlideLoader() = default;
-  virtual bool LoadPicture(const String& path, Bitmap& target) = 0;
+  // Decodes the picture, its colours converted for `display`.
+  virtual bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) = 0;
   // Size and bit count of the file last decoded.
   virtual PictureInfo LastPicture() = 0;
 };
@@ -110,6 +111,8 @@ struct SlideshowParts {
   // The first picture stays this many ticks longer, so that the pictures of the monitors change
   // at different times.
   int32_t firstPictureExtraTicks = 0;
+  // The colour profile of the show's monitor; null: sRGB.
+  std::shared_ptr<const DisplayColour> display;
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
@@ -179,6 +182,10 @@ class Slideshow {
   void RunMusicCheck();
   void PlaceAt(Point position, bool fitted);
   PrepareRequest MakeRequest(const QueueEntry& entry);
+  // The monitor's colour profile (sRGB when the parts name none).
+  std::shared_ptr<const DisplayColour> Display() const {
+    return parts_.display ? parts_.display : SrgbDisplay();
+  }
   // The tick's work; SlideStep and the commands run it.
   void Step();
   // The reveal of the current picture is under way (the steps after tick 0 up to EffectFrames).

@@ -1,5 +1,6 @@
 #include "shell/slideshow_host_win32.h"
 
+#include "colour/display_colour_win32.h"
 #include "core/wide_win32.h"
 
 #include <algorithm>
@@ -66,6 +67,8 @@ SlideshowParts ScreenShow::Parts(ScreenShow& self, PicturePreparation* preparati
   parts.files = RealShowFiles();
   parts.settingsFolder = settingsFolder;
   parts.preparation = preparation;
+  // Pictures come in the colours of the monitor the show's window covers.
+  parts.display = DisplayColourOfWindow(self.host_.Window());
   return parts;
 }
 

@@ -25,6 +25,7 @@ class WindowSlideshowHost : public SlideshowHost {
   // area is the work area of the window's monitor (the main show's window lies on the monitor
   // that holds the pointer).
   explicit WindowSlideshowHost(HWND window);
+  HWND Window() const { return window_; }
   WindowSlideshowHost(const WindowSlideshowHost&) = delete;
   WindowSlideshowHost& operator=(const WindowSlideshowHost&) = delete;
 

@@ -30,7 +30,7 @@ TEST(ContainerLoaderTest, PicturesWithAlphaArriveFlattenedOntoBlack) {
   ImgContainer images;
   ContainerLoader loader(images);
   Bitmap picture;
-  ASSERT_TRUE(loader.LoadPicture(Utf8ToString(file.string()), picture));
+  ASSERT_TRUE(loader.LoadPicture(Utf8ToString(file.string()), picture, *SrgbDisplay()));
   EXPECT_FALSE(picture.AlphaMeaningful());
   EXPECT_EQ(picture.PixelArgb(0, 0) & 0xFFFFFF, 0x643219u);
   EXPECT_EQ(picture.PixelArgb(1, 0) & 0xFFFFFF, 0x000000u);

@@ -51,7 +51,7 @@ class GatedLoader : public SlideLoader {
  public:
   GatedLoader(std::shared_ptr<Gate> gate, std::map<String, Size> sizes)
       : gate_(std::move(gate)), sizes_(sizes) {}
-  bool LoadPicture(const String& path, Bitmap& target) override {
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour&) override {
     {
       std::unique_lock<std::mutex> lock(gate_->mutex);
       ++gate_->entered;

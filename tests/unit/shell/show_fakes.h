@@ -123,7 +123,7 @@ class FakeLoader : public SlideLoader {
   std::map<String, Size> sizes;
   std::vector<String> loads;
   PictureInfo last;
-  bool LoadPicture(const String& path, Bitmap& target) override {
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour&) override {
     loads.push_back(path);
     auto it = sizes.find(path);
     if (it == sizes.end()) return false;

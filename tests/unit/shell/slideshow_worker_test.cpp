@@ -358,7 +358,7 @@ TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
 class PatternLoader : public SlideLoader {
  public:
   explicit PatternLoader(bool slow) : slow_(slow) {}
-  bool LoadPicture(const String& path, Bitmap& target) override {
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour&) override {
     if (slow_) std::this_thread::sleep_for(std::chrono::microseconds(300));
     if (path.find(u"broken") != String::npos) return false;
     const uint32_t seed = static_cast<uint32_t>(std::hash<String>{}(path));

@@ -1,0 +1,314 @@
+#include "imgcont/picture_colour.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "colour/colour_lut.h"
+#include "colour/icc_profile.h"
+#include "colour/profile_builder.h"
+#include "core/thread_stop.h"
+
+namespace glimm {
+
+String ColourReport::Describe() const {
+  String line = u"carried " + carried + u"; ";
+  if (converted) {
+    line += u"converted to " + display;
+    if (!problem.empty()) line += u" (" + problem + u")";
+  } else {
+    line += u"not converted";
+    if (!problem.empty()) line += u" (" + problem + u")";
+  }
+  return line;
+}
+
+void CmykToBgrPlain(const uint8_t* cmyk, uint8_t* bgr, int width) {
+  for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    const int white = 255 - cmyk[3];
+    bgr[0] = static_cast<uint8_t>((255 - cmyk[2]) * white / 255);
+    bgr[1] = static_cast<uint8_t>((255 - cmyk[1]) * white / 255);
+    bgr[2] = static_cast<uint8_t>((255 - cmyk[0]) * white / 255);
+  }
+}
+
+namespace {
+
+// The rows of a picture are converted in bands; between two bands a thread asked to end stops.
+constexpr int kBandRows = 64;
+
+// The profile the picture's numbers are in, as far as the picture says.
+struct SourceProfile {
+  std::vector<uint8_t> bytes;  // empty: sRGB
+  String said;                 // how the picture said it
+  String problem;              // a profile the file carries that could not be taken
+};
+
+SourceProfile ChooseSourceProfile(const PictureColourSource& source) {
+  SourceProfile chosen;
+  const FileColourTag& tag = source.fileTag;
+  chosen.problem = tag.problem;
+  if (!source.codecProfile.empty()) {
+    chosen.bytes = source.codecProfile;
+    chosen.said = u"embedded profile";
+    return chosen;
+  }
+  switch (tag.kind) {
+    case FileColourTag::Kind::Profile:
+      chosen.bytes = tag.profile;
+      chosen.said = u"embedded profile";
+      break;
+    case FileColourTag::Kind::Srgb:
+      chosen.said = u"PNG sRGB chunk";
+      break;
+    case FileColourTag::Kind::GammaChroma:
+      chosen.bytes = BuildRgbProfile(tag.primaries, tag.curve, u"PNG gAMA/cHRM");
+      chosen.said = u"PNG gAMA/cHRM chunks";
+      break;
+    case FileColourTag::Kind::AdobeRgbExif:
+      chosen.bytes = AdobeRgbProfileBytes();
+      chosen.said = u"Exif colour space R03";
+      break;
+    case FileColourTag::Kind::None:
+      chosen.said = u"untagged";
+      break;
+  }
+  return chosen;
+}
+
+uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+const char16_t* InputName(ColourInput input) {
+  switch (input) {
+    case ColourInput::Cmyk:
+      return u"CMYK";
+    case ColourInput::Grey:
+      return u"grey";
+    default:
+      return u"RGB";
+  }
+}
+
+}  // namespace
+
+// The colour tables of the last few pairs of profiles: a show repeats the same camera's profile.
+struct PictureColours::Tables {
+  struct Entry {
+    uint64_t source = 0, display = 0;
+    size_t sourceSize = 0, displaySize = 0;
+    ColourInput input = ColourInput::Bgr;
+    std::shared_ptr<RgbColourTable> rgb;
+    std::shared_ptr<CmykColourTable> cmyk;
+    std::shared_ptr<GreyColourTable> grey;
+  };
+  static constexpr size_t kKept = 4;
+  std::vector<Entry> entries;  // most recent first
+
+  Entry* Find(const Entry& key) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      if (e.source == key.source && e.display == key.display && e.sourceSize == key.sourceSize &&
+          e.displaySize == key.displaySize && e.input == key.input) {
+        std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i),
+                    entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return &entries.front();
+      }
+    }
+    return nullptr;
+  }
+  Entry& Add(Entry entry) {
+    if (entries.size() == kKept) entries.pop_back();
+    entries.insert(entries.begin(), std::move(entry));
+    return entries.front();
+  }
+};
+
+PictureColours::PictureColours(std::unique_ptr<ColourEngine> engine)
+    : engine_(std::move(engine)), tables_(std::make_unique<Tables>()) {}
+PictureColours::~PictureColours() = default;
+
+namespace {
+
+// Converts every row with `convertRow`, band by band; false when the thread was asked to end.
+template <typename RowFn>
+bool ForEachRow(int height, RowFn convertRow) {
+  for (int y = 0; y < height; ++y) {
+    if (y % kBandRows == 0 && ThreadStopRequested()) return false;
+    convertRow(y);
+  }
+  return true;
+}
+
+// The plain formula for a CMYK picture: 24 bits out.
+bool CmykPlain(Bitmap& picture) {
+  Bitmap bgr;
+  if (!bgr.Create(picture.Width(), picture.Height(), PixelFormat::Bits24)) return false;
+  if (!ForEachRow(picture.Height(),
+                  [&](int y) { CmykToBgrPlain(picture.ScanLine(y), bgr.ScanLine(y), picture.Width()); }))
+    return false;
+  picture = std::move(bgr);
+  return true;
+}
+
+bool IsIndexed(PixelFormat format) {
+  return format == PixelFormat::Bits1 || format == PixelFormat::Bits4 || format == PixelFormat::Bits8;
+}
+
+}  // namespace
+
+ColourReport PictureColours::Convert(Bitmap& picture, const PictureColourSource& source,
+                                     const DisplayColour& display) {
+  ColourReport report;
+  report.display = display.name;
+  const bool cmyk = source.model == PictureColourSource::Model::Cmyk;
+  SourceProfile profile = ChooseSourceProfile(source);
+  std::optional<IccProfileFacts> facts;
+  if (!profile.bytes.empty()) {
+    String why;
+    facts = ReadIccProfile(profile.bytes, &why);
+    if (!facts) {
+      report.carried = u"an unreadable profile (" + profile.said + u")";
+      profile.problem = u"picture profile unusable: " + why;
+      profile.bytes.clear();
+    } else {
+      report.carried =
+          (facts->description.empty() ? String(u"a profile without a name") : facts->description) + u" (" +
+          profile.said + u")";
+    }
+  } else {
+    report.carried = u"sRGB (" + profile.said + u")";
+  }
+  report.problem = profile.problem;
+
+  ColourInput input = ColourInput::Bgr;
+  if (cmyk) {
+    input = ColourInput::Cmyk;
+    if (facts && facts->space != ProfileColourSpace::Cmyk) {
+      report.problem = u"an RGB or grey profile on a CMYK picture";
+      profile.bytes.clear();
+      facts.reset();
+    }
+    if (profile.bytes.empty()) {
+      String name;
+      profile.bytes = engine_->StandardCmykProfile(&name);
+      if (!profile.bytes.empty()) {
+        report.carried = u"CMYK without a usable profile; standard " + name;
+      } else {
+        report.carried = u"CMYK without a usable profile";
+        if (!CmykPlain(picture)) return report;
+        report.problem = u"no CMYK profile: plain ink formula";
+        return report;
+      }
+    }
+  } else if (facts && facts->space == ProfileColourSpace::Grey) {
+    if (source.model != PictureColourSource::Model::Grey) {
+      report.problem = u"a grey profile on a colour picture";
+      return report;
+    }
+    input = ColourInput::Grey;
+  } else if (facts && facts->space != ProfileColourSpace::Rgb) {
+    report.problem = u"a CMYK or other profile on an RGB picture";
+    return report;
+  }
+
+  const bool sourceSrgb = profile.bytes.empty() || (facts && facts->isSrgb && input == ColourInput::Bgr);
+  if (!cmyk && sourceSrgb && display.IsSrgb()) {
+    if (report.problem.empty()) report.problem = u"sRGB already";
+    return report;
+  }
+  const PixelFormat format = picture.Format();
+  if (!cmyk && format != PixelFormat::Bits24 && format != PixelFormat::Bits32 && !IsIndexed(format)) {
+    report.problem = u"pixel format without colour conversion";
+    return report;
+  }
+
+  // The table for this pair of profiles, from the cache or sampled from the engine.
+  const std::vector<uint8_t>& target = display.IsSrgb() ? SrgbProfileBytes() : display.profile;
+  const std::vector<uint8_t>& from = profile.bytes.empty() ? SrgbProfileBytes() : profile.bytes;
+  Tables::Entry key;
+  key.source = HashBytes(from);
+  key.sourceSize = from.size();
+  key.display = HashBytes(target);
+  key.displaySize = target.size();
+  key.input = input;
+  Tables::Entry* entry = tables_->Find(key);
+  if (!entry) {
+    String why;
+    std::unique_ptr<ColourTransform> transform = engine_->Open(from, target, input, &why);
+    bool built = false;
+    if (transform) {
+      switch (input) {
+        case ColourInput::Bgr:
+          key.rgb = std::make_shared<RgbColourTable>();
+          built = key.rgb->Build(*transform);
+          break;
+        case ColourInput::Cmyk:
+          key.cmyk = std::make_shared<CmykColourTable>();
+          built = key.cmyk->Build(*transform);
+          break;
+        case ColourInput::Grey:
+          key.grey = std::make_shared<GreyColourTable>();
+          built = key.grey->Build(*transform);
+          break;
+      }
+      if (!built) why = String(u"the colour engine could not translate ") + InputName(input) + u" pixels";
+    }
+    if (!built) {
+      report.problem = why;
+      if (cmyk && CmykPlain(picture)) report.problem += u"; plain ink formula";
+      return report;
+    }
+    entry = &tables_->Add(std::move(key));
+  }
+
+  const int width = picture.Width();
+  bool finished = false;
+  if (cmyk) {
+    Bitmap bgr;
+    if (!bgr.Create(width, picture.Height(), PixelFormat::Bits24)) {
+      report.problem = u"no memory for the converted picture";
+      return report;
+    }
+    const CmykColourTable& table = *entry->cmyk;
+    finished = ForEachRow(picture.Height(),
+                          [&](int y) { table.ApplyRow(picture.ScanLine(y), bgr.ScanLine(y), width); });
+    if (finished) picture = std::move(bgr);
+  } else if (IsIndexed(format)) {
+    std::vector<PaletteEntry> palette = picture.Palette();
+    for (PaletteEntry& colour : palette) {
+      uint8_t bgr[3] = {colour.blue, colour.green, colour.red};
+      if (entry->rgb) entry->rgb->ApplyRow(bgr, 1, 3);
+      if (entry->grey) entry->grey->ApplyRow(bgr, 1, 3);
+      colour.blue = bgr[0], colour.green = bgr[1], colour.red = bgr[2];
+    }
+    picture.SetPalette(std::move(palette));
+    finished = true;
+  } else {
+    const int bytes = format == PixelFormat::Bits32 ? 4 : 3;
+    finished = ForEachRow(picture.Height(), [&](int y) {
+      if (entry->rgb) entry->rgb->ApplyRow(picture.ScanLine(y), width, bytes);
+      if (entry->grey) entry->grey->ApplyRow(picture.ScanLine(y), width, bytes);
+    });
+  }
+  if (!finished) {
+    report.problem = u"stopped";
+    return report;
+  }
+  // A transparent colour keeps marking the same pixels: it goes through the same table.
+  if (picture.Transparent() && !cmyk) {
+    const uint32_t key24 = picture.TransparentColor();
+    uint8_t bgr[3] = {static_cast<uint8_t>(key24 >> 16), static_cast<uint8_t>(key24 >> 8),
+                      static_cast<uint8_t>(key24)};
+    if (entry->rgb) entry->rgb->ApplyRow(bgr, 1, 3);
+    if (entry->grey) entry->grey->ApplyRow(bgr, 1, 3);
+    picture.SetTransparent(true, uint32_t{bgr[2]} | (uint32_t{bgr[1]} << 8) | (uint32_t{bgr[0]} << 16));
+  }
+  report.converted = true;
+  return report;
+}
+
+}  // namespace glimm
