@@ -5,7 +5,10 @@
 // icm.h needs windows.h first.
 #include <icm.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "colour/colour_engine.h"
 #include "core/file_system.h"
@@ -38,16 +41,12 @@ class Profile {
   HPROFILE handle_ = nullptr;
 };
 
-BMFORMAT FormatOf(ColourInput input) {
-  switch (input) {
-    case ColourInput::Cmyk:
-      return BM_CMYKQUADS;
-    case ColourInput::Grey:
-      return BM_GRAY;
-    default:
-      return BM_RGBTRIPLETS;  // an RGBTRIPLE: B, G, R in memory
-  }
-}
+// How a transform reads its input: the format named to the engine, and whether the bytes go in
+// reversed (K, Y, M, C for C, M, Y, K).
+struct InputLayout {
+  BMFORMAT format = BM_RGBTRIPLETS;  // an RGBTRIPLE: B, G, R in memory
+  bool reversed = false;
+};
 
 size_t BytesPerPixel(ColourInput input) {
   switch (input) {
@@ -60,27 +59,56 @@ size_t BytesPerPixel(ColourInput input) {
   }
 }
 
+bool TranslateAs(HTRANSFORM transform, const InputLayout& layout, const uint8_t* in, uint8_t* out,
+                 size_t count, size_t inBytes) {
+  // In pieces whose sizes a DWORD holds; reversed input goes through a copy.
+  constexpr size_t kPiece = 1 << 16;
+  std::vector<uint8_t> swapped;
+  for (size_t done = 0; done < count; done += kPiece) {
+    const size_t n = count - done < kPiece ? count - done : kPiece;
+    const uint8_t* from = in + done * inBytes;
+    if (layout.reversed) {
+      swapped.assign(from, from + n * inBytes);
+      for (size_t i = 0; i < swapped.size(); i += inBytes) std::reverse(&swapped[i], &swapped[i] + inBytes);
+      from = swapped.data();
+    }
+    if (!TranslateBitmapBits(transform, const_cast<uint8_t*>(from), layout.format, static_cast<DWORD>(n), 1,
+                             0, out + done * 3, BM_RGBTRIPLETS, 0, nullptr, 0))
+      return false;
+  }
+  return true;
+}
+
+// Engines differ in which CMYK layouts they read as documented (Wine's ICM reads neither four-byte
+// layout as Windows does), so the layout is found by translating two known inks: full cyan must
+// come out with little red and much blue, full black dark.
+std::optional<InputLayout> FindCmykLayout(HTRANSFORM transform) {
+  const InputLayout candidates[] = {{BM_CMYKQUADS, false}, {BM_KYMCQUADS, true}, {BM_KYMCQUADS, false}};
+  const uint8_t inks[8] = {255, 0, 0, 0, 0, 0, 0, 255};  // C, M, Y, K: cyan, then black
+  for (const InputLayout& layout : candidates) {
+    uint8_t out[6] = {};
+    if (!TranslateAs(transform, layout, inks, out, 2, 4)) continue;
+    const bool cyan = out[2] < 100 && out[0] > 150;
+    const bool black = out[3] < 90 && out[4] < 90 && out[5] < 90;
+    if (cyan && black) return layout;
+  }
+  return std::nullopt;
+}
+
 class IcmTransform : public ColourTransform {
  public:
-  IcmTransform(HTRANSFORM handle, ColourInput input) : handle_(handle), input_(input) {}
+  IcmTransform(HTRANSFORM handle, ColourInput input, InputLayout layout)
+      : handle_(handle), input_(input), layout_(layout) {}
   ~IcmTransform() override { DeleteColorTransform(handle_); }
 
   bool Translate(const uint8_t* in, uint8_t* out, size_t count) override {
-    // One row of `count` pixels at a time, in pieces the DWORD sizes hold.
-    constexpr size_t kPiece = 1 << 20;
-    const size_t inBytes = BytesPerPixel(input_);
-    for (size_t done = 0; done < count; done += kPiece) {
-      const DWORD n = static_cast<DWORD>(count - done < kPiece ? count - done : kPiece);
-      if (!TranslateBitmapBits(handle_, const_cast<uint8_t*>(in + done * inBytes), FormatOf(input_), n, 1, 0,
-                               out + done * 3, BM_RGBTRIPLETS, 0, nullptr, 0))
-        return false;
-    }
-    return true;
+    return TranslateAs(handle_, layout_, in, out, count, BytesPerPixel(input_));
   }
 
  private:
   HTRANSFORM handle_;
   ColourInput input_;
+  InputLayout layout_;
 };
 
 class IcmEngine : public ColourEngine {
@@ -99,7 +127,18 @@ class IcmEngine : public ColourEngine {
       if (why) *why = LastErrorText(u"create colour transform");
       return nullptr;
     }
-    return std::make_unique<IcmTransform>(transform, input);
+    InputLayout layout;
+    if (input == ColourInput::Grey) layout.format = BM_GRAY;
+    if (input == ColourInput::Cmyk) {
+      std::optional<InputLayout> found = FindCmykLayout(transform);
+      if (!found) {
+        DeleteColorTransform(transform);
+        if (why) *why = u"the colour engine reads no CMYK layout as C, M, Y, K";
+        return nullptr;
+      }
+      layout = *found;
+    }
+    return std::make_unique<IcmTransform>(transform, input, layout);
   }
 
   // Windows keeps a SWOP press profile ("RSWOP.icm") in its colour folder.

@@ -61,32 +61,66 @@ inline uint8_t Round256(int value) { return static_cast<uint8_t>((value + 128) >
 
 bool RgbColourTable::Build(ColourTransform& transform) {
   constexpr int n = kNodes;
-  nodes_.assign(static_cast<size_t>(n) * n * n * 3, 0);
+  std::vector<uint8_t> triplets(static_cast<size_t>(n) * n * n * 3);
   for (int b = 0; b < n; ++b)
     for (int g = 0; g < n; ++g)
       for (int r = 0; r < n; ++r) {
-        uint8_t* node = &nodes_[((static_cast<size_t>(b) * n + g) * n + r) * 3];
+        uint8_t* node = &triplets[((static_cast<size_t>(b) * n + g) * n + r) * 3];
         node[0] = GridLevels<n>::NodeLevel(b);
         node[1] = GridLevels<n>::NodeLevel(g);
         node[2] = GridLevels<n>::NodeLevel(r);
       }
-  return transform.Translate(nodes_.data(), nodes_.data(), nodes_.size() / 3);
+  if (!transform.Translate(triplets.data(), triplets.data(), triplets.size() / 3)) return false;
+  nodes_.resize(triplets.size() / 3);
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    nodes_[i] = uint64_t{triplets[i * 3]} | (uint64_t{triplets[i * 3 + 1]} << 16) |
+                (uint64_t{triplets[i * 3 + 2]} << 32);
+  return true;
 }
+
+namespace {
+
+// The six tetrahedra of a cube, chosen without a branch: bit 0 says w0 >= w1, bit 1 w1 >= w2,
+// bit 2 w0 >= w2. For each: the axes of the second and third corner, and which weights are the
+// largest, middle and smallest. Two of the eight codes cannot occur (they contradict themselves)
+// and repeat a neighbour.
+struct Tetrahedron {
+  uint8_t first, second;  // axis added at the second corner, and at the third
+  uint8_t large, middle, small;
+};
+constexpr Tetrahedron kTetrahedra[8] = {
+    {2, 1, 2, 1, 0},  // 000: w2 > w1 > w0
+    {2, 0, 2, 0, 1},  // 001: w0 >= w1, w2 > w0  (w2 > w0 >= w1)
+    {1, 2, 1, 2, 0},  // 010: w1 >= w2 > w0
+    {1, 2, 1, 2, 0},  // 011: impossible, as 010
+    {2, 0, 2, 0, 1},  // 100: impossible, as 001
+    {0, 2, 0, 2, 1},  // 101: w0 >= w2 > w1
+    {1, 0, 1, 0, 2},  // 110: w1 > w0 >= w2
+    {0, 1, 0, 1, 2},  // 111: w0 >= w1 >= w2
+};
+
+}  // namespace
 
 void RgbColourTable::ApplyRow(uint8_t* row, int width, int bytesPerPixel) const {
   constexpr size_t n = kNodes;
-  constexpr size_t sr = 3, sg = n * 3, sb = n * n * 3;
-  const uint8_t* nodes = nodes_.data();
-  int out[3];
+  const size_t stride[3] = {n * n, n, 1};  // along B, G, R
+  const uint64_t* nodes = nodes_.data();
   for (int x = 0; x < width; ++x, row += bytesPerPixel) {
     const GridStep& b = levels_.steps[row[0]];
     const GridStep& g = levels_.steps[row[1]];
     const GridStep& r = levels_.steps[row[2]];
-    Tetrahedral(nodes + b.node * sb + g.node * sg + r.node * sr, sb, sg, sr, b.weight, g.weight, r.weight,
-                out);
-    row[0] = Round256(out[0]);
-    row[1] = Round256(out[1]);
-    row[2] = Round256(out[2]);
+    const int w[3] = {b.weight, g.weight, r.weight};
+    const Tetrahedron& t = kTetrahedra[(w[0] >= w[1]) | ((w[1] >= w[2]) << 1) | ((w[0] >= w[2]) << 2)];
+    const uint64_t* c0 = nodes + b.node * stride[0] + g.node * stride[1] + r.node;
+    const uint64_t* c1 = c0 + stride[t.first];
+    const uint64_t* c2 = c1 + stride[t.second];
+    const uint64_t* c3 = c0 + stride[0] + stride[1] + stride[2];
+    const uint64_t a = static_cast<uint64_t>(w[t.large]), m = static_cast<uint64_t>(w[t.middle]),
+                   s = static_cast<uint64_t>(w[t.small]);
+    const uint64_t sum = *c0 * (256 - a) + *c1 * (a - m) + *c2 * (m - s) + *c3 * s + 0x0000'0080'0080'0080u;
+    row[0] = static_cast<uint8_t>(sum >> 8);
+    row[1] = static_cast<uint8_t>(sum >> 24);
+    row[2] = static_cast<uint8_t>(sum >> 40);
   }
 }
 

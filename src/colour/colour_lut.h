@@ -32,7 +32,9 @@ struct GridLevels {
   std::array<GridStep, 256> steps;
 };
 
-// B, G, R in, B, G, R out, over a 33-node grid per channel.
+// B, G, R in, B, G, R out, over a 33-node grid per channel. Each node keeps its three values in
+// 16-bit fields of one 64-bit word, so that one multiplication weighs all three at once: the
+// weights of a cell sum to 256, so no field ever carries into the next.
 class RgbColourTable {
  public:
   static constexpr int kNodes = 33;
@@ -45,7 +47,7 @@ class RgbColourTable {
 
  private:
   GridLevels<kNodes> levels_;
-  std::vector<uint8_t> nodes_;  // [b][g][r] → B, G, R
+  std::vector<uint64_t> nodes_;  // [b][g][r] → B | G << 16 | R << 32
 };
 
 // C, M, Y, K in, B, G, R out: 17 K planes of a 17-node C, M, Y grid, interpolated tetrahedrally

@@ -12,7 +12,7 @@ constexpr size_t kMaxProfileBytes = 16u << 20;
 
 // The path of the ICM profile of the display device, empty when it has none.
 String ProfilePathOf(const wchar_t* device) {
-  HDC dc = CreateDCW(device, nullptr, nullptr, nullptr);
+  HDC dc = CreateICW(device, nullptr, nullptr, nullptr);
   if (!dc) return String();
   wchar_t path[MAX_PATH] = {};
   DWORD length = MAX_PATH;

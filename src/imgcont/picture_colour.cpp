@@ -1,6 +1,7 @@
 #include "imgcont/picture_colour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,21 @@ struct SourceProfile {
   String problem;              // a profile the file carries that could not be taken
 };
 
+bool Near(Chromaticity a, Chromaticity b) {
+  return std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) < 0.01;
+}
+
+// gAMA and cHRM chunks that say sRGB in their own terms (many writers put gAMA 1/2.2 and sRGB's
+// chromaticities instead of an sRGB chunk): read as sRGB, as browsers and libpng do, rather than as
+// a pure 2.2 curve that darkens the shadows slightly.
+bool SaysSrgb(const FileColourTag& tag) {
+  const RgbPrimaries srgb = SrgbPrimaries();
+  const bool curve = tag.curve.kind == ToneCurve::Kind::Srgb ||
+                     (tag.curve.kind == ToneCurve::Kind::Gamma && std::fabs(tag.curve.gamma - 2.2) < 0.05);
+  return curve && Near(tag.primaries.red, srgb.red) && Near(tag.primaries.green, srgb.green) &&
+         Near(tag.primaries.blue, srgb.blue) && Near(tag.primaries.white, srgb.white);
+}
+
 SourceProfile ChooseSourceProfile(const PictureColourSource& source) {
   SourceProfile chosen;
   const FileColourTag& tag = source.fileTag;
@@ -63,15 +79,20 @@ SourceProfile ChooseSourceProfile(const PictureColourSource& source) {
       chosen.said = u"PNG sRGB chunk";
       break;
     case FileColourTag::Kind::GammaChroma:
+      if (SaysSrgb(tag)) {
+        chosen.said = u"PNG gAMA/cHRM chunks of sRGB";
+        break;
+      }
       chosen.bytes = BuildRgbProfile(tag.primaries, tag.curve, u"PNG gAMA/cHRM");
-      chosen.said = u"PNG gAMA/cHRM chunks";
+      chosen.said = chosen.bytes.empty() ? u"taken as sRGB: its PNG cHRM chunk makes no colour space"
+                                         : u"PNG gAMA/cHRM chunks";
       break;
     case FileColourTag::Kind::AdobeRgbExif:
       chosen.bytes = AdobeRgbProfileBytes();
       chosen.said = u"Exif colour space R03";
       break;
     case FileColourTag::Kind::None:
-      chosen.said = u"untagged";
+      chosen.said = tag.problem.empty() ? u"untagged" : u"taken as sRGB: its profile is unusable";
       break;
   }
   return chosen;

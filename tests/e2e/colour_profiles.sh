@@ -13,7 +13,7 @@ trap 'e2e_cleanup; rm -rf "$work"' EXIT
 icc=/usr/share/color/icc/colord
 cmyk_icc=/usr/share/color/icc/ghostscript/default_cmyk.icc
 photo=/usr/share/backgrounds/mate/nature/GreenMeadow.jpg
-for f in "$icc/sRGB.icc" "$icc/AdobeRGB1998.icc" "$icc/ProPhotoRGB.icc" "$cmyk_icc" "$photo"; do
+for f in "$icc/sRGB.icc" "$icc/AdobeRGB1998.icc" "$icc/ProPhotoRGB.icc" "$cmyk_icc" /usr/share/color/icc/ghostscript/srgb.icc "$photo"; do
   [ -f "$f" ] || fail "missing $f (scripts/install-deps.sh installs it)"
 done
 
@@ -25,13 +25,18 @@ convert "$work/original.png" -profile "$icc/sRGB.icc" -profile "$icc/ProPhotoRGB
 convert "$work/original.png" -profile "$icc/sRGB.icc" -profile "$icc/ProPhotoRGB.icc" "$work/prophoto.png"
 # Adobe RGB said only by Exif: uncalibrated colour space with the interoperability index R03.
 convert "$work/adobe.jpg" -strip "$work/adobe_exif.jpg"
-exiftool -q -overwrite_original -ExifIFD:ColorSpace=0xffff -InteropIndex=R03 "$work/adobe_exif.jpg"
+exiftool -q -overwrite_original -ExifIFD:ColorSpace#=65535 -InteropIndex=R03 "$work/adobe_exif.jpg"
 convert "$work/original.png" -profile "$icc/sRGB.icc" -profile "$cmyk_icc" -quality 97 "$work/cmyk.jpg"
-convert "$work/cmyk.jpg" -profile "$icc/sRGB.icc" "$work/cmyk_srgb.png"
+# Its sRGB rendering: through its profile to a version 2 sRGB profile, as the program's own sRGB
+# profile is (with a version 4 one, LittleCMS also compensates the black point in perceptual
+# rendering, which the Windows colour system does not).
+convert "$work/cmyk.jpg" -profile /usr/share/color/icc/ghostscript/srgb.icc "$work/cmyk_srgb.png"
 
 # mean_difference A B: the mean absolute difference of two pictures in 1/255 steps.
 mean_difference() {
-  compare -metric MAE "$1" "$2" null: 2>&1 | sed -E 's/.*\(([0-9.e+-]+)\).*/\1/' | awk '{printf "%.2f", $1 * 255}'
+  local measured
+  measured=$(compare -metric MAE "$1" "$2" null: 2>&1 || true)  # compare exits 1 when they differ
+  sed -E 's/.*\(([0-9.e+-]+)\).*/\1/' <<<"$measured" | awk '{printf "%.2f", $1 * 255}'
 }
 
 # load NAME [ARGS...]: loads $work/NAME through glimmtool, writes $work/NAME.bmp, prints its report.
@@ -101,5 +106,43 @@ PY
 report=$(load damaged.jpg)
 echo "damaged.jpg: $report"
 grep -q "^ok " <<<"$report" || fail "damaged profile: the photo did not load"
-grep -q "not converted (picture profile unusable" <<<"$report" || fail "damaged profile: $report"
+grep -q "its profile is unusable); not converted (embedded ICC profile unusable: tag table" <<<"$report" ||
+  fail "damaged profile: $report"
+echo "case: the screensaver shows an sRGB picture on a monitor with an Adobe RGB profile in that profile's numbers"
+# The monitor's profile, as Windows associates one: a file of the colour folder named under the
+# ICM key's "mntr".
+colour_dir="$GLIMM_WINEPREFIX/drive_c/windows/system32/spool/drivers/color"
+mkdir -p "$colour_dir"
+cp "$icc/AdobeRGB1998.icc" "$colour_dir/glimm-e2e-wide.icc"
+mntr='HKLM\Software\Microsoft\Windows NT\CurrentVersion\ICM\mntr'
+"$WINE_RUN" reg add "$mntr" /v glimm-e2e-wide.icc /t REG_BINARY /d 00 /f >/dev/null 2>&1
+trap '"$WINE_RUN" reg delete "$mntr" /f >/dev/null 2>&1; rm -f "$colour_dir/glimm-e2e-wide.icc"; e2e_cleanup; rm -rf "$work"' EXIT
+convert -size 400x300 "xc:rgb(200,60,40)" "$work/solid.png"
+want=$(echo "200 60 40" | transicc -i "$icc/sRGB.icc" -o "$icc/AdobeRGB1998.icc" -t 1 -n 2>/dev/null | tail -1 |
+  awk '{printf "%d,%d,%d", $1 + 0.5, $2 + 0.5, $3 + 0.5}')
+echo "  sRGB 200,60,40 in Adobe RGB: $want"
+settings=$(settings_dir)
+mkdir -p "$settings"
+printf '%s\r\n' "$(winpath "$work/solid.png")" > "$work/ImgSlst1.lst"
+{
+  printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=30\r\n' "$(winpath "$work")"
+  for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
+  printf 'fDispFname=0\r\nfUseBGM=0\r\n'
+} > "$settings/Glimm64S.ini"
+start_scr /s
+wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
+seen=""
+for _ in $(seq 1 40); do
+  screenshot "$work/shot.png"
+  seen=$(pixel "$work/shot.png" 320 240)
+  [ "$seen" != "0,0,0" ] && break
+  sleep 0.25
+done
+echo "  the screen shows: $seen"
+close_to() {  # close_to A,B,C X,Y,Z LIMIT
+  awk -v a="$1" -v b="$2" -v l="$3" 'BEGIN { split(a, p, ","); split(b, q, ",");
+    for (i = 1; i <= 3; i++) { d = p[i] - q[i]; if (d < 0) d = -d; if (d > l) exit 1 } }'
+}
+close_to "$seen" "$want" 3 || fail "the screen shows $seen, not the Adobe RGB numbers $want"
+close_to "$seen" "200,60,40" 3 && fail "the screen shows the sRGB numbers unconverted"
 echo "PASS"

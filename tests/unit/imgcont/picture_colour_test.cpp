@@ -108,9 +108,15 @@ TEST_F(PictureColoursTest, SrgbPicturesOnAnSrgbDisplayAreNotTouched) {
   };
   PictureColourSource pngSrgb;
   pngSrgb.fileTag.kind = FileColourTag::Kind::Srgb;
+  // What many writers put instead of an sRGB chunk: gAMA 1/2.2 and sRGB's chromaticities.
+  PictureColourSource gammaOfSrgb;
+  gammaOfSrgb.fileTag.kind = FileColourTag::Kind::GammaChroma;
+  gammaOfSrgb.fileTag.primaries = SrgbPrimaries();
+  gammaOfSrgb.fileTag.curve = ToneCurve{ToneCurve::Kind::Gamma, 1 / 0.45455};
   const Case cases[] = {{"untagged", PictureColourSource{}},
                         {"embedded sRGB profile", Tagged(SrgbProfileBytes())},
-                        {"PNG sRGB chunk", pngSrgb}};
+                        {"PNG sRGB chunk", pngSrgb},
+                        {"PNG gAMA and cHRM of sRGB", gammaOfSrgb}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bitmap picture = Pixels24({10, 20, 30});
@@ -241,7 +247,10 @@ TEST_F(PictureColoursTest, CmykPicturesComeOutAs24Bits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine->opened.clear();
-    engine->standardCmyk = c.standard ? WithSpace(AdobeRgbProfileBytes(), "CMYK") : std::vector<uint8_t>{};
+    // Another profile than the picture's own, so that the table of the case before is not reused.
+    std::vector<uint8_t> standard = WithSpace(AdobeRgbProfileBytes(), "CMYK");
+    standard[64] = 1;  // rendering intent
+    engine->standardCmyk = c.standard ? standard : std::vector<uint8_t>{};
     PictureColourSource source =
         c.profile ? Tagged(WithSpace(AdobeRgbProfileBytes(), "CMYK")) : PictureColourSource{};
     source.model = PictureColourSource::Model::Cmyk;

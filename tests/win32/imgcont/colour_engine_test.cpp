@@ -1,0 +1,113 @@
+// The platform's colour engine and the display's profile, for real: Wine's ICM (LittleCMS) or the
+// Windows colour system.
+
+#include <windows.h>
+// icm.h needs windows.h first.
+#include <gtest/gtest.h>
+#include <icm.h>
+
+#include <fstream>
+#include <string>
+
+#include "colour/colour_engine.h"
+#include "colour/colour_lut.h"
+#include "colour/display_colour_win32.h"
+#include "colour/profile_builder.h"
+#include "core/wide_win32.h"
+
+namespace glimm {
+namespace {
+
+// sRGB to Adobe RGB: the primaries of sRGB lie inside Adobe RGB, so each comes out as less of
+// that channel and none of the others' green and blue, in the engine and in the table alike.
+TEST(ColourEngine, TranslatesBgrTripletsBetweenTwoProfilesInTheirChannelOrder) {
+  auto engine = MakeColourEngine();
+  String why;
+  auto transform = engine->Open(SrgbProfileBytes(), AdobeRgbProfileBytes(), ColourInput::Bgr, &why);
+  ASSERT_TRUE(transform) << StringToUtf8(why);
+  // B, G, R in memory: sRGB red, green, blue, a mid grey.
+  const uint8_t in[12] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 128, 128, 128};
+  uint8_t direct[12];
+  ASSERT_TRUE(transform->Translate(in, direct, 4));
+  RgbColourTable table;
+  ASSERT_TRUE(table.Build(*transform));
+  uint8_t tabled[12];
+  std::copy(in, in + 12, tabled);
+  table.ApplyRow(tabled, 4, 3);
+  for (const uint8_t* out : {direct, tabled}) {
+    EXPECT_GT(out[2], 200);  // red: about 219 in Adobe RGB
+    EXPECT_LT(out[2], 250);
+    EXPECT_LT(out[1], 10);
+    EXPECT_LT(out[0], 10);
+    EXPECT_GT(out[4], 160);  // green: about 189
+    EXPECT_LT(out[4], 220);
+    EXPECT_LT(out[5], 160);           // some red comes in (sRGB green lies inside Adobe's)
+    EXPECT_GT(out[6], 230);           // blue: about 250
+    EXPECT_NEAR(out[9], out[10], 1);  // grey stays grey
+    EXPECT_NEAR(out[10], out[11], 1);
+  }
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(direct[i], tabled[i], 1) << "byte " << i;
+}
+
+TEST(ColourEngine, RefusesBytesThatAreNoProfile) {
+  auto engine = MakeColourEngine();
+  const std::vector<uint8_t> junk(300, 0x41);
+  String why;
+  EXPECT_FALSE(engine->Open(junk, SrgbProfileBytes(), ColourInput::Bgr, &why));
+  EXPECT_FALSE(why.empty());
+}
+
+// The monitor's profile, as Windows (and Wine) associate one with the display: the first value
+// under the ICM key's "mntr" names a file of the colour folder.
+class MonitorProfileTest : public ::testing::Test {
+ protected:
+  static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\ICM\\mntr";
+  void TearDown() override {
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey);
+    if (!written_.empty()) DeleteFileW(written_.c_str());
+  }
+  // Puts the bytes into the colour folder as `name` and makes it the monitors' profile.
+  bool Associate(const std::vector<uint8_t>& bytes, const std::wstring& name) {
+    wchar_t folder[MAX_PATH] = {};
+    DWORD size = sizeof folder;
+    if (!GetColorDirectoryW(nullptr, folder, &size)) return false;
+    written_ = std::wstring(folder) + L"\\" + name;
+    std::ofstream(written_.c_str(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
+      return false;
+    const BYTE zero = 0;
+    const bool set = RegSetValueExW(key, name.c_str(), 0, REG_BINARY, &zero, 1) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return set;
+  }
+  static HMONITOR Primary() { return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY); }
+  std::wstring written_;
+};
+
+TEST_F(MonitorProfileTest, AMonitorWithoutAProfileOfItsOwnIsSrgb) {
+  auto display = DisplayColourOfMonitor(Primary());
+  EXPECT_TRUE(display->IsSrgb());
+  EXPECT_TRUE(display->problem.empty()) << StringToUtf8(display->problem);
+}
+
+TEST_F(MonitorProfileTest, AWideGamutMonitorGivesItsProfile) {
+  ASSERT_TRUE(Associate(AdobeRgbProfileBytes(), L"glimm-test-wide.icc"));
+  auto display = DisplayColourOfMonitor(Primary());
+  EXPECT_FALSE(display->IsSrgb());
+  EXPECT_EQ(display->profile, AdobeRgbProfileBytes());
+  EXPECT_FALSE(display->name.empty());
+}
+
+TEST_F(MonitorProfileTest, AnUnreadableMonitorProfileCountsAsSrgbWithTheReason) {
+  std::vector<uint8_t> cut = AdobeRgbProfileBytes();
+  cut.resize(90);
+  ASSERT_TRUE(Associate(cut, L"glimm-test-cut.icc"));
+  auto display = DisplayColourOfMonitor(Primary());
+  EXPECT_TRUE(display->IsSrgb());
+  EXPECT_NE(display->problem.find(u"glimm-test-cut.icc"), String::npos) << StringToUtf8(display->problem);
+}
+
+}  // namespace
+}  // namespace glimm
