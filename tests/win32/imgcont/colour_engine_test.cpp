@@ -18,8 +18,8 @@
 namespace glimm {
 namespace {
 
-// sRGB to Adobe RGB: the primaries of sRGB lie inside Adobe RGB, so each comes out as less of
-// that channel and none of the others' green and blue, in the engine and in the table alike.
+// sRGB to Adobe RGB through the engine and through the table sampled from it: the numbers must be
+// the colour science's, in B, G, R order (a swapped order turns red into blue).
 TEST(ColourEngine, TranslatesBgrTripletsBetweenTwoProfilesInTheirChannelOrder) {
   auto engine = MakeColourEngine();
   String why;
@@ -34,18 +34,11 @@ TEST(ColourEngine, TranslatesBgrTripletsBetweenTwoProfilesInTheirChannelOrder) {
   uint8_t tabled[12];
   std::copy(in, in + 12, tabled);
   table.ApplyRow(tabled, 4, 3);
-  for (const uint8_t* out : {direct, tabled}) {
-    EXPECT_GT(out[2], 200);  // red: about 219 in Adobe RGB
-    EXPECT_LT(out[2], 250);
-    EXPECT_LT(out[1], 10);
-    EXPECT_LT(out[0], 10);
-    EXPECT_GT(out[4], 160);  // green: about 189
-    EXPECT_LT(out[4], 220);
-    EXPECT_LT(out[5], 160);           // some red comes in (sRGB green lies inside Adobe's)
-    EXPECT_GT(out[6], 230);           // blue: about 250
-    EXPECT_NEAR(out[9], out[10], 1);  // grey stays grey
-    EXPECT_NEAR(out[10], out[11], 1);
-  }
+  // What LittleCMS's transicc gives for these colours (R, G, B in Adobe RGB): red 219, 2, 0; green
+  // 144, 255, 60; blue 0, 2, 250; grey 127. Memory order is B, G, R.
+  const int want[12] = {0, 2, 219, 60, 255, 144, 250, 2, 0, 127, 127, 127};
+  for (const uint8_t* out : {direct, tabled})
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(out[i], want[i], 2) << "byte " << i;
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(direct[i], tabled[i], 1) << "byte " << i;
 }
 
