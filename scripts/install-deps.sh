@@ -12,6 +12,8 @@ packages=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev  # fuzz targets and sanitizers
   clang-format                                  # the formatting check of the test command
   procps util-linux python3                     # ps, flock; reading resource strings in a test
+  colord-data libgs-common                      # ICC profiles (sRGB, Adobe RGB, ProPhoto, grey, CMYK) the colour tests read
+  liblcms2-utils                                # transicc: checking built profiles against LittleCMS by hand
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -30,6 +30,14 @@ struct ToneCurve {
 RgbPrimaries SrgbPrimaries();      // IEC 61966-2-1, D65
 RgbPrimaries AdobeRgbPrimaries();  // Adobe RGB (1998), D65
 
+// Whether the primaries make a profile: x and y of each within 0..1 with y above 0, the three
+// primaries not on one line, the white inside their triangle (a mix of all three), and the
+// adapted colorants within what a profile can store.
+bool PrimariesUsable(const RgbPrimaries& primaries);
+
+// The profile's bytes; empty when !PrimariesUsable(primaries). A gamma outside what the profile
+// can store (u8Fixed8: 1/256 to 255 + 255/256) is clamped to that range, a gamma that is not a
+// number taken as 1.
 std::vector<uint8_t> BuildRgbProfile(const RgbPrimaries& primaries, const ToneCurve& curve,
                                      const String& description);
 

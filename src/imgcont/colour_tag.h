@@ -26,17 +26,20 @@ struct FileColourTag {
   };
   Kind kind = Kind::None;
   std::vector<uint8_t> profile;
-  ToneCurve curve;           // GammaChroma
-  RgbPrimaries primaries;    // GammaChroma
+  ToneCurve curve;              // GammaChroma; sRGB's for the other kinds
+  RgbPrimaries primaries;       // GammaChroma; sRGB's for the other kinds
   bool pngIccpPresent = false;  // PNG: an iCCP chunk is there (the decoder reads it)
-  // Why a profile the file carries could not be taken ("ICC chunk 2 of 3 missing"); the kind then
-  // falls back to what else the file says.
+  // Why a profile the file carries could not be taken ("ICC chunk 2 of 3 missing", or the reason
+  // ReadIccProfile gives for the joined bytes); the kind then falls back to what else the file
+  // says. For a PNG without sRGB chunk, also why a gAMA or cHRM chunk was ignored ("gAMA of 0
+  // ignored").
   String problem;
 };
 
 // JPEG: the APP2 chunks "ICC_PROFILE\0", seq, count, joined in sequence order (all before the
 // first scan; a missing, repeated or out-of-range chunk makes the profile unusable); without them
-// the Exif Adobe RGB mark.
+// the Exif Adobe RGB mark. Here and in a WebP, the profile is only taken when ReadIccProfile
+// reads it.
 FileColourTag ReadJpegColourTag(ByteView jpeg);
 // PNG: sRGB, gAMA and cHRM chunks before the first IDAT; notes iCCP. With sRGB present gAMA and
 // cHRM are ignored; gAMA alone keeps sRGB primaries; cHRM alone keeps the sRGB curve.

@@ -183,6 +183,57 @@ inline Bytes InsertAfterSoi(const Bytes& jpeg, const Bytes& segments) {
   return b;
 }
 
+// An APP2 segment carrying chunk `seq` of `count` of an ICC profile.
+inline Bytes IccSegment(int seq, int count, const Bytes& chunk) {
+  Bytes payload = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+  payload.push_back(static_cast<uint8_t>(seq));
+  payload.push_back(static_cast<uint8_t>(count));
+  payload.insert(payload.end(), chunk.begin(), chunk.end());
+  return JpegSegment(0xE2, payload);
+}
+
+// Value of an IFD entry that points at directory `index` of TiffDirectories.
+constexpr uint32_t TiffDirectoryRef(uint32_t index) { return 0xFFFF0000u + index; }
+
+// A TIFF structure with several directories, one after another from offset 8, each followed by a
+// zero link. A LONG entry whose value is TiffDirectoryRef(i) gets the offset of directory i; an
+// ASCII entry of up to four bytes holds the value's bytes high byte first, in file order ('R03\0'
+// as 0x52303300) whatever the byte order.
+inline Bytes TiffDirectories(bool bigEndian, const std::vector<std::vector<IfdEntry>>& directories) {
+  auto put16 = [&](Bytes& b, uint32_t v) { bigEndian ? Put16Be(b, v) : Put16Le(b, v); };
+  auto put32 = [&](Bytes& b, uint32_t v) { bigEndian ? Put32Be(b, v) : Put32Le(b, v); };
+  std::vector<uint32_t> offsets;
+  uint32_t at = 8;
+  for (const auto& entries : directories) {
+    offsets.push_back(at);
+    at += 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
+  }
+  Bytes b = bigEndian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
+  put16(b, 42);
+  put32(b, 8);
+  for (const auto& entries : directories) {
+    put16(b, static_cast<uint32_t>(entries.size()));
+    for (const IfdEntry& e : entries) {
+      put16(b, e.tag);
+      put16(b, e.type);
+      put32(b, e.count);
+      if (e.type == 3 && e.count == 1) {
+        put16(b, e.value);
+        put16(b, 0);
+      } else if (e.type == 2 && e.count <= 4) {
+        Put32Be(b, e.value);
+      } else if (e.type == 4 && e.value >= TiffDirectoryRef(0) &&
+                 e.value - TiffDirectoryRef(0) < offsets.size()) {
+        put32(b, offsets[e.value - TiffDirectoryRef(0)]);
+      } else {
+        put32(b, e.value);
+      }
+    }
+    put32(b, 0);
+  }
+  return b;
+}
+
 // A WebP file: RIFF header, "WEBP", then the given chunks (FourCC, data), each padded to an even
 // length as the container asks.
 inline Bytes WebpFile(const std::vector<std::pair<std::string, Bytes>>& chunks) {
