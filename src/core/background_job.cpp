@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/deferred_wake.h"
 #include "core/thread_priority.h"
 #include "core/thread_probe.h"
 
@@ -38,18 +39,20 @@ void BackgroundJob::Start(std::function<void()> work) {
     work();
     return;
   }
-  HandOverTimer timer;
+  HandOverTimer timer("job");
   {
     std::lock_guard<WaitLock> lock(lock_);
     work_ = std::move(work);
     busy_ = true;
   }
   pending_ = true;
-  jobCame_.WakeOne();
+  // The helper starts when this thread has handled its message, or when it waits for the job.
+  DeferWake(jobCame_);
 }
 
 void BackgroundJob::Wait() {
   if (!pending_) return;
+  if (CancelDeferredWake(jobCame_)) jobCame_.WakeOne();
   std::exception_ptr error;
   {
     std::unique_lock<WaitLock> lock(lock_);

@@ -16,6 +16,7 @@ struct ThreadProbe {
   std::atomic<uint64_t> handOvers{0};  // jobs, requests and bitmaps to free handed to one
   // The hand-overs' durations on the handing thread, in microseconds (the first ones only).
   std::array<float, 1 << 16> handOverMicroseconds{};
+  std::array<const char*, 1 << 16> handOverWhat{};  // which: "request", "dispose" or "job"
   std::atomic<size_t> timed{0};
 };
 
@@ -31,7 +32,7 @@ inline void CountWakeUps(int count) {
 // Times one hand-over from its construction to its destruction, while a probe is installed.
 class HandOverTimer {
  public:
-  HandOverTimer() : probe_(InstalledThreadProbe()) {
+  explicit HandOverTimer(const char* what) : probe_(InstalledThreadProbe()), what_(what) {
     if (probe_) start_ = std::chrono::steady_clock::now();
   }
   ~HandOverTimer() {
@@ -40,13 +41,17 @@ class HandOverTimer {
         std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start_).count();
     ++probe_->handOvers;
     const size_t at = probe_->timed++;
-    if (at < probe_->handOverMicroseconds.size()) probe_->handOverMicroseconds[at] = us;
+    if (at < probe_->handOverMicroseconds.size()) {
+      probe_->handOverMicroseconds[at] = us;
+      probe_->handOverWhat[at] = what_;
+    }
   }
   HandOverTimer(const HandOverTimer&) = delete;
   HandOverTimer& operator=(const HandOverTimer&) = delete;
 
  private:
   ThreadProbe* probe_;
+  const char* what_;
   std::chrono::steady_clock::time_point start_{};
 };
 

@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "core/deferred_wake.h"
 #include "core/wide_win32.h"
 #include "shell/platform.h"
 
@@ -27,6 +28,7 @@ int RunMessageLoop() {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    glimm::WakeDeferred();  // the helpers a tick handed work to start now, in idle time
   }
   return 0;
 }

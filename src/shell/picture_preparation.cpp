@@ -120,7 +120,7 @@ WorkerPreparation::~WorkerPreparation() {
 }
 
 void WorkerPreparation::RequestStop() {
-  std::deque<PrepareRequest> queue;
+  std::vector<PrepareRequest> queue;
   std::deque<PreparedPicture> done;
   {
     std::lock_guard<WaitLock> lock(lock_);
@@ -134,13 +134,13 @@ void WorkerPreparation::RequestStop() {
 }
 
 void WorkerPreparation::Request(PrepareRequest request) {
-  HandOverTimer timer;
+  HandOverTimer timer("request");
   {
     std::lock_guard<WaitLock> lock(lock_);
     if (stop_) return;
     // A start tone is a picture's step 0 waiting: it goes before the decodes of later pictures.
     if (request.toneSource)
-      queue_.push_front(std::move(request));
+      queue_.insert(queue_.begin(), std::move(request));
     else
       queue_.push_back(std::move(request));
   }
@@ -182,7 +182,7 @@ void WorkerPreparation::Discard(uint64_t ticket) {
 
 void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
   if (!bitmap) return;
-  HandOverTimer timer;
+  HandOverTimer timer("dispose");
   {
     std::lock_guard<WaitLock> lock(lock_);
     if (stop_) return;  // freed here
@@ -206,16 +206,15 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
     CountWakeUps(wakeUps);
     if (stop_) break;
     if (!disposed_.empty()) {
-      std::vector<std::shared_ptr<const Bitmap>> disposed;
-      disposed.swap(disposed_);
+      freeing_.swap(disposed_);
       lock.unlock();
       if (wakeUps) GiveWayAfterWake();
-      disposed.clear();
+      freeing_.clear();
       lock.lock();
       continue;
     }
     PrepareRequest request = std::move(queue_.front());
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     working_ = request.ticket;
     lock.unlock();
     if (wakeUps) GiveWayAfterWake();

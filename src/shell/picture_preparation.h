@@ -173,12 +173,25 @@ class WorkerPreparation : public PicturePreparation {
   bool WorkCame() const { return stop_ || !queue_.empty() || !disposed_.empty(); }
   void Run(PictureToolsFactory makeTools);
 
+  // Room for this many requests and bitmaps to free is kept from the start, so that handing them
+  // over never allocates: the heap's lock may be held for milliseconds by the worker giving back
+  // a decoder's large buffers.
+  static constexpr size_t kRoom = 16;
+  template <typename T>
+  static std::vector<T> WithRoom() {
+    std::vector<T> items;
+    items.reserve(kRoom);
+    return items;
+  }
+
   mutable WaitLock lock_;
   WaitCondition workCame_;  // the worker's: a request or a bitmap to free came, or the end
   WaitCondition idle_;      // the owner's (WaitIdle): the worker finished a picture
-  std::deque<PrepareRequest> queue_;
+  std::vector<PrepareRequest> queue_ = WithRoom<PrepareRequest>();
   std::deque<PreparedPicture> done_;
-  std::vector<std::shared_ptr<const Bitmap>> disposed_;
+  std::vector<std::shared_ptr<const Bitmap>> disposed_ = WithRoom<std::shared_ptr<const Bitmap>>();
+  // The worker's: the bitmaps it is freeing, swapped with disposed_ so that both keep their room.
+  std::vector<std::shared_ptr<const Bitmap>> freeing_ = WithRoom<std::shared_ptr<const Bitmap>>();
   std::optional<uint64_t> working_;  // the ticket being prepared
   bool dropWorking_ = false;         // its picture was discarded while being prepared
   bool stop_ = false;

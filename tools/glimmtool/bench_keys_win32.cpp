@@ -8,6 +8,7 @@
 
 // clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
+#include "core/deferred_wake.h"
 #include "shell/slideshow_host_win32.h"
 // clang-format on
 
@@ -151,6 +152,7 @@ int RunBenchKeys(const Args& args) {
   while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    WakeDeferred();
   }
   KillTimer(window, kSlideTimerId);
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);

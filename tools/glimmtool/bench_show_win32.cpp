@@ -17,6 +17,7 @@
 
 // clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
+#include "core/deferred_wake.h"
 #include "shell/slideshow_host_win32.h"
 // clang-format on
 
@@ -254,6 +255,7 @@ int RunBenchShow(const Args& args) {
     const auto start = Clock::now();
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    WakeDeferred();
     const double busy = Ms(Clock::now() - start);
     if (busy > figures.longestBusy) {
       figures.longestBusy = busy;
@@ -265,8 +267,13 @@ int RunBenchShow(const Args& args) {
   const double showSeconds = Ms(Clock::now() - begin) / 1000;
   const uint64_t wakeUps = probe.wakeUps - wakeUpsBefore, handOvers = probe.handOvers - handOversBefore;
   std::vector<double> handOverMs;
-  for (size_t i = 0; i < std::min(probe.timed.load(), probe.handOverMicroseconds.size()); ++i)
+  std::vector<std::pair<double, const char*>> slowest;
+  for (size_t i = 0; i < std::min(probe.timed.load(), probe.handOverMicroseconds.size()); ++i) {
     handOverMs.push_back(probe.handOverMicroseconds[i] / 1000.0);
+    slowest.emplace_back(handOverMs.back(), probe.handOverWhat[i]);
+  }
+  std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  slowest.resize(std::min<size_t>(slowest.size(), 5));
   stop = true;
   input.join();
   for (auto& f : further) {
@@ -325,6 +332,12 @@ int RunBenchShow(const Args& args) {
       static_cast<unsigned long long>(handOvers), static_cast<double>(handOvers) / showSeconds,
       static_cast<unsigned long long>(wakeUps), Percentile(handOverMs, 0.5), Percentile(handOverMs, 1.0));
   Print(line);
+  std::string slow = "slowest hand-overs ms:";
+  for (const auto& [ms, what] : slowest) {
+    std::snprintf(line, sizeof line, " %.3f (%s)", ms, what ? what : "?");
+    slow += line;
+  }
+  Print(slow + "\n");
   std::snprintf(
       line, sizeof line,
       "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f hand-over p99 ms: %.3f wake-ups per "
