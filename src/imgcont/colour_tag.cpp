@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 #include "imgcont/container_walk.h"
 #include "imgcont/tiff_walk.h"
 

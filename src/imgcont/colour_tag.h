@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "colour/profile_builder.h"
+#include "imgcont/profile_builder.h"
 #include "core/text.h"
 #include "imgcont/picture_header.h"
 

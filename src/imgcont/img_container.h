@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "colour/display_colour.h"
+#include "imgcont/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "imgcont/picture_kind.h"

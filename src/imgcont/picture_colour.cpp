@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "colour/colour_lut.h"
-#include "colour/icc_profile.h"
-#include "colour/profile_builder.h"
+#include "imgcont/colour_lut.h"
+#include "imgcont/icc_profile.h"
+#include "imgcont/profile_builder.h"
 #include "core/thread_stop.h"
 
 namespace glimm {

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "colour/colour_engine.h"
-#include "colour/display_colour.h"
+#include "imgcont/colour_engine.h"
+#include "imgcont/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "imgcont/colour_tag.h"

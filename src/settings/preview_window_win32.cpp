@@ -1,6 +1,6 @@
 #include "settings/preview_window_win32.h"
 
-#include "colour/display_colour_win32.h"
+#include "imgcont/display_colour_win32.h"
 #include "core/bitmap.h"
 #include "imgcont/img_container.h"
 #include "settings/dialog_preview.h"

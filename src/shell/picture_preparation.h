@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "colour/display_colour.h"
+#include "imgcont/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "core/wait_lock.h"

@@ -1,6 +1,6 @@
 #include "shell/slideshow_host_win32.h"
 
-#include "colour/display_colour_win32.h"
+#include "imgcont/display_colour_win32.h"
 #include "core/wide_win32.h"
 
 #include <algorithm>

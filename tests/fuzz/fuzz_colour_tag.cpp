@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 #include "fuzz_support.h"
 #include "imgcont/colour_tag.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "colour/icc_profile.h"
-#include "colour/profile_builder.h"
+#include "imgcont/icc_profile.h"
+#include "imgcont/profile_builder.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_registry.h"
-#include "colour/display_colour.h"
+#include "imgcont/display_colour.h"
 #include "core/file_system.h"
 #include "imgcont/com_session.h"
 #include "imgcont/picture_colour.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "colour/display_colour.h"
+#include "imgcont/display_colour.h"
 #include "command_registry.h"
 #include "core/bmp_writer.h"
 #include "core/file_system.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "byte_builders.h"
-#include "colour/profile_builder.h"
+#include "imgcont/profile_builder.h"
 
 namespace glimm {
 namespace {

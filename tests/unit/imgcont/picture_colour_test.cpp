@@ -5,7 +5,7 @@
 #include <atomic>
 #include <vector>
 
-#include "colour/profile_builder.h"
+#include "imgcont/profile_builder.h"
 #include "core/thread_stop.h"
 
 namespace glimm {

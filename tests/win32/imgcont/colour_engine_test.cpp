@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "colour/colour_engine.h"
-#include "colour/colour_lut.h"
-#include "colour/display_colour_win32.h"
-#include "colour/profile_builder.h"
+#include "imgcont/colour_engine.h"
+#include "imgcont/colour_lut.h"
+#include "imgcont/display_colour_win32.h"
+#include "imgcont/profile_builder.h"
 #include "core/wide_win32.h"
 
 namespace glimm {

@@ -1,4 +1,4 @@
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 
 #include <algorithm>
 #include <cmath>

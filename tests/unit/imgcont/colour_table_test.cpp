@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "colour/colour_lut.h"
+#include "imgcont/colour_lut.h"
 
 namespace glimm {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "colour/display_colour.h"
+#include "imgcont/display_colour.h"
 
 namespace glimm {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "colour/colour_engine.h"
+#include "imgcont/colour_engine.h"
 
 namespace glimm {
 

@@ -1,4 +1,4 @@
-#include "colour/colour_lut.h"
+#include "imgcont/colour_lut.h"
 
 #include <algorithm>
 

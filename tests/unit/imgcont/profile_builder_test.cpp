@@ -1,4 +1,4 @@
-#include "colour/profile_builder.h"
+#include "imgcont/profile_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 
 namespace glimm {
 namespace {

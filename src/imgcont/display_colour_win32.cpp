@@ -1,4 +1,4 @@
-#include "colour/display_colour_win32.h"
+#include "imgcont/display_colour_win32.h"
 
 #include "core/file_system.h"
 #include "core/wide_win32.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "colour/colour_engine.h"
+#include "imgcont/colour_engine.h"
 #include "core/file_system.h"
 #include "core/wide_win32.h"
 

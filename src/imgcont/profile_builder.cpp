@@ -1,4 +1,4 @@
-#include "colour/profile_builder.h"
+#include "imgcont/profile_builder.h"
 
 #include <algorithm>
 #include <array>

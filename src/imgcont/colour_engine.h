@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 #include "core/text.h"
 
 namespace glimm {

@@ -1,4 +1,4 @@
-#include "colour/colour_engine.h"
+#include "imgcont/colour_engine.h"
 
 namespace glimm {
 

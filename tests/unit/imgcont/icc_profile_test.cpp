@@ -1,4 +1,4 @@
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "colour/profile_builder.h"
+#include "imgcont/profile_builder.h"
 
 namespace glimm {
 namespace {

@@ -1,6 +1,6 @@
-#include "colour/display_colour.h"
+#include "imgcont/display_colour.h"
 
-#include "colour/icc_profile.h"
+#include "imgcont/icc_profile.h"
 
 namespace glimm {
 
