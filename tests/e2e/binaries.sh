@@ -10,7 +10,7 @@ if [ "$BITS" = 64 ]; then triple=x86_64-w64-mingw32; format=pei-x86-64; else tri
 
 "$triple-objdump" -f "$scr" | grep -q "file format $format" || { echo "FAIL: $scr is not $format"; exit 1; }
 
-allowed='^(kernel32|user32|gdi32|msimg32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|shlwapi|winmm|version|imm32|uxtheme|windowscodecs|msvcrt|api-ms-win-.*|ucrtbase)\.dll$'
+allowed='^(kernel32|user32|gdi32|msimg32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|shlwapi|winmm|version|imm32|uxtheme|windowscodecs|mscms|msvcrt|api-ms-win-.*|ucrtbase)\.dll$'
 imports=$("$triple-objdump" -p "$scr" | awk '/DLL Name:/ {print tolower($3)}' | sort -u)
 echo "imports: $(echo $imports)"
 for dll in $imports; do
