@@ -129,7 +129,7 @@ struct PictureColours::Tables {
   static constexpr size_t kKept = 4;
   std::vector<Entry> entries;  // most recent first
 
-  Entry* Find(const Entry& key) {
+  const Entry* Find(const Entry& key) {
     for (size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
       if (e.source == key.source && e.display == key.display && e.sourceSize == key.sourceSize &&
@@ -141,6 +141,10 @@ struct PictureColours::Tables {
     }
     return nullptr;
   }
+  // Samples the engine's transform of that pair into a new entry; null, with the reason in *why,
+  // when the engine cannot.
+  const Entry* Sample(Entry key, ColourEngine& engine, const std::vector<uint8_t>& from,
+                      const std::vector<uint8_t>& to, String* why);
   Entry& Add(Entry entry) {
     if (entries.size() == kKept) entries.pop_back();
     entries.insert(entries.begin(), std::move(entry));
@@ -181,152 +185,191 @@ bool IsIndexed(PixelFormat format) {
 
 }  // namespace
 
+namespace {
+
+// The profile's facts, and what the report says the picture carried; an unreadable profile is
+// dropped with the reason.
+std::optional<IccProfileFacts> ReadSourceFacts(SourceProfile& profile, ColourReport& report) {
+  if (profile.bytes.empty()) {
+    report.carried = u"sRGB (" + profile.said + u")";
+    return std::nullopt;
+  }
+  String why;
+  std::optional<IccProfileFacts> facts = ReadIccProfile(profile.bytes, &why);
+  if (!facts) {
+    report.carried = u"an unreadable profile (" + profile.said + u")";
+    profile.problem = u"picture profile unusable: " + why;
+    profile.bytes.clear();
+    return std::nullopt;
+  }
+  const String name = facts->description.empty() ? String(u"a profile without a name") : facts->description;
+  report.carried = name + u" (" + profile.said + u")";
+  return facts;
+}
+
+// Which numbers go into the engine for a picture of RGB or grey numbers; empty, with the reason in
+// the report, when the profile does not fit them.
+std::optional<ColourInput> InputForRgbPicture(const std::optional<IccProfileFacts>& facts,
+                                              PictureColourSource::Model model, ColourReport& report) {
+  if (!facts || facts->space == ProfileColourSpace::Rgb) return ColourInput::Bgr;
+  if (facts->space == ProfileColourSpace::Grey) {
+    if (model == PictureColourSource::Model::Grey) return ColourInput::Grey;
+    report.problem = u"a grey profile on a colour picture";
+    return std::nullopt;
+  }
+  report.problem = u"a CMYK or other profile on an RGB picture";
+  return std::nullopt;
+}
+
+// One B, G, R triplet through the table of an RGB or grey picture.
+void ApplyToTriplet(const RgbColourTable* rgb, const GreyColourTable* grey, uint8_t* bgr) {
+  if (rgb) rgb->ApplyRow(bgr, 1, 3);
+  if (grey) grey->ApplyRow(bgr, 1, 3);
+}
+
+}  // namespace
+
+bool PictureColours::TableFor(const std::vector<uint8_t>& from, const std::vector<uint8_t>& to,
+                              ColourInput input, TableSet* table, String* why) {
+  Tables::Entry key;
+  key.source = HashBytes(from);
+  key.sourceSize = from.size();
+  key.display = HashBytes(to);
+  key.displaySize = to.size();
+  key.input = input;
+  const Tables::Entry* entry = tables_->Find(key);
+  if (!entry) {
+    entry = tables_->Sample(std::move(key), *engine_, from, to, why);
+    if (!entry) return false;
+  }
+  *table = TableSet{entry->rgb.get(), entry->cmyk.get(), entry->grey.get()};
+  return true;
+}
+
+const PictureColours::Tables::Entry* PictureColours::Tables::Sample(Entry key, ColourEngine& engine,
+                                                                    const std::vector<uint8_t>& from,
+                                                                    const std::vector<uint8_t>& to,
+                                                                    String* why) {
+  const ColourInput input = key.input;
+  std::unique_ptr<ColourTransform> transform = engine.Open(from, to, input, why);
+  if (!transform) return nullptr;
+  bool built = false;
+  switch (input) {
+    case ColourInput::Bgr:
+      key.rgb = std::make_shared<RgbColourTable>();
+      built = key.rgb->Build(*transform);
+      break;
+    case ColourInput::Cmyk:
+      key.cmyk = std::make_shared<CmykColourTable>();
+      built = key.cmyk->Build(*transform);
+      break;
+    case ColourInput::Grey:
+      key.grey = std::make_shared<GreyColourTable>();
+      built = key.grey->Build(*transform);
+      break;
+  }
+  if (!built) {
+    *why = String(u"the colour engine could not translate ") + InputName(input) + u" pixels";
+    return nullptr;
+  }
+  return &Add(std::move(key));
+}
+
+namespace {
+
+// Every pixel (or palette entry) through the table; false when the thread was asked to end or the
+// 24-bit copy of a CMYK picture could not be made.
+bool ApplyTable(Bitmap& picture, const PictureColours::TableSet& table) {
+  const int width = picture.Width();
+  if (table.cmyk) {
+    Bitmap bgr;
+    if (!bgr.Create(width, picture.Height(), PixelFormat::Bits24)) return false;
+    if (!ForEachRow(picture.Height(),
+                    [&](int y) { table.cmyk->ApplyRow(picture.ScanLine(y), bgr.ScanLine(y), width); }))
+      return false;
+    picture = std::move(bgr);
+    return true;
+  }
+  if (IsIndexed(picture.Format())) {
+    std::vector<PaletteEntry> palette = picture.Palette();
+    for (PaletteEntry& colour : palette) {
+      uint8_t bgr[3] = {colour.blue, colour.green, colour.red};
+      ApplyToTriplet(table.rgb, table.grey, bgr);
+      colour.blue = bgr[0], colour.green = bgr[1], colour.red = bgr[2];
+    }
+    picture.SetPalette(std::move(palette));
+  } else {
+    const int bytes = picture.Format() == PixelFormat::Bits32 ? 4 : 3;
+    if (!ForEachRow(picture.Height(), [&](int y) {
+          if (table.rgb) table.rgb->ApplyRow(picture.ScanLine(y), width, bytes);
+          if (table.grey) table.grey->ApplyRow(picture.ScanLine(y), width, bytes);
+        }))
+      return false;
+  }
+  // A transparent colour keeps marking the same pixels: it goes through the same table.
+  if (picture.Transparent()) {
+    const uint32_t key = picture.TransparentColor();
+    uint8_t bgr[3] = {static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
+                      static_cast<uint8_t>(key)};
+    ApplyToTriplet(table.rgb, table.grey, bgr);
+    picture.SetTransparent(true, uint32_t{bgr[2]} | (uint32_t{bgr[1]} << 8) | (uint32_t{bgr[0]} << 16));
+  }
+  return true;
+}
+
+}  // namespace
+
 ColourReport PictureColours::Convert(Bitmap& picture, const PictureColourSource& source,
                                      const DisplayColour& display) {
   ColourReport report;
   report.display = display.name;
   const bool cmyk = source.model == PictureColourSource::Model::Cmyk;
   SourceProfile profile = ChooseSourceProfile(source);
-  std::optional<IccProfileFacts> facts;
-  if (!profile.bytes.empty()) {
-    String why;
-    facts = ReadIccProfile(profile.bytes, &why);
-    if (!facts) {
-      report.carried = u"an unreadable profile (" + profile.said + u")";
-      profile.problem = u"picture profile unusable: " + why;
-      profile.bytes.clear();
-    } else {
-      report.carried =
-          (facts->description.empty() ? String(u"a profile without a name") : facts->description) + u" (" +
-          profile.said + u")";
-    }
-  } else {
-    report.carried = u"sRGB (" + profile.said + u")";
-  }
+  std::optional<IccProfileFacts> facts = ReadSourceFacts(profile, report);
   report.problem = profile.problem;
 
-  ColourInput input = ColourInput::Bgr;
+  ColourInput input = ColourInput::Cmyk;
   if (cmyk) {
-    input = ColourInput::Cmyk;
     if (facts && facts->space != ProfileColourSpace::Cmyk) {
       report.problem = u"an RGB or grey profile on a CMYK picture";
       profile.bytes.clear();
-      facts.reset();
     }
     if (profile.bytes.empty()) {
       String name;
       profile.bytes = engine_->StandardCmykProfile(&name);
-      if (!profile.bytes.empty()) {
-        report.carried = u"CMYK without a usable profile; standard " + name;
-      } else {
-        report.carried = u"CMYK without a usable profile";
-        if (!CmykPlain(picture)) return report;
-        report.problem = u"no CMYK profile: plain ink formula";
-        return report;
-      }
+      report.carried = u"CMYK without a usable profile" + (name.empty() ? String() : u"; standard " + name);
     }
-  } else if (facts && facts->space == ProfileColourSpace::Grey) {
-    if (source.model != PictureColourSource::Model::Grey) {
-      report.problem = u"a grey profile on a colour picture";
+    if (profile.bytes.empty()) {
+      if (CmykPlain(picture)) report.problem = u"no CMYK profile: plain ink formula";
       return report;
     }
-    input = ColourInput::Grey;
-  } else if (facts && facts->space != ProfileColourSpace::Rgb) {
-    report.problem = u"a CMYK or other profile on an RGB picture";
-    return report;
-  }
-
-  const bool sourceSrgb = profile.bytes.empty() || (facts && facts->isSrgb && input == ColourInput::Bgr);
-  if (!cmyk && sourceSrgb && display.IsSrgb()) {
-    if (report.problem.empty()) report.problem = u"sRGB already";
-    return report;
-  }
-  const PixelFormat format = picture.Format();
-  if (!cmyk && format != PixelFormat::Bits24 && format != PixelFormat::Bits32 && !IsIndexed(format)) {
-    report.problem = u"pixel format without colour conversion";
-    return report;
-  }
-
-  // The table for this pair of profiles, from the cache or sampled from the engine.
-  const std::vector<uint8_t>& target = display.IsSrgb() ? SrgbProfileBytes() : display.profile;
-  const std::vector<uint8_t>& from = profile.bytes.empty() ? SrgbProfileBytes() : profile.bytes;
-  Tables::Entry key;
-  key.source = HashBytes(from);
-  key.sourceSize = from.size();
-  key.display = HashBytes(target);
-  key.displaySize = target.size();
-  key.input = input;
-  Tables::Entry* entry = tables_->Find(key);
-  if (!entry) {
-    String why;
-    std::unique_ptr<ColourTransform> transform = engine_->Open(from, target, input, &why);
-    bool built = false;
-    if (transform) {
-      switch (input) {
-        case ColourInput::Bgr:
-          key.rgb = std::make_shared<RgbColourTable>();
-          built = key.rgb->Build(*transform);
-          break;
-        case ColourInput::Cmyk:
-          key.cmyk = std::make_shared<CmykColourTable>();
-          built = key.cmyk->Build(*transform);
-          break;
-        case ColourInput::Grey:
-          key.grey = std::make_shared<GreyColourTable>();
-          built = key.grey->Build(*transform);
-          break;
-      }
-      if (!built) why = String(u"the colour engine could not translate ") + InputName(input) + u" pixels";
-    }
-    if (!built) {
-      report.problem = why;
-      if (cmyk && CmykPlain(picture)) report.problem += u"; plain ink formula";
-      return report;
-    }
-    entry = &tables_->Add(std::move(key));
-  }
-
-  const int width = picture.Width();
-  bool finished = false;
-  if (cmyk) {
-    Bitmap bgr;
-    if (!bgr.Create(width, picture.Height(), PixelFormat::Bits24)) {
-      report.problem = u"no memory for the converted picture";
-      return report;
-    }
-    const CmykColourTable& table = *entry->cmyk;
-    finished = ForEachRow(picture.Height(),
-                          [&](int y) { table.ApplyRow(picture.ScanLine(y), bgr.ScanLine(y), width); });
-    if (finished) picture = std::move(bgr);
-  } else if (IsIndexed(format)) {
-    std::vector<PaletteEntry> palette = picture.Palette();
-    for (PaletteEntry& colour : palette) {
-      uint8_t bgr[3] = {colour.blue, colour.green, colour.red};
-      if (entry->rgb) entry->rgb->ApplyRow(bgr, 1, 3);
-      if (entry->grey) entry->grey->ApplyRow(bgr, 1, 3);
-      colour.blue = bgr[0], colour.green = bgr[1], colour.red = bgr[2];
-    }
-    picture.SetPalette(std::move(palette));
-    finished = true;
   } else {
-    const int bytes = format == PixelFormat::Bits32 ? 4 : 3;
-    finished = ForEachRow(picture.Height(), [&](int y) {
-      if (entry->rgb) entry->rgb->ApplyRow(picture.ScanLine(y), width, bytes);
-      if (entry->grey) entry->grey->ApplyRow(picture.ScanLine(y), width, bytes);
-    });
+    std::optional<ColourInput> fits = InputForRgbPicture(facts, source.model, report);
+    if (!fits) return report;
+    input = *fits;
+    const bool sourceSrgb = profile.bytes.empty() || (facts && facts->isSrgb);
+    if (sourceSrgb && display.IsSrgb()) {
+      if (report.problem.empty()) report.problem = u"sRGB already";
+      return report;
+    }
+    const PixelFormat format = picture.Format();
+    if (format != PixelFormat::Bits24 && format != PixelFormat::Bits32 && !IsIndexed(format)) {
+      report.problem = u"pixel format without colour conversion";
+      return report;
+    }
   }
-  if (!finished) {
-    report.problem = u"stopped";
+
+  String why;
+  TableSet table;
+  const std::vector<uint8_t>& from = profile.bytes.empty() ? SrgbProfileBytes() : profile.bytes;
+  if (!TableFor(from, display.IsSrgb() ? SrgbProfileBytes() : display.profile, input, &table, &why)) {
+    report.problem = why;
+    if (cmyk && CmykPlain(picture)) report.problem += u"; plain ink formula";
     return report;
   }
-  // A transparent colour keeps marking the same pixels: it goes through the same table.
-  if (picture.Transparent() && !cmyk) {
-    const uint32_t key24 = picture.TransparentColor();
-    uint8_t bgr[3] = {static_cast<uint8_t>(key24 >> 16), static_cast<uint8_t>(key24 >> 8),
-                      static_cast<uint8_t>(key24)};
-    if (entry->rgb) entry->rgb->ApplyRow(bgr, 1, 3);
-    if (entry->grey) entry->grey->ApplyRow(bgr, 1, 3);
-    picture.SetTransparent(true, uint32_t{bgr[2]} | (uint32_t{bgr[1]} << 8) | (uint32_t{bgr[0]} << 16));
+  if (!ApplyTable(picture, table)) {
+    report.problem = ThreadStopRequested() ? u"stopped" : u"no memory for the converted picture";
+    return report;
   }
   report.converted = true;
   return report;

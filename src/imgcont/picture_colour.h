@@ -21,6 +21,10 @@
 
 namespace glimm {
 
+class RgbColourTable;
+class CmykColourTable;
+class GreyColourTable;
+
 // What the decoder learned about the picture's colours.
 struct PictureColourSource {
   enum class Model {
@@ -55,8 +59,19 @@ class PictureColours {
   // not wanted any more.
   ColourReport Convert(Bitmap& picture, const PictureColourSource& source, const DisplayColour& display);
 
+  // The colour table of one pair of profiles: one of the three, for the picture's numbers.
+  struct TableSet {
+    const RgbColourTable* rgb = nullptr;
+    const CmykColourTable* cmyk = nullptr;
+    const GreyColourTable* grey = nullptr;
+  };
+
  private:
   struct Tables;
+  // The table of that pair, kept from an earlier picture or sampled from the engine now; false,
+  // with the reason in *why, when the engine cannot make it.
+  bool TableFor(const std::vector<uint8_t>& from, const std::vector<uint8_t>& to, ColourInput input,
+                TableSet* table, String* why);
   std::unique_ptr<ColourEngine> engine_;
   std::unique_ptr<Tables> tables_;
 };
