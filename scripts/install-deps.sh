@@ -13,7 +13,9 @@ packages=(
   clang-format                                  # the formatting check of the test command
   procps util-linux python3                     # ps, flock; reading resource strings in a test
   colord-data libgs-common                      # ICC profiles (sRGB, Adobe RGB, ProPhoto, grey, CMYK) the colour tests read
-  liblcms2-utils                                # transicc: checking built profiles against LittleCMS by hand
+  liblcms2-utils                                # transicc: the colour test's expected numbers; checking built profiles
+  libimage-exiftool-perl                        # writing an Exif colour-space mark into a test photo
+  mate-backgrounds                              # real photos the colour test converts between profiles
 )
 missing=()
 for p in "${packages[@]}"; do
