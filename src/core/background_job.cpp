@@ -1,5 +1,6 @@
 #include "core/background_job.h"
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -54,10 +55,20 @@ void BackgroundJob::Wait() {
   if (!pending_) return;
   if (CancelDeferredWake(jobCame_)) jobCame_.WakeOne();
   std::exception_ptr error;
+  ThreadProbe* probe = InstalledThreadProbe();
+  const auto start = probe ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   {
     std::unique_lock<WaitLock> lock(lock_);
     jobDone_.Wait(lock, [this] { return !busy_; });
     error = std::exchange(error_, nullptr);
+  }
+  if (probe) {
+    const auto waited = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count());
+    uint64_t longest = probe->longestJobWaitMicroseconds;
+    while (waited > longest && !probe->longestJobWaitMicroseconds.compare_exchange_weak(longest, waited)) {
+    }
   }
   pending_ = false;
   if (error) std::rethrow_exception(error);

@@ -18,6 +18,9 @@ struct ThreadProbe {
   std::array<float, 1 << 16> handOverMicroseconds{};
   std::array<const char*, 1 << 16> handOverWhat{};  // which: "request", "dispose" or "job"
   std::atomic<size_t> timed{0};
+  // The longest time the window's thread waited for the effects' helper to finish a job, in
+  // microseconds.
+  std::atomic<uint64_t> longestJobWaitMicroseconds{0};
 };
 
 // Installs the probe (null: none). Install it before the threads start and remove it after.

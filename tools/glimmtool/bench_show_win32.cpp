@@ -338,6 +338,9 @@ int RunBenchShow(const Args& args) {
     slow += line;
   }
   Print(slow + "\n");
+  std::snprintf(line, sizeof line, "longest wait for the effects' helper ms: %.2f\n",
+                probe.longestJobWaitMicroseconds.load() / 1000.0);
+  Print(line);
   std::snprintf(
       line, sizeof line,
       "longest busy ms: %.2f worst input delay ms: %.2f tick ms: %.2f hand-over p99 ms: %.3f wake-ups per "
