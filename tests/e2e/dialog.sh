@@ -61,10 +61,8 @@ grep -q 'red.bmp' "$work/ImgSlst1.lst" || fail "the picture list lost its entry"
 echo "case: the next /s shows the listed picture"
 start_scr /s
 wait_window "Glimm${BITS} for Windows" 20 >/dev/null || fail "no screensaver window"
-sleep 5
-screenshot "$shots/show.png"
+wait_pixel "$shots/show.png" 512 384 "255,0,0" 20 || fail "the listed picture is not shown at the centre"
 echo "screenshot: $shots/show.png"
-[ "$(pixel "$shots/show.png" 512 384)" = "255,0,0" ] || fail "the listed picture is not shown at the centre"
 xdotool key a
 wait_exit "$SCR_PID" 15 || fail "the screensaver did not end"
 

@@ -95,3 +95,17 @@ screenshot() { import -window root "$1"; }
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# wait_pixel FILE X Y COLOUR [SECONDS]: takes screenshots into FILE until the colour at (X, Y) is
+# COLOUR ("R,G,B"); fails after SECONDS (15). A show passes through black and through its effects
+# between pictures, so one screenshot at a fixed time can land between two showings.
+wait_pixel() {
+  local file=$1 x=$2 y=$3 want=$4 limit=${5:-15} end
+  end=$((SECONDS + limit))
+  while [ "$SECONDS" -lt "$end" ]; do
+    screenshot "$file"
+    [ "$(pixel "$file" "$x" "$y")" = "$want" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
