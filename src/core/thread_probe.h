@@ -14,6 +14,7 @@ namespace glimm {
 struct ThreadProbe {
   std::atomic<uint64_t> wakeUps{0};    // a worker or helper woke from its sleep
   std::atomic<uint64_t> handOvers{0};  // jobs, requests and bitmaps to free handed to one
+  std::atomic<uint64_t> tickWaits{0};  // of the wake-ups: the worker's, after waiting out a tick
   // The hand-overs' durations on the handing thread, in microseconds (the first ones only).
   std::array<float, 1 << 16> handOverMicroseconds{};
   std::array<const char*, 1 << 16> handOverWhat{};  // which: "request", "dispose" or "job"
@@ -30,6 +31,12 @@ ThreadProbe* InstalledThreadProbe();
 // Counts a worker's or helper's wake-ups.
 inline void CountWakeUps(int count) {
   if (ThreadProbe* probe = InstalledThreadProbe(); probe && count > 0) probe->wakeUps += count;
+}
+
+// Counts the worker's wake-ups after waiting out a tick (core/tick_gate.h); they count as
+// wake-ups too.
+inline void CountTickWaits(int count) {
+  if (ThreadProbe* probe = InstalledThreadProbe(); probe && count > 0) probe->tickWaits += count;
 }
 
 // Times one hand-over from its construction to its destruction, while a probe is installed.

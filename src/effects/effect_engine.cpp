@@ -326,6 +326,13 @@ void EffectEngine::RunEffectStep(const Bitmap& picture, int x, int y, int step, 
   }
 }
 
+bool EffectEngine::StepDrawsWholePicture(int step) const {
+  const Impl& d = *impl_;
+  if (step == 0 || step == d.timing.EffectFrames) return true;
+  const EffectInfo* effect = FindEffect(d.effectType);
+  return effect && (effect->kind == EffectKind::SmallSquares || effect->kind == EffectKind::Brighten);
+}
+
 int EffectEngine::ChooseStartTone() {
   Impl& d = *impl_;
   d.ahead.Settle();

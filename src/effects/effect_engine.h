@@ -72,6 +72,10 @@ class EffectEngine {
   // steps draw nothing. Step EffectFrames ends with one more copy of the whole picture, so that
   // no strip or corner the effect's pieces miss keeps the start tone.
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase);
+  // Whether step `step` of the current effect copies the whole picture, or a frame of it, to the
+  // screen: the first (the start tone or the plain draw), the last, and every step of effects 1
+  // and 7. The others draw strips and pieces.
+  bool StepDrawsWholePicture(int step) const;
 
   // The start tone of the coming step 0, drawn from the generator now instead of inside that step
   // (a picture's start draws nothing between its effect and its tone): the tone code, or -1 when

@@ -10,6 +10,7 @@
 #include "imgcont/icc_profile.h"
 #include "imgcont/profile_builder.h"
 #include "core/thread_stop.h"
+#include "core/tick_gate.h"
 
 namespace glimm {
 
@@ -158,11 +159,15 @@ PictureColours::~PictureColours() = default;
 
 namespace {
 
-// Converts every row with `convertRow`, band by band; false when the thread was asked to end.
+// Converts every row with `convertRow`, band by band, giving way to the show's ticks between bands;
+// false when the thread was asked to end.
 template <typename RowFn>
 bool ForEachRow(int height, RowFn convertRow) {
   for (int y = 0; y < height; ++y) {
-    if (y % kBandRows == 0 && ThreadStopRequested()) return false;
+    if (y % kBandRows == 0) {
+      GiveWayToTicks();
+      if (ThreadStopRequested()) return false;
+    }
     convertRow(y);
   }
   return true;

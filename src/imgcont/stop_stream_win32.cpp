@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/thread_stop.h"
+#include "core/tick_gate.h"
 
 namespace glimm {
 
@@ -35,6 +36,7 @@ class StopAwareStream : public IStream {
       if (read) *read = 0;
       return E_ABORT;
     }
+    GiveWayToTicks();
     return inner_->Read(buffer, bytes, read);
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/thread_stop.h"
+#include "core/tick_gate.h"
 #include "imgcont/picture_header.h"
 #include "imgcont/row_expand.h"
 
@@ -12,11 +13,15 @@ namespace {
 
 using RowConverter = void (*)(const uint8_t* source, uint8_t* target, int width);
 
-// Rows decoded between two looks at the thread's stop request: a band of a 50-megapixel
-// photograph decodes in a few milliseconds.
+// Rows decoded between two looks at the thread's stop request and at the show's ticks: a band of a
+// 50-megapixel photograph decodes in a few milliseconds.
 constexpr int kRowsPerBand = 64;
 
-bool StopBetweenBands(int y) { return y % kRowsPerBand == 0 && ThreadStopRequested(); }
+bool StopBetweenBands(int y) {
+  if (y % kRowsPerBand != 0) return false;
+  GiveWayToTicks();
+  return ThreadStopRequested();
+}
 
 bool SourceSize(IWICBitmapSource* source, int& width, int& height) {
   UINT w = 0, h = 0;

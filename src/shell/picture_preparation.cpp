@@ -129,12 +129,30 @@ void WorkerPreparation::RequestStop() {
     queue.swap(queue_);
     done.swap(done_);
   }
+  gate_.Open();
   workCame_.WakeOne();
   // What the worker had not begun, and what it finished, is freed here, outside the lock.
 }
 
+bool WorkerPreparation::WakeNowOrAfterTick() {
+  if (!gate_.InTick()) return true;
+  wakeAfterTick_ = true;
+  return false;
+}
+
+void WorkerPreparation::EndTick() {
+  if (!gate_.EndTick()) return;
+  bool wake = false;
+  {
+    std::lock_guard<WaitLock> lock(lock_);
+    wake = std::exchange(wakeAfterTick_, false);
+  }
+  if (wake) workCame_.WakeOne();
+}
+
 void WorkerPreparation::Request(PrepareRequest request) {
   HandOverTimer timer("request");
+  bool wake = false;
   {
     std::lock_guard<WaitLock> lock(lock_);
     if (stop_) return;
@@ -143,8 +161,9 @@ void WorkerPreparation::Request(PrepareRequest request) {
       queue_.insert(queue_.begin(), std::move(request));
     else
       queue_.push_back(std::move(request));
+    wake = WakeNowOrAfterTick();
   }
-  workCame_.WakeOne();
+  if (wake) workCame_.WakeOne();
 }
 
 std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
@@ -174,7 +193,7 @@ void WorkerPreparation::Discard(uint64_t ticket) {
     if (std::optional<PreparedPicture> dropped = TakeFrom(done_, ticket)) {
       disposed_.push_back(std::make_shared<const Bitmap>(std::move(dropped->picture)));
       if (dropped->toned) disposed_.push_back(std::move(dropped->toned));
-      wake = !stop_;
+      wake = !stop_ && WakeNowOrAfterTick();
     }
   }
   if (wake) workCame_.WakeOne();
@@ -183,12 +202,14 @@ void WorkerPreparation::Discard(uint64_t ticket) {
 void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
   if (!bitmap) return;
   HandOverTimer timer("dispose");
+  bool wake = false;
   {
     std::lock_guard<WaitLock> lock(lock_);
     if (stop_) return;  // freed here
     disposed_.push_back(std::move(bitmap));
+    wake = WakeNowOrAfterTick();
   }
-  workCame_.WakeOne();
+  if (wake) workCame_.WakeOne();
 }
 
 void WorkerPreparation::WaitIdle() {
@@ -199,6 +220,7 @@ void WorkerPreparation::WaitIdle() {
 void WorkerPreparation::Run(PictureToolsFactory makeTools) {
   SetThisThreadRole(ThreadRole::Worker);
   ThreadStopScope stopScope(stopNow_);
+  TickGateScope gateScope(gate_);
   std::unique_ptr<PictureTools> tools = makeTools ? makeTools() : nullptr;
   std::unique_lock<WaitLock> lock(lock_);
   for (;;) {
@@ -209,6 +231,7 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
       freeing_.swap(disposed_);
       lock.unlock();
       if (wakeUps) GiveWayAfterWake();
+      gate_.WaitOutTick();
       freeing_.clear();
       lock.lock();
       continue;
@@ -218,6 +241,7 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
     working_ = request.ticket;
     lock.unlock();
     if (wakeUps) GiveWayAfterWake();
+    gate_.WaitOutTick();
     PreparedPicture prepared;
     prepared.ticket = request.ticket;
     if (tools) prepared = PreparePicture(request, *tools);

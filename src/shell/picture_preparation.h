@@ -28,6 +28,7 @@
 #include "imgcont/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
+#include "core/tick_gate.h"
 #include "core/wait_lock.h"
 #include "shell/info_text.h"
 #include "shell/placement.h"
@@ -128,6 +129,43 @@ class PicturePreparation {
   // Lets go of a picture no longer needed. Giving back the pages of a large picture takes the
   // system milliseconds; the worker does that instead of the window's thread.
   virtual void Dispose(std::shared_ptr<const Bitmap> bitmap) {}
+  // Around a tick of a show that uses this preparation, and around a step that draws the whole
+  // picture: work in the background gives way to them (core/tick_gate.h).
+  virtual void BeginTick() {}
+  virtual void EndTick() {}
+  virtual void BeginDrawingMuch() {}
+  virtual void EndDrawingMuch() {}
+};
+
+// A tick of a show, from construction to destruction.
+class TickScope {
+ public:
+  explicit TickScope(PicturePreparation& preparation) : preparation_(preparation) {
+    preparation_.BeginTick();
+  }
+  ~TickScope() { preparation_.EndTick(); }
+  TickScope(const TickScope&) = delete;
+  TickScope& operator=(const TickScope&) = delete;
+
+ private:
+  PicturePreparation& preparation_;
+};
+
+// A step that draws the whole picture, from construction to destruction; nothing when `much` is
+// false.
+class DrawingMuchScope {
+ public:
+  DrawingMuchScope(PicturePreparation& preparation, bool much) : preparation_(much ? &preparation : nullptr) {
+    if (preparation_) preparation_->BeginDrawingMuch();
+  }
+  ~DrawingMuchScope() {
+    if (preparation_) preparation_->EndDrawingMuch();
+  }
+  DrawingMuchScope(const DrawingMuchScope&) = delete;
+  DrawingMuchScope& operator=(const DrawingMuchScope&) = delete;
+
+ private:
+  PicturePreparation* preparation_;
 };
 
 // Prepares on the calling thread, inside Request.
@@ -149,6 +187,8 @@ class InlinePreparation : public PicturePreparation {
 // (a tone holds up a step 0; a picture is for later). Leaving does not wait for a picture: RequestStop (or
 // the destructor) drops what is queued and finished and asks the worker to end, which it does between two
 // bands of the decode or two steps of the preparation; the destructor then joins it.
+// The worker gives way to the owner's ticks: what is handed over during a tick wakes it when the
+// tick is over, and its decode pauses while a step that draws the whole picture is drawn.
 class WorkerPreparation : public PicturePreparation {
  public:
   explicit WorkerPreparation(PictureToolsFactory makeTools);
@@ -164,13 +204,20 @@ class WorkerPreparation : public PicturePreparation {
   void Discard(uint64_t ticket) override;
   bool Background() const override { return true; }
   void Dispose(std::shared_ptr<const Bitmap> bitmap) override;
+  void BeginTick() override { gate_.BeginTick(); }
+  void EndTick() override;
+  void BeginDrawingMuch() override { gate_.BeginDrawingMuch(); }
+  void EndDrawingMuch() override { gate_.EndDrawingMuch(); }
 
-  // Tools and tests: blocks until every request so far is finished.
+  // Tools and tests, never inside a tick: blocks until every request so far is finished.
   void WaitIdle();
 
  private:
   // Whether the worker has something to do; under lock_.
   bool WorkCame() const { return stop_ || !queue_.empty() || !disposed_.empty(); }
+  // After handing work over, under lock_: wakes the worker now, or when the tick is over.
+  // Returns whether to wake it now (outside the lock).
+  bool WakeNowOrAfterTick();
   void Run(PictureToolsFactory makeTools);
 
   // Room for this many requests and bitmaps to free is kept from the start, so that handing them
@@ -195,6 +242,8 @@ class WorkerPreparation : public PicturePreparation {
   std::optional<uint64_t> working_;  // the ticket being prepared
   bool dropWorking_ = false;         // its picture was discarded while being prepared
   bool stop_ = false;
+  bool wakeAfterTick_ = false;  // work came during the owner's tick
+  TickGate gate_;
   std::atomic<bool> stopNow_{false};  // read by the decoder between bands (core/thread_stop.h)
   std::thread thread_;
 };

@@ -119,6 +119,7 @@ void Slideshow::RunMusicCheck() {
 // being prepared elsewhere the ticks return at once, and the picture starts on the first tick
 // that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
+  const TickScope tick(*preparation_);
   movedSinceTick_ = false;
   ++ticks_;
   FollowLeader();
@@ -152,8 +153,10 @@ void Slideshow::Step() {
       return;
     }
   }
-  if (tickIndex_ <= timing_.EffectFrames)
+  if (tickIndex_ <= timing_.EffectFrames) {
+    const DrawingMuchScope drawing(*preparation_, parts_.effects->StepDrawsWholePicture(tickIndex_));
     parts_.effects->RunEffectStep(*picture_, imageRect_.left, imageRect_.top, tickIndex_, eraseRect_);
+  }
   if (toneInUse_) preparation_->Dispose(std::move(toneInUse_));
   DrawInfoText();
   parts_.effects->AfterTick();
@@ -217,6 +220,7 @@ bool Slideshow::PictureOnItsWay() const { return queue_->Chosen().has_value() ||
 
 void Slideshow::Command(ShowCommand command, bool repeat) {
   if (slideCount_ < 1 || command == ShowCommand::None) return;
+  const TickScope tick(*preparation_);
   parts_.effects->Settle();
   // A held key repeats faster than the ticks come and the pictures are prepared: it never waits
   // in line.

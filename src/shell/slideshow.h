@@ -72,6 +72,8 @@ class ShowEffects {
   virtual void Configure(const EffectTiming& timing, const EffectOptions& options) = 0;
   virtual int ChooseEffect() = 0;
   virtual void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) = 0;
+  // Whether that step copies the whole picture (or a frame of it) to the screen.
+  virtual bool StepDrawsWholePicture(int step) const { return true; }
   virtual void RealizeSlidePalette(const Bitmap& picture) = 0;
   // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
   virtual int ChooseStartTone() { return -1; }

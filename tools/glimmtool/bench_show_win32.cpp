@@ -249,7 +249,8 @@ int RunBenchShow(const Args& args) {
   });
 
   const auto begin = Clock::now();
-  const uint64_t wakeUpsBefore = probe.wakeUps, handOversBefore = probe.handOvers;
+  const uint64_t wakeUpsBefore = probe.wakeUps, handOversBefore = probe.handOvers,
+                 tickWaitsBefore = probe.tickWaits;
   MSG msg;
   while (figures.pictures < pictures && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     const auto start = Clock::now();
@@ -265,7 +266,8 @@ int RunBenchShow(const Args& args) {
     }
   }
   const double showSeconds = Ms(Clock::now() - begin) / 1000;
-  const uint64_t wakeUps = probe.wakeUps - wakeUpsBefore, handOvers = probe.handOvers - handOversBefore;
+  const uint64_t wakeUps = probe.wakeUps - wakeUpsBefore, handOvers = probe.handOvers - handOversBefore,
+                 tickWaits = probe.tickWaits - tickWaitsBefore;
   std::vector<double> handOverMs;
   std::vector<std::pair<double, const char*>> slowest;
   for (size_t i = 0; i < std::min(probe.timed.load(), probe.handOverMicroseconds.size()); ++i) {
@@ -327,10 +329,11 @@ int RunBenchShow(const Args& args) {
   }
   std::snprintf(
       line, sizeof line,
-      "threads: %llu hand-overs (%.1f per s), %llu wake-ups of the worker and the helper; hand-over ms: "
-      "median %.3f worst %.3f\n",
+      "threads: %llu hand-overs (%.1f per s), %llu wake-ups of the worker and the helper (%llu after "
+      "waiting out a tick); hand-over ms: median %.3f worst %.3f\n",
       static_cast<unsigned long long>(handOvers), static_cast<double>(handOvers) / showSeconds,
-      static_cast<unsigned long long>(wakeUps), Percentile(handOverMs, 0.5), Percentile(handOverMs, 1.0));
+      static_cast<unsigned long long>(wakeUps), static_cast<unsigned long long>(tickWaits),
+      Percentile(handOverMs, 0.5), Percentile(handOverMs, 1.0));
   Print(line);
   std::string slow = "slowest hand-overs ms:";
   for (const auto& [ms, what] : slowest) {

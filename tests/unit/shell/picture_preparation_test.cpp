@@ -116,6 +116,23 @@ TEST(WorkerPreparation, DiscardedPicturesAreNotKept) {
   EXPECT_EQ(gate->loads, (std::vector<String>{u"a.jpg", u"c.jpg"}));
 }
 
+TEST(WorkerPreparation, WorkHandedOverDuringATickStartsWhenTheTickIsOver) {
+  auto gate = std::make_shared<Gate>();
+  WorkerPreparation worker(Factory(gate, {{u"a.jpg", {10, 10}}}));
+  worker.BeginTick();
+  worker.Request(Request(1, u"a.jpg"));
+  // The worker is not woken for it during the tick (and would not start it if it were awake).
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    EXPECT_EQ(gate->entered, 0);
+  }
+  worker.EndTick();
+  gate->WaitEntered(1);
+  worker.WaitIdle();
+  EXPECT_TRUE(worker.Take(1).has_value());
+}
+
 TEST(WorkerPreparation, EndingStopsADecodeWithinABandAndJoinsTheWorker) {
   auto gate = std::make_shared<Gate>();
   gate->Close();
