@@ -113,7 +113,9 @@ TEST(MonitorShows, AFollowerShowsTheMainShowsPictureWithItsOwnDraws) {
     follower.SlideStep();
     ASSERT_EQ(follower.CurrentPosition(), main.CurrentPosition()) << tick;
     // Its own time never ends a picture: it holds the last tick until the main show changes.
-    if (main.TickIndex() != 0) EXPECT_EQ(follower.TickIndex(), main.TickIndex()) << tick;
+    if (main.TickIndex() != 0) {
+      EXPECT_EQ(follower.TickIndex(), main.TickIndex()) << tick;
+    }
   }
   // A key on the main show: the follower changes with it.
   main.Command(ShowCommand::Next);

@@ -329,8 +329,8 @@ TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
   };
   WorkerShow s(5, 0, 0);
   s.settings.fUseBGM = 1;
-  s.files.AddFile(u"C:\m\a.wav");
-  s.files.SetLines(kWork + u"ImgSlst3.lst", {u"C:\m\a.wav"});
+  s.files.AddFile(u"C:\\m\\a.wav");
+  s.files.SetLines(kWork + u"ImgSlst3.lst", {u"C:\\m\\a.wav"});
   EndedPlayer player;
   s.worker = std::make_unique<WorkerPreparation>(Factory(s.gate, s.sizes));
   SlideshowParts parts = s.Parts(s.worker.get());
@@ -478,7 +478,9 @@ std::vector<TickRecord> RunShow(const SaverSettings& settings, const std::vector
     records.push_back(
         TickRecord{HashFrame(host.frame), show.CurrentPosition(), show.EffectType(), show.InfoText()});
   }
-  if (worker) EXPECT_GT(waits, 0);  // the worker path really waited
+  if (worker) {
+    EXPECT_GT(waits, 0);  // the worker path really waited
+  }
   return records;
 }
 
@@ -525,7 +527,9 @@ TEST(WorkerShow, FramesAreThoseOfTheShowThatPreparesInsideTheTick) {
         skips += inlined[i].position < 0;
       }
       EXPECT_GT(pictures, 2);
-      if (c.order == 0) EXPECT_GT(skips, 0);
+      if (c.order == 0) {
+        EXPECT_GT(skips, 0);
+      }
     }
   }
 }
