@@ -16,6 +16,7 @@
 #include "shell/about_box_win32.h"
 #include "shell/app_title.h"
 #include "shell/cover_windows_win32.h"
+#include "shell/keyboard_guard_win32.h"
 #include "shell/monitor_shows_win32.h"
 
 namespace glimm {
@@ -77,6 +78,7 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 TGlimmMainForm::~TGlimmMainForm() {
   // The covers and the shows go before the window (the base destroys it); the further monitors'
   // shows before the main one, whose worker they share.
+  keyboardGuard_.reset();
   covers_.reset();
   monitorShows_.reset();
   show_.reset();
@@ -122,6 +124,9 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       if (FormKeyDown(static_cast<UINT>(wp), (lp & (1 << 30)) != 0)) return 0;
       break;
+    case kGuardedKeyMessage:
+      GuardedKey(static_cast<UINT>(wp), lp);
+      return 0;
     case WM_APPCOMMAND:
       if (const ShowCommand command = CommandForAppCommand(GET_APPCOMMAND_LPARAM(lp));
           command != ShowCommand::None) {
@@ -143,6 +148,7 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (monitorShows_) monitorShows_->FollowMonitors();
       break;
     case WM_DESTROY:
+      keyboardGuard_.reset();
       covers_.reset();
       monitorShows_.reset();
       KillTimer(hwnd_, kTimer1);
@@ -180,12 +186,28 @@ void TGlimmMainForm::ShowForm() {
                                                      ExtractFileDir(iniFile_), monitors);
   }
   ShowWindow(hwnd_, SW_SHOW);
+  if (mode_ == RunMode::Screensaver) TakeKeyboard();
 }
 
 void TGlimmMainForm::FormShow() {
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetForegroundWindow(hwnd_);
   waitingForShow_ = false;
+}
+
+// Once the window is on the screen: the foreground and the focus are asked for, and the keyboard
+// is held whether they are granted or not.
+void TGlimmMainForm::TakeKeyboard() {
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+  SetFocus(hwnd_);
+  keyboardGuard_ = std::make_unique<KeyboardGuard>(hwnd_);
+}
+
+// A key the keyboard guard kept from the window it went to: as if it had come to this one.
+void TGlimmMainForm::GuardedKey(UINT key, LPARAM flags) {
+  if (FormKeyDown(key, (flags & kGuardedKeyRepeat) != 0)) return;
+  if (flags & kGuardedKeyCharacter) FormKeyPress();
 }
 
 void TGlimmMainForm::FormPaint() {
@@ -238,7 +260,10 @@ void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
   if (waitingForShow_ || inStep_ || !show_) return;
   RunStep([&] {
     show_->Show().Command(command, repeat);
-    if (monitorShows_) monitorShows_->Command(command, repeat);
+    if (monitorShows_) {
+      monitorShows_->Command(command, repeat);
+      monitorShows_->FollowMain();
+    }
   });
 }
 
@@ -261,7 +286,10 @@ bool TGlimmMainForm::FormCloseQuery() {
 void TGlimmMainForm::Timer1Timer() {
   if (waitingForShow_ || inStep_ || !show_) return;
   if (!show_->StepReady()) return;
-  RunStep([&] { show_->SlideStep(); });
+  RunStep([&] {
+    show_->SlideStep();
+    if (monitorShows_) monitorShows_->FollowMain();
+  });
 }
 
 }  // namespace glimm

@@ -15,6 +15,7 @@ namespace glimm {
 class CoverWindows;
 class MonitorShows;
 class ImgContainer;
+class KeyboardGuard;
 class ScreenShow;
 
 // The full-screen, black, top-most window without a pointer that the screensaver shows, and the
@@ -35,6 +36,8 @@ class TGlimmMainForm : public WindowBase {
   void PrepareShow();
   void ShowForm();
   void FormShow();
+  void TakeKeyboard();
+  void GuardedKey(UINT key, LPARAM flags);
   void FormPaint();
   void FormMouseMove();
   void FormMouseDown();
@@ -63,8 +66,9 @@ class TGlimmMainForm : public WindowBase {
   bool closing_ = false;
   std::unique_ptr<ScreenShow> show_;
   // Black windows on the other monitors, screensaver mode only.
-  std::unique_ptr<CoverWindows> covers_;        // MonitorMode 0: the other monitors black
-  std::unique_ptr<MonitorShows> monitorShows_;  // MonitorMode 1 and 2: a show on each
+  std::unique_ptr<CoverWindows> covers_;          // MonitorMode 0: the other monitors black
+  std::unique_ptr<MonitorShows> monitorShows_;    // MonitorMode 1 and 2: a show on each
+  std::unique_ptr<KeyboardGuard> keyboardGuard_;  // screensaver mode, while the form is shown
 };
 
 // Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.

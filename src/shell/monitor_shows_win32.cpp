@@ -61,6 +61,7 @@ struct MonitorShows::Window {
   std::unique_ptr<ScreenShow> show;
   bool started = false;
   bool inStep = false;
+  bool failed = false;  // its step threw: it takes no further step
 };
 
 MonitorShows::MonitorShows(HWND mainWindow, ScreenShow& main, const SaverSettings& settings,
@@ -73,9 +74,44 @@ MonitorShows::MonitorShows(HWND mainWindow, ScreenShow& main, const SaverSetting
       mode_(mode) {
   RegisterMonitorShowClass(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(main_, GWLP_HINSTANCE)), WindowProc);
   Open();
+  if (mode_ == MonitorMode::SamePicture)
+    mainShow_.Show().SetStartGate([this](const QueueEntry& entry) { return FollowersHold(entry); });
 }
 
-MonitorShows::~MonitorShows() { Close(); }
+MonitorShows::~MonitorShows() {
+  if (mode_ == MonitorMode::SamePicture) mainShow_.Show().SetStartGate(nullptr);
+  Close();
+}
+
+bool MonitorShows::FollowersHold(const QueueEntry& entry) const {
+  for (const auto& window : windows_)
+    if (window->started && !window->failed && !window->show->Show().HoldsReady(entry)) return false;
+  return true;
+}
+
+template <typename Step>
+void MonitorShows::RunStep(Window& window, Step step) {
+  window.inStep = true;
+  try {
+    step();
+  } catch (const std::exception& e) {
+    // As on the main window: reported, and this show takes no further step.
+    window.failed = true;
+    ShowCursor(TRUE);
+    const String text = Utf8ToString(e.what());
+    MessageBoxW(window.hwnd, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
+    return;
+  }
+  window.inStep = false;
+}
+
+void MonitorShows::FollowMain() {
+  if (mode_ != MonitorMode::SamePicture) return;
+  for (auto& window : windows_) {
+    if (!window->started || window->inStep) continue;
+    RunStep(*window, [&] { window->show->Show().FollowLeaderNow(); });
+  }
+}
 
 void MonitorShows::FollowMonitors() {
   Close();
@@ -125,9 +161,7 @@ void MonitorShows::Command(ShowCommand command, bool repeat) {
   if (mode_ != MonitorMode::OwnPictures) return;
   for (auto& window : windows_) {
     if (!window->started || window->inStep) continue;
-    window->inStep = true;
-    window->show->Show().Command(command, repeat);
-    window->inStep = false;
+    RunStep(*window, [&] { window->show->Show().Command(command, repeat); });
   }
 }
 
@@ -145,17 +179,7 @@ LRESULT CALLBACK MonitorShows::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         return 0;
       }
       if (wp != kSlideTimerId || !window->started || !window->show->StepReady()) return 0;
-      window->inStep = true;
-      try {
-        window->show->SlideStep();
-      } catch (const std::exception& e) {
-        // As on the main window: reported, and this show takes no further step.
-        ShowCursor(TRUE);
-        const String text = Utf8ToString(e.what());
-        MessageBoxW(hwnd, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
-        return 0;
-      }
-      window->inStep = false;
+      RunStep(*window, [&] { window->show->SlideStep(); });
       return 0;
     default:
       break;

@@ -32,6 +32,9 @@ class MonitorShows {
   // A key's command, for every show that takes its own (mode 1; in mode 2 they follow the main
   // show).
   void Command(ShowCommand command, bool repeat);
+  // Right after each tick and command of the main show: in mode 2 every show starts the main show's
+  // new picture at once (the main show waits for them to have it), and prepares what it may show.
+  void FollowMain();
   size_t Count() const { return windows_.size(); }
 
  private:
@@ -39,6 +42,12 @@ class MonitorShows {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Open();
   void Close();
+  // Whether every started show holds the picture of `entry` ready (mode 2).
+  bool FollowersHold(const QueueEntry& entry) const;
+  // Runs a step of a further monitor's show; what it throws is reported as on the main window, and
+  // that show takes no further step.
+  template <typename Step>
+  static void RunStep(Window& window, Step step);
 
   HWND main_;
   ScreenShow& mainShow_;

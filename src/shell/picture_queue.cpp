@@ -43,11 +43,13 @@ void PictureQueue::Drop(std::optional<QueueEntry>& entry) {
 
 void PictureQueue::Choose(const QueueEntry& entry) {
   Drop(chosen_);
-  if (next_ && next_->SameAs(entry)) {
-    chosen_ = std::move(next_);
-    next_.reset();
-    chosen_->walkingBack = entry.walkingBack;
-    return;
+  for (std::optional<QueueEntry>* ahead : {&next_, &before_}) {
+    if (*ahead && (*ahead)->SameAs(entry)) {
+      chosen_ = std::move(*ahead);
+      ahead->reset();
+      chosen_->walkingBack = entry.walkingBack;
+      return;
+    }
   }
   Drop(next_);
   chosen_ = Request(entry);
@@ -72,12 +74,7 @@ QueueEntry PictureQueue::HistoryEntry(size_t index, bool walkingBack) const {
 
 std::optional<QueueEntry> PictureQueue::KnownNext() const {
   if (history_.WalkedBack()) return HistoryEntry(history_.Current() + 1, false);
-  if (deferred_) {
-    QueueEntry entry;
-    entry.position = deferred_->position;
-    entry.path = deferred_->path;
-    return entry;
-  }
+  if (deferred_) return deferred_->PlainCopy();
   return std::nullopt;
 }
 
@@ -121,6 +118,26 @@ void PictureQueue::PrepareBefore() {
   if (before_ && before_->SameAs(wanted)) return;
   Drop(before_);
   before_ = Request(wanted);
+}
+
+void PictureQueue::PrepareBefore(const QueueEntry& entry) {
+  if (before_ && before_->SameAs(entry)) return;
+  Drop(before_);
+  before_ = Request(entry);
+}
+
+void PictureQueue::KeepAs(QueueEntry entry, std::shared_ptr<PreparedPicture> picture, bool before) {
+  std::optional<QueueEntry>& slot = before ? before_ : next_;
+  Drop(slot);
+  entry.ticket = 0;
+  entry.ready = std::move(picture);
+  slot = std::move(entry);
+}
+
+bool PictureQueue::HoldsReady(const QueueEntry& entry) const {
+  for (const std::optional<QueueEntry>* held : {&chosen_, &next_, &before_})
+    if (*held && (*held)->SameAs(entry) && Ready(**held)) return true;
+  return false;
 }
 
 void PictureQueue::Recall(size_t historyIndex, bool walkingBack) {

@@ -36,6 +36,13 @@ struct QueueEntry {
   bool SameAs(const QueueEntry& other) const {
     return position == other.position && path == other.path && historyIndex == other.historyIndex;
   }
+  // The list position and path alone: the entry as the show's own order would choose it.
+  QueueEntry PlainCopy() const {
+    QueueEntry entry;
+    entry.position = position;
+    entry.path = path;
+    return entry;
+  }
 };
 
 class PictureQueue {
@@ -54,8 +61,10 @@ class PictureQueue {
 
   // The entry the tick waits for, if any.
   std::optional<QueueEntry>& Chosen() { return chosen_; }
-  // Chooses `entry` as the one to show: the one prepared ahead when it is that entry, else a new
-  // request (what was prepared ahead for another entry is dropped).
+  const std::optional<QueueEntry>& Chosen() const { return chosen_; }
+  // Chooses `entry` as the one to show: the one prepared ahead (as the next or the picture before)
+  // when it is that entry, else a new request (what was prepared ahead as the next for another
+  // entry is dropped).
   void Choose(const QueueEntry& entry);
   // The picture of the chosen entry when it is ready (taken out of the queue), never waiting.
   std::shared_ptr<PreparedPicture> TakeChosen();
@@ -81,6 +90,14 @@ class PictureQueue {
   void KeepShown(size_t historyIndex, std::shared_ptr<PreparedPicture> picture);
   // Keeps the picture before the current one prepared: the one kept, or a new request.
   void PrepareBefore();
+  // A show that follows another keeps that show's picture before prepared: `entry`, unless it is
+  // already.
+  void PrepareBefore(const QueueEntry& entry);
+  const std::optional<QueueEntry>& Before() const { return before_; }
+  // Keeps a picture that left the screen as the next or the picture before, for `entry`.
+  void KeepAs(QueueEntry entry, std::shared_ptr<PreparedPicture> picture, bool before);
+  // Whether the picture of `entry` is ready in the queue's hands or the preparation's.
+  bool HoldsReady(const QueueEntry& entry) const;
   // Chooses the history's picture at `historyIndex`, walked back to: the one kept before when it is
   // that picture, else a new request.
   void Recall(size_t historyIndex, bool walkingBack);

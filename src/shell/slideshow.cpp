@@ -134,8 +134,11 @@ void Slideshow::Step() {
   parts_.effects->Settle();
   stepReady_ = false;
   waiting_ = false;
-  if (paused_ && !Revealing()) {
-    // Held: the picture and its overlay stay as they are; the music goes on to its next file.
+  if (paused_ && !Revealing() && !PictureOnItsWay()) {
+    // Held: the picture and its overlay stay as they are; the music goes on to its next file. A
+    // picture change already on its way (its picture or start tone still being prepared) still
+    // comes, and is then held: a held tick that left it waiting would leave every later key waiting
+    // behind it.
     RunMusicCheck();
     stepReady_ = true;
     return;
@@ -181,7 +184,10 @@ void Slideshow::StartNextEntry() {
   RunMusicCheck();
   chosenOnTick_ = ticks_;
   if (parts_.leader) {
-    if (followEntry_) queue_->Choose(*std::exchange(followEntry_, std::nullopt));
+    if (!followEntry_) return;
+    // Shown as the leader showed it: at once, or through a reveal of its own.
+    plainMove_ = followPlainly_;
+    queue_->Choose(*std::exchange(followEntry_, std::nullopt));
     return;
   }
   if (std::optional<QueueEntry> known = queue_->KnownNext()) {
@@ -225,9 +231,6 @@ void Slideshow::Command(ShowCommand command, bool repeat) {
   // A held key repeats faster than the ticks come and the pictures are prepared: it never waits
   // in line.
   if (repeat && (!pending_.empty() || movedSinceTick_ || PictureOnItsWay())) return;
-  // The picture whose time ran out is on its way already: Next asks for nothing more.
-  if (command == ShowCommand::Next && pending_.empty() && queue_->Chosen() && !queue_->Chosen()->walkingBack)
-    return;
   pending_.push_back(PendingCommand{command, repeat});
   RunPendingCommands();
 }
@@ -296,12 +299,7 @@ void Slideshow::WalkBack() {
   if (!walkStart_) walkStart_ = WalkStart{history.Current(), tickIndex_};
   if (chosen) {
     // The show's own choice waits until the walk forward comes back to it.
-    if (!chosen->historyIndex) {
-      QueueEntry deferred;
-      deferred.position = chosen->position;
-      deferred.path = chosen->path;
-      queue_->Deferred() = deferred;
-    }
+    if (!chosen->historyIndex) queue_->Deferred() = chosen->PlainCopy();
     queue_->DropChosen();
   }
   RunMusicCheck();
@@ -337,6 +335,12 @@ void Slideshow::ThrowOrReport(PreparedPicture& prepared) {
 }
 
 bool Slideshow::StartChosenPicture() {
+  // The shows that follow this one start the picture with it, once they have it too (or after a
+  // while, whatever they have).
+  if (startGate_ && ticks_ - chosenOnTick_ < kFollowersWaitTicks && !startGate_(*queue_->Chosen())) {
+    waiting_ = true;
+    return false;
+  }
   std::shared_ptr<PreparedPicture> prepared = TakeChosenPicture();
   if (!prepared) {
     waiting_ = true;
@@ -365,8 +369,7 @@ bool Slideshow::StartChosenPicture() {
   ++pictureStarts_;
   currentEntry_ = entry;
   currentEntry_.ready.reset();
-  const int32_t r = entry.position;
-  currentPosition_ = r;
+  currentPosition_ = entry.position;
   current_ = prepared;
   picture_ = std::shared_ptr<Bitmap>(prepared, &prepared->picture);
   preparedToneCode_ = prepared->toneCode;
@@ -382,17 +385,20 @@ bool Slideshow::StartChosenPicture() {
     walkStart_.reset();
     parts_.effects->UsePlainDraw();
     effectType_ = 0;
+    startedPlainly_ = true;
     preparation_->Dispose(std::move(preparedTone_));
     preparedToneCode_ = -1;
     DropForecast();
     KeepLeaving(std::move(leaving), false);
     return true;
   }
-  BuildInfoText(r);
+  // From the entry itself: the list may have been shuffled anew since it was chosen.
+  BuildInfoTextFor(entry.path);
   PlacePicture(placement);
-  history.Add(ShownPicture{r, entry.path, imageRect_});
+  history.Add(ShownPicture{entry.position, entry.path, imageRect_});
   effectType_ = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
+  startedPlainly_ = plainMove_;
   if (plainMove_) {
     // Asked for by a held key: the same draws, but the picture comes at once.
     parts_.effects->UsePlainDraw();
@@ -408,6 +414,7 @@ bool Slideshow::StartChosenPicture() {
 
 Slideshow::Leaving Slideshow::LetGoOfCurrent() {
   Leaving leaving;
+  leaving.entry = currentEntry_.PlainCopy();
   leaving.picture = std::move(current_);
   current_.reset();
   picture_ = std::make_shared<Bitmap>();
@@ -425,6 +432,7 @@ Slideshow::Leaving Slideshow::LetGoOfCurrent() {
 
 void Slideshow::KeepLeaving(Leaving leaving, bool added) {
   if (!preparation_->Background()) return;
+  if (parts_.leader) return KeepLeavingAsLeaderKeepsIt(std::move(leaving));
   if (leaving.picture) {
     leaving.picture->toned.reset();
     size_t index = leaving.historyIndex;
@@ -433,6 +441,22 @@ void Slideshow::KeepLeaving(Leaving leaving, bool added) {
     queue_->KeepShown(index, std::move(leaving.picture));
   }
   queue_->PrepareBefore();
+}
+
+// A show that follows another keeps the picture that left where the leader keeps its own: as the
+// picture before (the leader moved on) or the next (the leader walked back).
+void Slideshow::KeepLeavingAsLeaderKeepsIt(Leaving leaving) {
+  if (!leaving.picture) return;
+  const PictureQueue& leader = parts_.leader->Queue();
+  for (bool before : {true, false}) {
+    const std::optional<QueueEntry>& kept = before ? leader.Before() : leader.Next();
+    if (kept && kept->PlainCopy().SameAs(leaving.entry)) {
+      leaving.picture->toned.reset();
+      queue_->KeepAs(leaving.entry, std::move(leaving.picture), before);
+      return;
+    }
+  }
+  queue_->Dispose(std::shared_ptr<const Bitmap>(leaving.picture, &leaving.picture->picture));
 }
 
 void Slideshow::RecallFailed(const QueueEntry& entry) {
@@ -523,13 +547,7 @@ void Slideshow::UsePreparedTone(std::shared_ptr<const Bitmap> toned) {
 void Slideshow::PrefetchWhenKnown() {
   if (!preparation_->Background() || PictureOnItsWay()) return;
   if (parts_.leader) {
-    // The leader's next picture, once it knows it.
-    const std::optional<QueueEntry>& next = parts_.leader->Queue().Next();
-    if (!next) return;
-    QueueEntry entry;
-    entry.position = next->position;
-    entry.path = next->path;
-    queue_->PrepareNext(entry);
+    PrepareWhatTheLeaderMayShow();
     return;
   }
   if (std::optional<QueueEntry> known = queue_->KnownNext()) {
@@ -544,6 +562,39 @@ void Slideshow::PrefetchWhenKnown() {
   entry.position = next;
   entry.path = slideList_[static_cast<size_t>(next)];
   queue_->PrepareNext(entry);
+}
+
+// The picture the leader is about to start (or, once it has, its next one) and the picture it
+// would walk back to, so that this show has them when the leader starts them.
+void Slideshow::PrepareWhatTheLeaderMayShow() {
+  const PictureQueue& leader = parts_.leader->Queue();
+  const std::optional<QueueEntry>& upcoming = leader.Chosen() ? leader.Chosen() : leader.Next();
+  if (upcoming) {
+    const QueueEntry entry = upcoming->PlainCopy();
+    const std::optional<QueueEntry>& before = queue_->Before();
+    if (!(before && before->SameAs(entry)) && !currentEntry_.PlainCopy().SameAs(entry))
+      queue_->PrepareNext(entry);
+  }
+  if (leader.Before()) queue_->PrepareBefore(leader.Before()->PlainCopy());
+}
+
+bool Slideshow::HoldsReady(const QueueEntry& entry) const {
+  const QueueEntry plain = entry.PlainCopy();
+  return (pictureStarts_ > 0 && currentEntry_.PlainCopy().SameAs(plain)) || queue_->HoldsReady(plain);
+}
+
+void Slideshow::FollowLeaderNow() {
+  if (!parts_.leader || slideCount_ < 1) return;
+  const TickScope tick(*preparation_);
+  parts_.effects->Settle();
+  if (parts_.leader->PictureStarts() != followedStarts_) {
+    FollowLeader();
+    if (tickIndex_ == 0 && !PictureOnItsWay()) {
+      StepAndRestartTimer();
+      return;
+    }
+  }
+  PrefetchWhenKnown();
 }
 
 void Slideshow::ForecastStartTone() {
@@ -583,11 +634,8 @@ void Slideshow::FollowLeader() {
   if (!parts_.leader) return;
   if (parts_.leader->PictureStarts() != followedStarts_) {
     followedStarts_ = parts_.leader->PictureStarts();
-    const QueueEntry& shown = parts_.leader->CurrentEntry();
-    QueueEntry entry;
-    entry.position = shown.position;
-    entry.path = shown.path;
-    followEntry_ = entry;
+    followEntry_ = parts_.leader->CurrentEntry().PlainCopy();
+    followPlainly_ = parts_.leader->StartedPlainly();
   }
   if (followEntry_ && !PictureOnItsWay()) tickIndex_ = 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -134,8 +135,10 @@ class Slideshow {
   // the current picture (its reveal still ends) until Pause, Next or Previous. None of them ends
   // the show. A command that cannot be carried out yet (its picture is still being prepared, or
   // a picture already moved since the last tick) is kept and carried out in order as soon as it
-  // can. `repeat`: the key is held down; a held key moves at most one picture per tick, never
-  // piles up commands, and shows each picture it moves to at once, without a reveal.
+  // can, so every press moves once, in order: Next pressed while the picture whose time ran out is
+  // still being prepared moves one picture further once that one is on the screen. `repeat`: the
+  // key is held down; a held key moves at most one picture per tick, never piles up commands, and
+  // shows each picture it moves to at once, without a reveal.
   void Command(ShowCommand command, bool repeat = false);
   bool Paused() const { return paused_; }
   const ShowHistory& History() const { return queue_->History(); }
@@ -148,6 +151,21 @@ class Slideshow {
   // Pictures started so far, and the list entry of the one on the screen.
   uint64_t PictureStarts() const { return pictureStarts_; }
   const QueueEntry& CurrentEntry() const { return currentEntry_; }
+  // Whether the picture on the screen came at once, without a reveal (a picture of the history, or
+  // one a held key asked for).
+  bool StartedPlainly() const { return startedPlainly_; }
+
+  // A show that follows another (`leader` in its parts): called right after each tick or command
+  // of the leader, it starts the leader's new picture at once, when it has it, and prepares what
+  // the leader may show next.
+  void FollowLeaderNow();
+  // Whether the picture of `entry` is on the screen or ready to start.
+  bool HoldsReady(const QueueEntry& entry) const;
+  // Set: a picture of this show starts only once `gate` says so for its entry, or after
+  // kFollowersWaitTicks ticks whatever it says (the shows that follow this one have it too).
+  using StartGate = std::function<bool(const QueueEntry&)>;
+  void SetStartGate(StartGate gate) { startGate_ = std::move(gate); }
+  static constexpr uint64_t kFollowersWaitTicks = 16;
 
   // Chooses the next entry and loads it at once: its position, or -1 when it failed.
   int32_t NextSlideIndex();
@@ -213,12 +231,15 @@ class Slideshow {
   // (before the new one, or after it when the user walks back) unless the overlay was written
   // into it; it then keeps the picture before the new one prepared.
   struct Leaving {
+    QueueEntry entry;  // its list position and path
     std::shared_ptr<PreparedPicture> picture;
     size_t historyIndex = 0;
     size_t historyCount = 0;
   };
   Leaving LetGoOfCurrent();
   void KeepLeaving(Leaving leaving, bool added);
+  void KeepLeavingAsLeaderKeepsIt(Leaving leaving);
+  void PrepareWhatTheLeaderMayShow();
   void PlacePicture(PlacementKind placement);
   // Hands step 0 the start tone made with the picture or forecast for it, or asks the worker for
   // the drawn one.
@@ -293,6 +314,9 @@ class Slideshow {
   QueueEntry currentEntry_;
   uint64_t followedStarts_ = 0;            // the leader's picture starts followed so far
   std::optional<QueueEntry> followEntry_;  // the leader's picture to show next
+  bool followPlainly_ = false;             // the leader showed it without a reveal
+  bool startedPlainly_ = false;
+  StartGate startGate_;
 
   bool paused_ = false;
   bool movedSinceTick_ = false;  // a command moved to another picture since the last tick

@@ -1,7 +1,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "command_registry.h"
@@ -17,6 +19,28 @@ namespace glimm::tool {
 
 namespace {
 
+// "TICK:KEY,TICK:KEY,...", KEY one of right, left, pause: the keys pressed before that tick's step.
+bool ParseKeys(const std::string& text, std::multimap<int, ShowCommand>* keys) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(at, end - at);
+    at = end + 1;
+    const size_t colon = item.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const int tick = std::atoi(item.substr(0, colon).c_str());
+    const std::string key = item.substr(colon + 1);
+    ShowCommand command = ShowCommand::None;
+    if (key == "right") command = ShowCommand::Next;
+    if (key == "left") command = ShowCommand::Previous;
+    if (key == "pause") command = ShowCommand::Pause;
+    if (command == ShowCommand::None || tick < 0) return false;
+    keys->emplace(tick, command);
+  }
+  return true;
+}
+
 String FramePath(const String& folder, int tick) {
   char name[32];
   std::snprintf(name, sizeof(name), "frame_%05d.bmp", tick);
@@ -28,8 +52,12 @@ String FramePath(const String& folder, int tick) {
 int RunRender(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
-  if (positional.size() < 2 || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
-    Print("usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH [--prepare inline|worker]\n");
+  std::multimap<int, ShowCommand> keys;
+  if (positional.size() < 2 || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height) ||
+      !ParseKeys(Option(args, "--keys", ""), &keys)) {
+    Print(
+        "usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH [--prepare inline|worker]\n"
+        "       [--keys TICK:KEY,...]   KEY: right, left or pause, pressed before that tick's step\n");
     return 2;
   }
   const int ticks = std::atoi(Option(args, "--ticks", "40").c_str());
@@ -60,7 +88,13 @@ int RunRender(const Args& args) {
   show.PrepareShow();
   surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);
 
+  int keysPressedFor = -1;  // the keys of a tick are pressed once, also when the tick only waits
   for (int tick = 0; tick < ticks; ++tick) {
+    if (keysPressedFor != tick) {
+      keysPressedFor = tick;
+      const auto [first, last] = keys.equal_range(tick);
+      for (auto it = first; it != last; ++it) show.Command(it->second);
+    }
     show.SlideStep();
     if (show.Waiting()) {
       --tick;
@@ -74,10 +108,13 @@ int RunRender(const Args& args) {
       return 1;
     }
   }
+  Print("pictures started " + std::to_string(show.PictureStarts()) + " pending " +
+        std::to_string(show.PendingCommands()) + (show.Paused() ? " paused" : "") + "\n");
   return 0;
 }
 
-const Registration reg{"render", "INIFILE OUTDIR --ticks N --seed S --size WxH", RunRender};
+const Registration reg{"render", "INIFILE OUTDIR --ticks N --seed S --size WxH [--keys TICK:KEY,...]",
+                       RunRender};
 
 }  // namespace
 

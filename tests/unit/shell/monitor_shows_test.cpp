@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "gated_loader.h"
 #include "shell/monitor_plan.h"
 #include "shell/slideshow.h"
 #include "show_fakes.h"
@@ -124,6 +125,106 @@ TEST(MonitorShows, AFollowerShowsTheMainShowsPictureWithItsOwnDraws) {
   // Each picture with an effect of its own choice.
   const auto chosen = [](const FakeEffects& e) { return std::count(e.log.begin(), e.log.end(), "choose"); };
   EXPECT_EQ(chosen(followerSide.effects), chosen(mainSide.effects));
+}
+
+// Two monitors showing the same pictures, prepared by one worker as in the screensaver: the
+// follower is told right after each of the main show's ticks and commands, and the main show starts
+// a picture once the follower has it too.
+struct SamePictureShows {
+  std::shared_ptr<test::Gate> gate = std::make_shared<test::Gate>();
+  MonitorShow mainSide{6, 0}, followerSide{6, 0};
+  std::unique_ptr<WorkerPreparation> worker;
+  std::unique_ptr<Slideshow> main, follower;
+
+  SamePictureShows() {
+    std::map<String, Size> sizes;
+    for (int i = 0; i < 6; ++i) sizes[PicturePath(i)] = Size{100 + i, 50};
+    worker = std::make_unique<WorkerPreparation>(test::Factory(gate, sizes));
+    SlideshowParts mainParts = mainSide.Parts(worker.get());
+    SlideshowParts followerParts = followerSide.Parts(worker.get());
+    followerParts.monitorIndex = 1;
+    followerParts.monitorCount = 2;
+    main = std::make_unique<Slideshow>(mainSide.settings, mainParts);
+    followerParts.leader = main.get();
+    follower = std::make_unique<Slideshow>(followerSide.settings, followerParts);
+    main->SetStartGate([this](const QueueEntry& entry) { return follower->HoldsReady(entry); });
+    main->PrepareShow();
+    follower->PrepareShow();
+  }
+  ~SamePictureShows() {
+    gate->Open();
+    follower.reset();
+    main.reset();
+  }
+  void Tick() {
+    main->SlideStep();
+    follower->FollowLeaderNow();
+    follower->SlideStep();
+  }
+  void Key(ShowCommand command) {
+    main->Command(command);
+    follower->FollowLeaderNow();
+  }
+  int Shown(const Slideshow& show) const { return show.Picture().Width() - 100; }
+};
+
+TEST(MonitorShows, AFollowerStartsEachPictureWithTheMainShowAndFollowsKeysAtOnce) {
+  SamePictureShows s;
+  // The first picture: both decodes are made before either show starts it.
+  for (int i = 0; i < 100 && s.main->PictureStarts() == 0; ++i) {
+    s.Tick();
+    s.worker->WaitIdle();
+  }
+  ASSERT_EQ(s.main->PictureStarts(), 1u);
+  EXPECT_EQ(s.follower->PictureStarts(), 1u);
+  EXPECT_EQ(s.Shown(*s.follower), s.Shown(*s.main));
+
+  // Right, twice, and the time running out: the follower changes in the same message.
+  for (int i = 0; i < 2; ++i) {
+    s.worker->WaitIdle();
+    s.Tick();
+    s.Key(ShowCommand::Next);
+    EXPECT_EQ(s.Shown(*s.follower), s.Shown(*s.main));
+    EXPECT_EQ(s.follower->PictureStarts(), s.main->PictureStarts());
+  }
+  s.worker->WaitIdle();
+  while (s.main->TickIndex() != 0) s.Tick();
+  s.worker->WaitIdle();
+  s.Tick();
+  EXPECT_EQ(s.Shown(*s.main), 3);
+  EXPECT_EQ(s.Shown(*s.follower), 3);
+  EXPECT_FALSE(s.follower->StartedPlainly());
+
+  // Left with nothing decoded any more: both have the picture before in hand and show it at once,
+  // plainly.
+  s.worker->WaitIdle();
+  s.Tick();
+  s.worker->WaitIdle();
+  s.gate->Close();
+  s.Key(ShowCommand::Previous);
+  EXPECT_EQ(s.Shown(*s.main), 2);
+  EXPECT_EQ(s.Shown(*s.follower), 2);
+  EXPECT_TRUE(s.follower->StartedPlainly());
+  EXPECT_EQ(s.follower->TickIndex(), 1);
+  // And Right again, to the picture just left: kept by both.
+  s.Tick();
+  s.Key(ShowCommand::Next);
+  EXPECT_EQ(s.Shown(*s.main), 3);
+  EXPECT_EQ(s.Shown(*s.follower), 3);
+  EXPECT_EQ(s.follower->PictureStarts(), s.main->PictureStarts());
+}
+
+TEST(MonitorShows, TheMainShowWaitsForItsFollowersOnlySoLong) {
+  SamePictureShows s;
+  // A follower that never has the picture (its monitor went, its decode failed ...).
+  s.main->SetStartGate([](const QueueEntry&) { return false; });
+  uint64_t ticks = 0;
+  for (; ticks < 100 && s.main->PictureStarts() == 0; ++ticks) {
+    s.main->SlideStep();
+    s.worker->WaitIdle();
+  }
+  EXPECT_EQ(s.main->PictureStarts(), 1u);
+  EXPECT_EQ(ticks, Slideshow::kFollowersWaitTicks + 1);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Keys while another program had the keyboard when the screensaver started: the show takes the
+# keyboard, Right steers it and a character key ends it, and the other program receives none of
+# those keys. The other program is glimmtool's key catcher, which writes down every key it gets.
+BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
+source "$SRC_DIR/tests/e2e/lib.sh"
+start_display 800 600
+settings=$(settings_dir)
+ini="$settings/Glimm64S.ini"
+work=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+
+names=(red lime)
+colours=("255,0,0" "0,255,0")
+: > "$work/ImgSlst1.lst"
+for i in 0 1; do
+  convert -size 400x300 "xc:${names[$i]}" "BMP3:$work/$i.bmp"
+  printf '%s\r\n' "$(winpath "$work/$i.bmp")" >> "$work/ImgSlst1.lst"
+done
+rm -rf "$settings"
+mkdir -p "$settings"
+{
+  printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=60\r\n' "$(winpath "$work")"
+  for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
+  printf 'fDispFname=0\r\nfUseBGM=0\r\n'
+} > "$ini"
+
+# The other program, focused, and shown to receive keys.
+"$WINE_RUN" "$BUILD_DIR/glimmtool.exe" key-catcher "$(winpath "$work/keys.log")" --seconds 120 >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+catcher=$(wait_window "glimm key catcher" 60) || fail "no key catcher window"
+xdotool windowfocus --sync "$catcher" 2>/dev/null || xdotool windowfocus "$catcher"
+sleep 0.5
+xdotool key x
+for _ in $(seq 1 40); do grep -q '^char 120' "$work/keys.log" 2>/dev/null && break; sleep 0.25; done
+grep -q '^char 120' "$work/keys.log" || fail "the key catcher did not receive a key while it had the focus"
+baseline=$(wc -l < "$work/keys.log")
+echo "the key catcher receives keys while focused ($baseline lines)"
+
+echo "case: the screensaver starts while the key catcher has the keyboard"
+start_scr /s
+wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
+wait_pixel "$work/shot.png" 400 300 "${colours[0]}" 30 || fail "the first picture did not come"
+echo "X focus after the start: window $(xdotool getwindowfocus 2>/dev/null || echo none) (key catcher $catcher)"
+
+xdotool key Right
+wait_pixel "$work/shot.png" 400 300 "${colours[1]}" 10 || fail "Right did not reach the show"
+is_running "$SCR_PID" || fail "Right ended the show"
+echo "Right reached the show"
+
+xdotool key q
+wait_exit "$SCR_PID" 15 || fail "a character key did not end the show"
+echo "q ended the show"
+sleep 0.5
+now=$(wc -l < "$work/keys.log")
+[ "$now" -eq "$baseline" ] || fail "the key catcher received $((now - baseline)) key messages meant for the show: $(tail -n +$((baseline + 1)) "$work/keys.log" | tr '\n' ' ')"
+echo "the key catcher received none of the show's keys"
+echo "PASS"
