@@ -60,7 +60,8 @@ String GetVersionStringOf(const String& programFile, int field) {
 
 class AboutBox2 : public ModalDialogBase {
  public:
-  bool Create(HWND owner) {
+  bool Create(HWND owner, const String& programFile = String()) {
+    programFile_ = programFile.empty() ? SystemProgramFileName() : programFile;
     RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), nullptr);
     if (!CreateWindowOf(kClassName, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"バージョン情報", owner, 0, 0,
@@ -87,11 +88,14 @@ class AboutBox2 : public ModalDialogBase {
 
  private:
   void FillLabels() {
-    comments_ = GetVersionString(kFieldComments);
-    SetDlgItemTextW(hwnd_, kIdFileDescription, WidePtr(GetVersionString(kFieldFileDescription)));
-    SetDlgItemTextW(hwnd_, kIdVersion, WidePtr(VersionLine(GetVersionString(kFieldFileVersion))));
-    SetDlgItemTextW(hwnd_, kIdProductName, WidePtr(GetVersionString(kFieldProductName)));
-    SetDlgItemTextW(hwnd_, kIdCopyright, WidePtr(GetVersionString(kFieldLegalCopyright)));
+    const auto field = [this](int number) {
+      return programFile_.empty() ? String() : GetVersionStringOf(programFile_, number);
+    };
+    comments_ = field(kFieldComments);
+    SetDlgItemTextW(hwnd_, kIdFileDescription, WidePtr(field(kFieldFileDescription)));
+    SetDlgItemTextW(hwnd_, kIdVersion, WidePtr(VersionLine(field(kFieldFileVersion))));
+    SetDlgItemTextW(hwnd_, kIdProductName, WidePtr(field(kFieldProductName)));
+    SetDlgItemTextW(hwnd_, kIdCopyright, WidePtr(field(kFieldLegalCopyright)));
     SetDlgItemTextW(hwnd_, kIdComments, WidePtr(comments_));
   }
 
@@ -102,8 +106,17 @@ class AboutBox2 : public ModalDialogBase {
     for (const LabelSpec& label : kLabels) Place(label.id, label.design, labelFont_.Get());
     Place(IDOK, kOkButton, buttonFont_.Get());
     const int iconSize = ScaleForDpi(32, dpi);
-    icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                              iconSize, iconSize, LR_DEFAULTCOLOR)));
+    // The program's icon; for another program file (a tool picturing the dialog), that file's.
+    HMODULE module = GetModuleHandleW(nullptr);
+    HMODULE other = nullptr;
+    if (!programFile_.empty() && programFile_ != SystemProgramFileName()) {
+      other = LoadLibraryExW(WidePtr(programFile_), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+      if (other) module = other;
+    }
+    icon_.reset(static_cast<HICON>(
+        LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
+    if (other) FreeLibrary(other);
     SetClientSize(hwnd_, ScaleForDpi(kClient.width, dpi), ScaleForDpi(kClient.height, dpi), dpi);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
@@ -159,6 +172,7 @@ class AboutBox2 : public ModalDialogBase {
     void operator()(HICON icon) const { DestroyIcon(icon); }
   };
   int dpi_ = 96;
+  String programFile_;
   String comments_;
   FontHandle labelFont_;
   FontHandle buttonFont_;
@@ -170,9 +184,9 @@ void ShowAboutBox(HWND owner) {
   if (box.Create(owner)) box.ShowModal(owner);
 }
 
-AboutBox2* CreateAboutBox(HWND owner) {
+AboutBox2* CreateAboutBox(HWND owner, const String& programFile) {
   auto box = std::make_unique<AboutBox2>();
-  if (!box->Create(owner)) return nullptr;
+  if (!box->Create(owner, programFile)) return nullptr;
   return box.release();
 }
 

@@ -18,9 +18,10 @@ String GetVersionStringOf(const String& programFile, int field);
 // Modal over `owner`; returns when it is closed.
 void ShowAboutBox(HWND owner);
 
-// For tools and tests: the dialog created hidden over `owner`, to be shown, captured, closed.
+// For tools and tests: the dialog created hidden over `owner`, to be shown, captured, closed; it
+// reads the version resource of `programFile` (empty: the running program).
 class AboutBox2;
-AboutBox2* CreateAboutBox(HWND owner);
+AboutBox2* CreateAboutBox(HWND owner, const String& programFile = String());
 HWND AboutBoxWindow(AboutBox2* box);
 void DestroyAboutBox(AboutBox2* box);
 

@@ -29,6 +29,12 @@ printf '%s\r\n%s\r\n' "$(winpath "$work/red.bmp")" "$(winpath "$work/blue.bmp")"
 # default), fitted pictures in turn, no effect, no overlay, a long interval; a screenshot after
 # the pictures came.
 run_case() {
+  start_case "$@"
+  sleep 5
+  screenshot "$shots/$1.png"
+  echo "$1: landscape middle $(pixel "$shots/$1.png" 640 400), portrait middle $(pixel "$shots/$1.png" 1680 640)"
+}
+start_case() {
   local name=$1 mode=$2
   stop_wine
   rm -rf "$settings"
@@ -42,9 +48,22 @@ run_case() {
   xdotool mousemove "$3" "$4"
   start_scr /s
   wait_window "Glimm64 for Windows" 60 >/dev/null || fail "$name: no screensaver window"
-  sleep 5
-  screenshot "$shots/$name.png"
-  echo "$name: landscape middle $(pixel "$shots/$name.png" 640 400), portrait middle $(pixel "$shots/$name.png" 1680 640)"
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# both_show COLOUR: screenshots until the landscape (main) monitor shows COLOUR (10 s at most);
+# the portrait one must show it in the same screenshot or the next (a screenshot may fall between
+# two draws). Prints the milliseconds the main monitor took (screenshots included).
+both_show() {
+  local start waited=0
+  start=$(now_ms)
+  while [ "$(screenshot "$work/both.png"; pixel "$work/both.png" 640 400)" != "$1" ]; do
+    [ $(($(now_ms) - start)) -lt 10000 ] || return 1
+  done
+  waited=$(($(now_ms) - start))
+  [ "$(pixel "$work/both.png" 1680 640)" = "$1" ] && { echo "$waited"; return 0; }
+  screenshot "$work/both.png"
+  [ "$(pixel "$work/both.png" 1680 640)" = "$1" ] && { echo "$waited"; return 0; }
+  return 1
 }
 at() { pixel "$shots/$1.png" "$2" "$3"; }
 is_colour() { [ "$1" = "255,0,0" ] || [ "$1" = "0,0,255" ]; }
@@ -77,6 +96,20 @@ run_case same 2 100 100
 is_colour "$(at same 640 400)" || fail "the landscape monitor shows no picture"
 [ "$(at same 640 400)" = "$(at same 1680 640)" ] || fail "the monitors show different pictures"
 end_case same
+
+echo "case: mode 2, the monitors start together and follow Right and Left at once"
+start_case together 2 100 100
+ms=$(both_show "255,0,0") || fail "together: the portrait monitor's first picture came later than the main one's"
+echo "together: the first picture on both monitors together (the main one's after $ms ms)"
+sleep 2  # the next picture is prepared once the picture is on the screen
+xdotool key Right
+ms=$(both_show "0,0,255") || fail "together: after Right the monitors disagree"
+echo "together: Right on both within $ms ms (screenshots included)"
+sleep 2
+xdotool key Left
+ms=$(both_show "255,0,0") || fail "together: after Left the monitors disagree"
+echo "together: Left on both within $ms ms (screenshots included)"
+end_case together
 
 echo "case: mode 0, the other monitor is black"
 run_case main 0 100 100
