@@ -1,14 +1,23 @@
 #pragma once
 
-// The show's own threads run below the window's thread, so that the work they are handed never
-// takes the processor from the ticks and the input: on a machine with few cores a woken worker
-// would otherwise preempt the thread that woke it, in the middle of a tick.
+// The priorities of the show's threads. Windows runs a thread of a lower priority only while no
+// thread of a higher one is ready to run (apart from a short boost, about every four seconds, for
+// a thread starved that long). A screensaver runs for hours beside backups, indexers and renders
+// left running overnight at normal priority: a worker below normal would then get almost no time,
+// a decode of a third of a second would take a minute, and the show would stand still. So no
+// thread of the show runs below normal priority. Where the ticks must come before the work handed
+// to the other threads, the window's thread is raised instead: it runs a few milliseconds every
+// tick, so raising it takes nothing from other programs. That the worker starts nothing during a
+// tick and pauses its decode while a step draws the whole picture is the tick gate's
+// (tick_gate.h), which does not depend on priorities. (Wine on Linux runs every thread alike
+// whatever its priority, so none of this shows there.)
 
 namespace glimm {
 
 enum class ThreadRole {
-  Helper,  // work of the next tick (the effects' next step): below the window's thread
-  Worker,  // work of a later picture (decoding): lower still
+  Window,  // the show's window: ticks, input and drawing; above normal
+  Helper,  // work of the next tick (the effects' next step): normal
+  Worker,  // work of a later picture (decoding, freeing): normal
 };
 
 // Sets the calling thread's priority for its role; does nothing where the platform has none.

@@ -5,9 +5,8 @@
 namespace glimm {
 
 void SetThisThreadRole(ThreadRole role) {
-  // The worker runs in the processor's idle time: woken, it never preempts the thread that woke it.
   SetThreadPriority(GetCurrentThread(),
-                    role == ThreadRole::Worker ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_LOWEST);
+                    role == ThreadRole::Window ? THREAD_PRIORITY_ABOVE_NORMAL : THREAD_PRIORITY_NORMAL);
 }
 
 void GiveWayAfterWake() { SwitchToThread(); }

@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "core/thread_priority.h"
 #include "core/wide_win32.h"
 #include "imgcont/img_container.h"
 #include "settings/settings_dialog_win32.h"
@@ -143,6 +144,10 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       if (FormCloseQuery()) DestroyWindow(hwnd_);
       return 0;
+    case WM_POWERBROADCAST:
+      // Not input: the show goes on from where it was.
+      if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) ResumeAfterSleep();
+      return TRUE;
     case WM_DISPLAYCHANGE:
       if (covers_) covers_->FollowMonitors();
       if (monitorShows_) monitorShows_->FollowMonitors();
@@ -169,6 +174,8 @@ void TGlimmMainForm::ShowSettingsDialog() {
 void TGlimmMainForm::PrepareShow() {
   waitingForShow_ = true;
   ImmAssociateContextEx(hwnd_, nullptr, 0);  // input method off for the form
+  // The ticks come before the work handed to the worker and the effects' helper.
+  SetThisThreadRole(ThreadRole::Window);
   // The list files lie in the settings folder when WorkFolder is empty.
   show_ = std::make_unique<ScreenShow>(hwnd_, settings_, images_, ExtractFileDir(iniFile_));
   show_->PrepareShow();
@@ -208,6 +215,14 @@ void TGlimmMainForm::TakeKeyboard() {
 void TGlimmMainForm::GuardedKey(UINT key, LPARAM flags) {
   if (FormKeyDown(key, (flags & kGuardedKeyRepeat) != 0)) return;
   if (flags & kGuardedKeyCharacter) FormKeyPress();
+}
+
+void TGlimmMainForm::ResumeAfterSleep() {
+  if (waitingForShow_ || inStep_ || !show_) return;
+  RunStep([&] {
+    show_->Show().Resume();
+    if (monitorShows_) monitorShows_->Resume();
+  });
 }
 
 void TGlimmMainForm::FormPaint() {

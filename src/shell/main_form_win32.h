@@ -37,6 +37,8 @@ class TGlimmMainForm : public WindowBase {
   void ShowForm();
   void FormShow();
   void TakeKeyboard();
+  // After the PC woke from sleep (WM_POWERBROADCAST).
+  void ResumeAfterSleep();
   void GuardedKey(UINT key, LPARAM flags);
   void FormPaint();
   void FormMouseMove();

@@ -105,6 +105,13 @@ void MonitorShows::RunStep(Window& window, Step step) {
   window.inStep = false;
 }
 
+void MonitorShows::Resume() {
+  for (auto& window : windows_) {
+    if (!window->started || window->inStep) continue;
+    RunStep(*window, [&] { window->show->Show().Resume(); });
+  }
+}
+
 void MonitorShows::FollowMain() {
   if (mode_ != MonitorMode::SamePicture) return;
   for (auto& window : windows_) {

@@ -35,6 +35,8 @@ class MonitorShows {
   // Right after each tick and command of the main show: in mode 2 every show starts the main show's
   // new picture at once (the main show waits for them to have it), and prepares what it may show.
   void FollowMain();
+  // After the PC woke from sleep: every show's timer starts again.
+  void Resume();
   size_t Count() const { return windows_.size(); }
 
  private:

@@ -57,4 +57,37 @@ void AdvanceMusic(MusicState& music, MediaPlayer& player, int32_t fBGMRandam, Ra
   }
 }
 
+namespace {
+
+void ReopenCurrentTrack(MusicState& music, MediaPlayer& player) {
+  player.Close();
+  const int32_t current = music.TrackIndex - 1;  // the index was moved past the file it opened
+  music.MusicOpen = 0;
+  if (current < 0 || current >= music.TrackCount) return;
+  player.SetFileName(music.BgmList[static_cast<size_t>(current)]);
+  player.Open();
+  if (player.Error() == 0) player.Play();
+  if (player.Error() != 0)
+    player.Close();
+  else
+    music.MusicOpen = 1;
+}
+
+}  // namespace
+
+void ResumeMusic(MusicState& music, MediaPlayer& player) {
+  if (music.MusicOpen == 0) return;
+  try {
+    const int64_t position = player.Position();
+    if (player.Error() == 0) {
+      if (position >= player.Length()) return;  // it ended: the next picture change starts the next file
+      player.Play();
+      if (player.Error() == 0) return;
+    }
+    ReopenCurrentTrack(music, player);
+  } catch (...) {
+    music.MusicOpen = 0;
+  }
+}
+
 }  // namespace glimm

@@ -48,4 +48,9 @@ void PrepareMusicList(MusicState& music, const MusicOptions& options, const std:
 void AdvanceMusic(MusicState& music, MediaPlayer& player, int32_t fBGMRandam, Random& random,
                   const std::function<bool(const String&)>& fileExists);
 
+// After the PC woke from sleep: the file that was playing plays on; when its device went away
+// (the player reports an error), the file is opened again and played from its start; a file that
+// fails then is passed over at the next picture change, like one that fails to play. Never throws.
+void ResumeMusic(MusicState& music, MediaPlayer& player);
+
 }  // namespace glimm

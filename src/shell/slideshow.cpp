@@ -129,6 +129,12 @@ void Slideshow::SlideStep() {
   Step();
 }
 
+void Slideshow::Resume() {
+  if (slideCount_ < 1) return;
+  if (settings_.fUseBGM && parts_.player) ResumeMusic(music_, *parts_.player);
+  parts_.host->StartTimer(settings_.speed);
+}
+
 void Slideshow::Step() {
   if (slideCount_ < 1) return;
   parts_.effects->Settle();

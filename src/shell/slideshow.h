@@ -130,6 +130,9 @@ class Slideshow {
   void PrepareShow();
   // One timer tick.
   void SlideStep();
+  // The PC woke from sleep: the picture keeps the time it had left, counted from now (the timer
+  // starts again, so no tick is owed), and the music plays on (ResumeMusic).
+  void Resume();
   // A key's command. Next ends the current picture now and starts the following one as its
   // tick 0 would; Previous shows the picture before the current one again, plainly; Pause holds
   // the current picture (its reveal still ends) until Pause, Next or Previous. None of them ends

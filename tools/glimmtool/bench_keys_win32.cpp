@@ -9,6 +9,7 @@
 // clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/deferred_wake.h"
+#include "core/thread_priority.h"
 #include "shell/slideshow_host_win32.h"
 // clang-format on
 
@@ -145,6 +146,7 @@ int RunBenchKeys(const Args& args) {
   state.show = show.get();
   state.presses = std::max(1, std::atoi(Option(args, "--presses", "10").c_str()));
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
   show->PrepareShow();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);

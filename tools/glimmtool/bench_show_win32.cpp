@@ -18,6 +18,7 @@
 // clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/deferred_wake.h"
+#include "core/thread_priority.h"
 #include "shell/slideshow_host_win32.h"
 // clang-format on
 
@@ -202,6 +203,7 @@ int RunBenchShow(const Args& args) {
   state.nextKey = Option(args, "--next-key", "off") == "on";
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   const auto starting = Clock::now();
+  SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
   show->PrepareShow();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);  // the first paint, with the window's first use of its pixels

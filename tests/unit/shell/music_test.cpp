@@ -20,6 +20,7 @@ class ScriptedPlayer : public MediaPlayer {
   int64_t length = 3;
   int64_t position = 0;
   bool open = false;
+  bool gone = false;  // the device went away (the PC slept): every query fails until reopened
   String file;
 
   void SetFileName(const String& path) override { file = path; }
@@ -28,6 +29,7 @@ class ScriptedPlayer : public MediaPlayer {
     if (throwOnOpen) throw std::runtime_error("device");
     error_ = unplayable.count(file) ? 263 : 0;
     open = error_ == 0;
+    gone = false;
     position = 0;
   }
   void Play() override {
@@ -38,7 +40,10 @@ class ScriptedPlayer : public MediaPlayer {
     log.push_back("close");
     open = false;
   }
-  int64_t Position() override { return open ? position : 0; }
+  int64_t Position() override {
+    if (gone) error_ = 276;
+    return open && !gone ? position : 0;
+  }
   int64_t Length() override { return open ? length : 0; }
   int32_t Error() override { return error_; }
 
@@ -181,6 +186,52 @@ TEST(AdvanceMusic, NoTracksDoesNothing) {
   Random random(1);
   AdvanceMusic(m, player, 0, random, Exists({}));
   AdvanceMusic(m, player, 1, random, Exists({}));
+  EXPECT_TRUE(player.log.empty());
+}
+
+TEST(ResumeMusic, AfterAWakeTheFilePlaysOnIsOpenedAgainOrIsPassedOver) {
+  struct Case {
+    const char* name;
+    bool gone;
+    int64_t position;
+    bool unplayableNow;
+    std::vector<std::string> commands;  // what the wake asks of the player
+    int32_t musicOpen;
+    const char* nextChange;  // what the next picture change opens ("" nothing)
+  } cases[] = {
+      {"plays on", false, 1, false, {"play"}, 1, ""},
+      {"ended while asleep", false, 3, false, {}, 1, "open b.wav"},
+      {"device gone: opened again", true, 1, false, {"close", "open a.mp3", "play"}, 1, ""},
+      {"device gone, file fails now", true, 1, true, {"close", "open a.mp3", "close"}, 0, "open b.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MusicState m = Music({u"a.mp3", u"b.wav"});
+    ScriptedPlayer player;
+    Random random(1);
+    auto exists = Exists({u"a.mp3", u"b.wav"});
+    AdvanceMusic(m, player, 0, random, exists);  // a.mp3 plays
+    player.position = c.position;
+    player.gone = c.gone;
+    if (c.unplayableNow) player.unplayable.insert(u"a.mp3");
+    const size_t before = player.log.size();
+    ResumeMusic(m, player);
+    EXPECT_EQ(std::vector<std::string>(player.log.begin() + static_cast<ptrdiff_t>(before), player.log.end()),
+              c.commands);
+    EXPECT_EQ(m.MusicOpen, c.musicOpen);
+    const size_t resumed = player.log.size();
+    AdvanceMusic(m, player, 0, random, exists);
+    std::string opened;
+    for (size_t i = resumed; i < player.log.size(); ++i)
+      if (player.log[i].rfind("open", 0) == 0) opened = player.log[i];
+    EXPECT_EQ(opened, c.nextChange);
+  }
+}
+
+TEST(ResumeMusic, NothingOpenNothingAsked) {
+  MusicState m = Music({u"a.mp3"});
+  ScriptedPlayer player;
+  ResumeMusic(m, player);
   EXPECT_TRUE(player.log.empty());
 }
 

@@ -357,5 +357,22 @@ TEST(PauseCommand, NextOrPreviousEndsTheHold) {
   }
 }
 
+TEST(Resume, AfterSleepThePictureKeepsItsTimeCountedFromNow) {
+  CommandShow s(4);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  for (int i = 0; i < 10; ++i) show.SlideStep();
+  const auto timers = [&] { return std::count(s.host.events.begin(), s.host.events.end(), "timer 125"); };
+  const auto startedTimers = timers();
+  const size_t logged = s.effects.log.size();
+  show.Resume();
+  EXPECT_EQ(timers(), startedTimers + 1);  // the period starts again: no tick is owed
+  EXPECT_EQ(show.TickIndex(), 10);
+  EXPECT_EQ(s.effects.log.size(), logged);  // nothing drawn by the wake itself
+  show.SlideStep();
+  EXPECT_EQ(show.TickIndex(), 11);
+  EXPECT_EQ(Shown(show), 0);
+}
+
 }  // namespace
 }  // namespace glimm
