@@ -28,16 +28,19 @@ constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
 constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
 constexpr UINT_PTR kTimer1 = kSlideTimerId;
 
+RECT MonitorRect(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info)) return info.rcMonitor;
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 // The rectangle the form covers: the whole monitor that holds the pointer (the primary one when
 // the pointer is nowhere), so that the show is laid out for the monitor its window covers.
 RECT PointerMonitorRect() {
   POINT pointer{0, 0};
   GetCursorPos(&pointer);
-  HMONITOR monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetMonitorInfoW(monitor, &info)) return info.rcMonitor;
-  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return MonitorRect(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY));
 }
 
 }  // namespace
@@ -149,9 +152,12 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) ResumeAfterSleep();
       return TRUE;
     case WM_DISPLAYCHANGE:
-      if (covers_) covers_->FollowMonitors();
-      if (monitorShows_) monitorShows_->FollowMonitors();
+      FollowScreenChange();
       break;
+    case WM_DPICHANGED:
+      // The window covers its monitor in physical pixels whatever the DPI: not the suggested rectangle.
+      FollowScreenChange();
+      return 0;
     case WM_DESTROY:
       keyboardGuard_.reset();
       covers_.reset();
@@ -235,7 +241,25 @@ void TGlimmMainForm::FormPaint() {
 }
 
 void TGlimmMainForm::FormMouseMove() {
+  // A pointer moved by the system because its monitor went, or a move reported as the windows
+  // change under it, is not the user's.
+  if (screenChangedAt_ && GetTickCount() - *screenChangedAt_ < kScreenChangeQuietMs) return;
   if (exitRules_.OnMouseMove()) Close();
+}
+
+// The monitors, a resolution, the DPI or a colour profile changed: the window covers its monitor
+// again (the one that now holds the pointer when its own went away), the show is laid out anew
+// for it, and the further monitors follow.
+void TGlimmMainForm::FollowScreenChange() {
+  if (mode_ != RunMode::Screensaver && mode_ != RunMode::Idle) return;
+  screenChangedAt_ = GetTickCount();
+  HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONULL);
+  RECT r = monitor ? MonitorRect(monitor) : PointerMonitorRect();
+  SetWindowPos(hwnd_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (show_ && !inStep_ && !waitingForShow_) RunStep([&] { show_->Reshape(); });
+  if (covers_) covers_->FollowMonitors();
+  if (monitorShows_) monitorShows_->FollowMonitors();
 }
 
 void TGlimmMainForm::FormMouseDown() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/window_base_win32.h"
 #include "settings/saver_settings.h"
@@ -39,6 +40,7 @@ class TGlimmMainForm : public WindowBase {
   void TakeKeyboard();
   // After the PC woke from sleep (WM_POWERBROADCAST).
   void ResumeAfterSleep();
+  void FollowScreenChange();
   void GuardedKey(UINT key, LPARAM flags);
   void FormPaint();
   void FormMouseMove();
@@ -66,6 +68,9 @@ class TGlimmMainForm : public WindowBase {
   bool waitingForShow_ = false;
   bool inStep_ = false;
   bool closing_ = false;
+  // When the screens last changed; mouse moves within kScreenChangeQuietMs of it do not count.
+  std::optional<DWORD> screenChangedAt_;
+  static constexpr DWORD kScreenChangeQuietMs = 1000;
   std::unique_ptr<ScreenShow> show_;
   // Black windows on the other monitors, screensaver mode only.
   std::unique_ptr<CoverWindows> covers_;          // MonitorMode 0: the other monitors black

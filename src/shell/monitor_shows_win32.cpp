@@ -120,48 +120,66 @@ void MonitorShows::FollowMain() {
   }
 }
 
+// Each show whose place is still there keeps its window and its show (its history, its order, its
+// picture), moved onto its monitor as it is now and laid out anew; a monitor that went takes its
+// show with it; a monitor that came gets a show of its own.
 void MonitorShows::FollowMonitors() {
-  Close();
-  Open();
+  const std::vector<Rect> monitors = FurtherMonitors(main_);
+  while (windows_.size() > monitors.size()) {
+    CloseWindow(*windows_.back());
+    windows_.pop_back();
+  }
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    Window& window = *windows_[i];
+    const Rect& r = monitors[i];
+    SetWindowPos(window.hwnd, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
+    InvalidateRect(window.hwnd, nullptr, TRUE);
+    if (window.started && !window.inStep) RunStep(window, [&] { window.show->Reshape(); });
+  }
+  const int count = static_cast<int>(monitors.size()) + 1;
+  for (size_t i = windows_.size(); i < monitors.size(); ++i)
+    OpenWindow(static_cast<int>(i) + 1, count, monitors[i]);
 }
 
 void MonitorShows::Open() {
   const std::vector<Rect> monitors = FurtherMonitors(main_);
   const int count = static_cast<int>(monitors.size()) + 1;
+  for (size_t i = 0; i < monitors.size(); ++i) OpenWindow(static_cast<int>(i) + 1, count, monitors[i]);
+}
+
+void MonitorShows::OpenWindow(int index, int count, const Rect& r) {
   const int32_t ticksPerImage = mainShow_.Show().Timing().TicksPerImage;
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(main_, GWLP_HINSTANCE));
-  for (size_t i = 0; i < monitors.size(); ++i) {
-    const Rect& r = monitors[i];
-    auto window = std::make_unique<Window>();
-    window->main = main_;
-    // Not owned by the main window (an owned window always lies above its owner, and monitors may
-    // overlap): a tool window, so it gets no task bar button. It takes no activation, so the keys
-    // keep going to the main window.
-    window->hwnd =
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMonitorShowClass, L"", WS_POPUP,
-                        r.left, r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
-    if (!window->hwnd) continue;
-    const int index = static_cast<int>(i) + 1;
-    // Its first picture comes with the main show's and stays its share of an interval longer.
-    window->show = std::make_unique<ScreenShow>(window->hwnd, settings_, images_, settingsFolder_, mainShow_,
-                                                index, count, mode_ == MonitorMode::SamePicture,
-                                                DelayOf(index, count, ticksPerImage, mode_));
-    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
-    ShowWindow(window->hwnd, SW_SHOWNOACTIVATE);
-    SetTimer(window->hwnd, kStartTimerId, USER_TIMER_MINIMUM, nullptr);
-    windows_.push_back(std::move(window));
-  }
+  auto window = std::make_unique<Window>();
+  window->main = main_;
+  // Not owned by the main window (an owned window always lies above its owner, and monitors may
+  // overlap): a tool window, so it gets no task bar button. It takes no activation, so the keys
+  // keep going to the main window.
+  window->hwnd =
+      CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMonitorShowClass, L"", WS_POPUP,
+                      r.left, r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
+  if (!window->hwnd) return;
+  // Its first picture comes with the main show's and stays its share of an interval longer.
+  window->show = std::make_unique<ScreenShow>(window->hwnd, settings_, images_, settingsFolder_, mainShow_,
+                                              index, count, mode_ == MonitorMode::SamePicture,
+                                              DelayOf(index, count, ticksPerImage, mode_));
+  SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
+  ShowWindow(window->hwnd, SW_SHOWNOACTIVATE);
+  SetTimer(window->hwnd, kStartTimerId, USER_TIMER_MINIMUM, nullptr);
+  windows_.push_back(std::move(window));
 }
 
 void MonitorShows::Close() {
-  for (auto& window : windows_) {
-    SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
-    KillTimer(window->hwnd, kSlideTimerId);
-    KillTimer(window->hwnd, kStartTimerId);
-    window->show.reset();  // releases the window's DC before the window goes
-    DestroyWindow(window->hwnd);
-  }
+  for (auto& window : windows_) CloseWindow(*window);
   windows_.clear();
+}
+
+void MonitorShows::CloseWindow(Window& window) {
+  SetWindowLongPtrW(window.hwnd, GWLP_USERDATA, 0);
+  KillTimer(window.hwnd, kSlideTimerId);
+  KillTimer(window.hwnd, kStartTimerId);
+  window.show.reset();  // releases the window's DC before the window goes
+  DestroyWindow(window.hwnd);
 }
 
 void MonitorShows::Command(ShowCommand command, bool repeat) {

@@ -26,8 +26,9 @@ class MonitorShows {
   MonitorShows(const MonitorShows&) = delete;
   MonitorShows& operator=(const MonitorShows&) = delete;
 
-  // After WM_DISPLAYCHANGE: the windows and their shows are made anew for the monitors as they
-  // are now.
+  // After a change of the screens (WM_DISPLAYCHANGE, WM_DPICHANGED): every show whose monitor is
+  // still there covers it again and is laid out anew, keeping its history and its picture; shows
+  // of monitors that went are closed, and monitors that came get a show.
   void FollowMonitors();
   // A key's command, for every show that takes its own (mode 1; in mode 2 they follow the main
   // show).
@@ -43,7 +44,9 @@ class MonitorShows {
   struct Window;
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Open();
+  void OpenWindow(int index, int count, const Rect& monitor);
   void Close();
+  static void CloseWindow(Window& window);
   // Whether every started show holds the picture of `entry` ready (mode 2).
   bool FollowersHold(const QueueEntry& entry) const;
   // Runs a step of a further monitor's show; what it throws is reported as on the main window, and

@@ -62,6 +62,11 @@ std::shared_ptr<PreparedPicture> PictureQueue::TakeChosen() {
 
 void PictureQueue::DropChosen() { Drop(chosen_); }
 
+void PictureQueue::DropAhead() {
+  Drop(next_);
+  Drop(before_);
+}
+
 QueueEntry PictureQueue::HistoryEntry(size_t index, bool walkingBack) const {
   const ShownPicture& shown = history_.At(index);
   QueueEntry entry;

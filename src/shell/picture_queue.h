@@ -70,6 +70,8 @@ class PictureQueue {
   std::shared_ptr<PreparedPicture> TakeChosen();
   // Forgets the chosen entry (its picture is freed).
   void DropChosen();
+  // Forgets the next picture and the picture before (made for a screen that changed).
+  void DropAhead();
 
   // The next entry when no draw decides it: the history's next while walked back, else the show's
   // own entry deferred by the walk.

@@ -71,7 +71,10 @@ void Slideshow::PrepareShow() {
 
 void Slideshow::ComputeTiming() {
   timing_ = parts_.effects->ComputeTiming(settings_.jikan, settings_.speed, settings_.KoukaRitu);
+  ConfigureEffects();
+}
 
+void Slideshow::ConfigureEffects() {
   EffectOptions options;
   options.enabled = settings_.effect;
   options.StartImage = settings_.StartImage;
@@ -129,6 +132,33 @@ void Slideshow::SlideStep() {
   Step();
 }
 
+void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display) {
+  const TickScope tick(*preparation_);
+  parts_.effects->Settle();
+  layoutWidth_ = area.width;
+  layoutHeight_ = area.height;
+  parts_.display = std::move(display);
+  ConfigureEffects();
+  if (slideCount_ < 1) return;
+  // What was prepared for the old size or profile is prepared again once it is wanted.
+  DropForecast();
+  queue_->DropAhead();
+  if (toneTicket_) preparation_->Discard(*std::exchange(toneTicket_, std::nullopt));
+  if (std::optional<QueueEntry>& chosen = queue_->Chosen()) {
+    const QueueEntry entry = *chosen;
+    queue_->DropChosen();
+    queue_->Choose(entry);
+    return;
+  }
+  // The picture on the screen comes again, laid out for the new size and drawn plainly at once; it
+  // keeps the time it had left. (On tick 0 the next picture comes anyway, laid out anew.)
+  const ShowHistory& history = queue_->History();
+  if (pictureStarts_ == 0 || history.Empty() || tickIndex_ == 0) return;
+  reshapedAt_ = tickIndex_;
+  queue_->Recall(history.Current(), false);
+  tickIndex_ = 0;
+}
+
 void Slideshow::Resume() {
   if (slideCount_ < 1) return;
   if (settings_.fUseBGM && parts_.player) ResumeMusic(music_, *parts_.player);
@@ -169,6 +199,8 @@ void Slideshow::Step() {
   if (toneInUse_) preparation_->Dispose(std::move(toneInUse_));
   DrawInfoText();
   parts_.effects->AfterTick();
+  // A picture laid out anew after a change of the screen goes on from the tick it had reached.
+  if (reshapedAt_) tickIndex_ = *std::exchange(reshapedAt_, std::nullopt);
   // A show that follows another changes its picture when that one does, not when its time is up;
   // a further monitor's first picture stays its share of an interval longer.
   if (tickIndex_ + 1 < timing_.TicksPerImage)
@@ -357,6 +389,7 @@ bool Slideshow::StartChosenPicture() {
   if (!prepared->loaded) {
     queue_->Dispose(std::shared_ptr<const Bitmap>(prepared, &prepared->picture));
     if (entry.historyIndex) {
+      reshapedAt_.reset();
       RecallFailed(entry);
       return false;
     }
@@ -489,12 +522,16 @@ void Slideshow::RecallFailed(const QueueEntry& entry) {
   PrefetchWhenKnown();
 }
 
-// Where it stood before; a picture whose size changed since (its file was replaced) is centred.
+// Where it stood before; a picture whose size changed since (its file was replaced, or the screen
+// changed) is centred, and so is one laid out anew for a changed screen.
 void Slideshow::PlaceRecalled(PlacementKind placement, const ShownPicture& shown) {
   const int w = picture_->Width(), h = picture_->Height();
   Point position = CentrePosition(layoutWidth_, layoutHeight_, w, h);
-  if (shown.rect.Width() == w && shown.rect.Height() == h) position = Point{shown.rect.left, shown.rect.top};
+  if (shown.rect.Width() == w && shown.rect.Height() == h && !reshapedAt_)
+    position = Point{shown.rect.left, shown.rect.top};
   PlaceAt(position, placement == PlacementKind::Fit);
+  // The old picture may lie anywhere on a screen of another size.
+  if (reshapedAt_) eraseRect_ = Rect{0, 0, layoutWidth_, layoutHeight_};
 }
 
 void Slideshow::UseOrRequestStartTone(int toneCode, const QueueEntry& entry) {

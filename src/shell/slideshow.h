@@ -130,6 +130,11 @@ class Slideshow {
   void PrepareShow();
   // One timer tick.
   void SlideStep();
+  // The screen changed (resolution, monitors, DPI or colour profile): the show is laid out for the
+  // new area and profile. Pictures prepared for the old ones are prepared again; the picture on the
+  // screen comes again laid out anew, plainly, and keeps the time it had left; the history, the
+  // order, the music and the timing go on.
+  void Reshape(Size area, std::shared_ptr<const DisplayColour> display);
   // The PC woke from sleep: the picture keeps the time it had left, counted from now (the timer
   // starts again, so no tick is owed), and the music plays on (ResumeMusic).
   void Resume();
@@ -200,6 +205,7 @@ class Slideshow {
 
  private:
   void ComputeTiming();
+  void ConfigureEffects();
   void BuildSlideList();
   void PrepareMusic();
   void RunMusicCheck();
@@ -320,6 +326,9 @@ class Slideshow {
   bool followPlainly_ = false;             // the leader showed it without a reveal
   bool startedPlainly_ = false;
   StartGate startGate_;
+  // Set while the picture on the screen is prepared again for a changed screen: the tick it had
+  // reached.
+  std::optional<int32_t> reshapedAt_;
 
   bool paused_ = false;
   bool movedSinceTick_ = false;  // a command moved to another picture since the last tick

@@ -72,6 +72,11 @@ SlideshowParts ScreenShow::Parts(ScreenShow& self, PicturePreparation* preparati
   return parts;
 }
 
+void ScreenShow::Reshape() {
+  const Rect area = host_.LayoutArea();
+  show_.Reshape(Size{area.Width(), area.Height()}, DisplayColourOfWindow(host_.Window()));
+}
+
 namespace {
 
 SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, const Slideshow* leader,

@@ -60,6 +60,8 @@ class ScreenShow {
              ScreenShow& main, int index, int count, bool follow, int32_t firstPictureExtraTicks);
 
   void PrepareShow() { show_.PrepareShow(); }
+  // The window covers its monitor anew: the show is laid out for its area and colour profile now.
+  void Reshape();
   void SlideStep() { show_.SlideStep(); }
   bool StepReady() const { return show_.StepReady(); }
   Slideshow& Show() { return show_; }

@@ -96,6 +96,17 @@ pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# pixels FILE X,Y X,Y ...: the colours at those points, space-separated, read in one pass.
+pixels() {
+  local file=$1 format="" point x y
+  shift
+  for point in "$@"; do
+    x=${point%,*} y=${point#*,}
+    format+="%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)] "
+  done
+  convert "$file" -format "${format% }" info:
+}
+
 # wait_pixel FILE X Y COLOUR [SECONDS]: takes screenshots into FILE until the colour at (X, Y) is
 # COLOUR ("R,G,B"); fails after SECONDS (15). A show passes through black and through its effects
 # between pictures, so one screenshot at a fixed time can land between two showings.

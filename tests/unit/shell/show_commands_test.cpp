@@ -374,5 +374,45 @@ TEST(Resume, AfterSleepThePictureKeepsItsTimeCountedFromNow) {
   EXPECT_EQ(Shown(show), 0);
 }
 
+// The screen changes size under a running show (a resolution change, a monitor that came or
+// went): the picture on the screen is laid out again at once, plainly, and keeps its time; the
+// show goes on with the picture that would have come.
+TEST(Reshape, ThePictureIsLaidOutAgainForTheNewSizeAndTheShowGoesOn) {
+  for (int at : {5, 30}) {  // in the reveal, and after it
+    SCOPED_TRACE(at);
+    CommandShow a(6), b(6);
+    a.settings.postion = b.settings.postion = 2;  // fit
+    Slideshow changed = a.Make();
+    Slideshow same = b.Make();
+    changed.PrepareShow();
+    same.PrepareShow();
+    for (int i = 0; i < at; ++i) {
+      changed.SlideStep();
+      same.SlideStep();
+    }
+    const int32_t position = changed.CurrentPosition();
+    changed.Reshape(Size{800, 600}, nullptr);
+    changed.SlideStep();
+    same.SlideStep();
+    EXPECT_EQ(changed.CurrentPosition(), position);
+    // Fitted to 800 x 600 (a picture of 100+i by 50 fills the width), centred, drawn plainly.
+    EXPECT_EQ(changed.ImageRect().Width(), 800);
+    EXPECT_EQ(changed.ImageRect().top, (600 - changed.ImageRect().Height()) / 2);
+    EXPECT_EQ(changed.EraseRect(), (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(changed.EffectType(), 0);
+    EXPECT_EQ(a.effects.log.back().rfind("step 0 ", 0), 0u);
+    EXPECT_EQ(changed.TickIndex(), same.TickIndex());  // its time goes on
+    // The rest of the show is the one that would have come, with the same draws.
+    for (int i = 0; i < 40 * 3; ++i) {
+      changed.SlideStep();
+      same.SlideStep();
+      ASSERT_EQ(changed.CurrentPosition(), same.CurrentPosition()) << i;
+      ASSERT_EQ(changed.TickIndex(), same.TickIndex()) << i;
+    }
+    EXPECT_EQ(Random(a.random).Next(), Random(b.random).Next());
+    EXPECT_LE(changed.ImageRect().right - changed.ImageRect().left, 800);
+  }
+}
+
 }  // namespace
 }  // namespace glimm

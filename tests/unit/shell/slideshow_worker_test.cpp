@@ -313,6 +313,39 @@ TEST(WorkerShow, AHeldKeyMovesAtMostOncePerTickAndShowsEachPictureAtOnce) {
   }
 }
 
+// The screen changes while the worker holds the pictures: the one on the screen stays until it
+// is prepared again for the new size, then comes plainly with the tick it had reached, and the
+// next picture, prepared ahead for the old size, is prepared again.
+TEST(WorkerShow, AChangedScreenPreparesTheShownAndTheNextPictureAgain) {
+  WorkerShow s(4, 0, 0);
+  s.settings.postion = 2;  // fit
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  for (int i = 0; i < 9; ++i) show.SlideStep();
+  s.worker->WaitIdle();  // the next picture is ready, for 1366 x 728
+  ASSERT_EQ(show.TickIndex(), 10);
+  s.gate->Close();
+  show.Reshape(Size{800, 600}, nullptr);
+  show.SlideStep();
+  EXPECT_TRUE(show.Waiting());
+  EXPECT_NEAR(show.Picture().Width(), 1366,
+              3);  // the old one stays until the new one is ready (whole percents)
+  s.gate->Open();
+  s.worker->WaitIdle();
+  show.SlideStep();
+  EXPECT_EQ(show.CurrentPosition(), 0);
+  EXPECT_NEAR(show.Picture().Width(), 800, 3);
+  EXPECT_EQ(show.EffectType(), 0);
+  EXPECT_EQ(show.TickIndex(), 11);
+  while (show.TickIndex() != 0) show.SlideStep();
+  s.worker->WaitIdle();
+  UntilStarted(show, s);
+  EXPECT_EQ(show.CurrentPosition(), 1);
+  EXPECT_NEAR(show.Picture().Width(), 800, 3);
+  EXPECT_NE(show.EffectType(), 0);
+}
+
 // Every picture change runs the music check, also one that shows a picture of the history again.
 TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
   // A player whose file has always just ended: every check opens the next track.
