@@ -254,9 +254,14 @@ void TGlimmMainForm::FollowScreenChange() {
   if (mode_ != RunMode::Screensaver && mode_ != RunMode::Idle) return;
   screenChangedAt_ = GetTickCount();
   HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONULL);
-  RECT r = monitor ? MonitorRect(monitor) : PointerMonitorRect();
-  SetWindowPos(hwnd_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  const RECT r = monitor ? MonitorRect(monitor) : PointerMonitorRect();
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  // Another monitor came or went: this window and its picture stay as they are.
+  if (!EqualRect(&now, &r)) {
+    SetWindowPos(hwnd_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
   if (show_ && !inStep_ && !waitingForShow_) RunStep([&] { show_->Reshape(); });
   if (covers_) covers_->FollowMonitors();
   if (monitorShows_) monitorShows_->FollowMonitors();

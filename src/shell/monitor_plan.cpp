@@ -33,4 +33,30 @@ int32_t DelayOf(int index, int count, int32_t pictureTime, MonitorMode mode) {
   return static_cast<int32_t>(int64_t{index} * pictureTime / count);
 }
 
+MonitorFollowPlan PlanMonitorFollow(const std::vector<Rect>& shows, const std::vector<Rect>& monitors) {
+  MonitorFollowPlan plan;
+  plan.monitorOfShow.assign(shows.size(), -1);
+  std::vector<bool> taken(monitors.size(), false);
+  for (size_t s = 0; s < shows.size(); ++s) {
+    for (size_t m = 0; m < monitors.size(); ++m) {
+      if (!taken[m] && monitors[m] == shows[s]) {
+        plan.monitorOfShow[s] = static_cast<int>(m);
+        taken[m] = true;
+        break;
+      }
+    }
+  }
+  size_t next = 0;
+  for (size_t s = 0; s < shows.size(); ++s) {
+    if (plan.monitorOfShow[s] >= 0) continue;
+    while (next < monitors.size() && taken[next]) ++next;
+    if (next == monitors.size()) break;
+    plan.monitorOfShow[s] = static_cast<int>(next);
+    taken[next] = true;
+  }
+  for (size_t m = 0; m < monitors.size(); ++m)
+    if (!taken[m]) plan.newShows.push_back(static_cast<int>(m));
+  return plan;
+}
+
 }  // namespace glimm

@@ -31,4 +31,14 @@ int32_t FirstEntryOf(int index, int count, int32_t entries);
 uint64_t SeedOf(uint64_t mainSeed, int index);
 int32_t DelayOf(int index, int count, int32_t pictureTime, MonitorMode mode);
 
+// How the further monitors' shows follow a change of the monitors. A show whose monitor is still
+// there with the same rectangle keeps it untouched; the other shows take, in order, the new
+// monitors no show kept (their rectangles changed: a resolution change), and are laid out anew;
+// shows left over lost their monitors and close; monitors left over get a show of their own.
+struct MonitorFollowPlan {
+  std::vector<int> monitorOfShow;  // for each show: the index of its monitor now, or -1 (closed)
+  std::vector<int> newShows;       // monitors that get a new show
+};
+MonitorFollowPlan PlanMonitorFollow(const std::vector<Rect>& shows, const std::vector<Rect>& monitors);
+
 }  // namespace glimm

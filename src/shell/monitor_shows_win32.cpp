@@ -58,6 +58,7 @@ void RegisterMonitorShowClass(HINSTANCE instance, WNDPROC proc) {
 struct MonitorShows::Window {
   HWND hwnd = nullptr;
   HWND main = nullptr;
+  Rect monitor;  // the monitor it covers
   std::unique_ptr<ScreenShow> show;
   bool started = false;
   bool inStep = false;
@@ -120,25 +121,35 @@ void MonitorShows::FollowMain() {
   }
 }
 
-// Each show whose place is still there keeps its window and its show (its history, its order, its
-// picture), moved onto its monitor as it is now and laid out anew; a monitor that went takes its
-// show with it; a monitor that came gets a show of its own.
+// A show whose monitor is unchanged goes on untouched; the others move onto their monitors as
+// they are now and are laid out anew, keeping their history and picture; a monitor that went takes
+// its show with it; a monitor that came gets a show of its own (PlanMonitorFollow).
 void MonitorShows::FollowMonitors() {
   const std::vector<Rect> monitors = FurtherMonitors(main_);
-  while (windows_.size() > monitors.size()) {
-    CloseWindow(*windows_.back());
-    windows_.pop_back();
-  }
+  std::vector<Rect> shown;
+  for (const auto& window : windows_) shown.push_back(window->monitor);
+  const MonitorFollowPlan plan = PlanMonitorFollow(shown, monitors);
+  std::vector<std::unique_ptr<Window>> kept;
   for (size_t i = 0; i < windows_.size(); ++i) {
     Window& window = *windows_[i];
-    const Rect& r = monitors[i];
-    SetWindowPos(window.hwnd, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
-    InvalidateRect(window.hwnd, nullptr, TRUE);
+    const int m = plan.monitorOfShow[i];
+    if (m < 0) {
+      CloseWindow(window);
+      continue;
+    }
+    const Rect& r = monitors[static_cast<size_t>(m)];
+    if (!(r == window.monitor)) {
+      window.monitor = r;
+      SetWindowPos(window.hwnd, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
+      InvalidateRect(window.hwnd, nullptr, TRUE);
+    }
+    // Laid out anew where its size or its monitor's colour profile changed; untouched otherwise.
     if (window.started && !window.inStep) RunStep(window, [&] { window.show->Reshape(); });
+    kept.push_back(std::move(windows_[i]));
   }
+  windows_ = std::move(kept);
   const int count = static_cast<int>(monitors.size()) + 1;
-  for (size_t i = windows_.size(); i < monitors.size(); ++i)
-    OpenWindow(static_cast<int>(i) + 1, count, monitors[i]);
+  for (int m : plan.newShows) OpenWindow(m + 1, count, monitors[static_cast<size_t>(m)]);
 }
 
 void MonitorShows::Open() {
@@ -152,6 +163,7 @@ void MonitorShows::OpenWindow(int index, int count, const Rect& r) {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(main_, GWLP_HINSTANCE));
   auto window = std::make_unique<Window>();
   window->main = main_;
+  window->monitor = r;
   // Not owned by the main window (an owned window always lies above its owner, and monitors may
   // overlap): a tool window, so it gets no task bar button. It takes no activation, so the keys
   // keep going to the main window.

@@ -133,6 +133,10 @@ void Slideshow::SlideStep() {
 }
 
 void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display) {
+  // Another monitor came or went, or nothing that this show draws for changed: it goes on untouched.
+  const std::shared_ptr<const DisplayColour> was = Display();
+  const std::shared_ptr<const DisplayColour> now = display ? display : SrgbDisplay();
+  if (area.width == layoutWidth_ && area.height == layoutHeight_ && was->profile == now->profile) return;
   const TickScope tick(*preparation_);
   parts_.effects->Settle();
   layoutWidth_ = area.width;

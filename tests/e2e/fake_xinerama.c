@@ -1,7 +1,9 @@
 /* A stand-in for libXinerama.so.1 for the end-to-end tests: it reports the monitors given in the
  * environment variable GLIMM_FAKE_MONITORS ("x,y,width,height;x,y,width,height;...") instead of
- * asking the X server. Xvfb's own Xinerama stacks every screen at 0,0; with one large screen,
+ * asking the X server, or, when GLIMM_FAKE_MONITORS_FILE names a file, the list in its first line,
+ * read again at every call (monitors that come and go). Xvfb's own Xinerama stacks every screen at 0,0; with one large screen,
  * RANDR off and this library found first, Wine lists monitors side by side, as on a real desk. */
+#include <stdio.h>
 #include <stdlib.h>
 
 typedef struct {
@@ -32,6 +34,13 @@ int XineramaIsActive(void *display) {
 XineramaScreenInfo *XineramaQueryScreens(void *display, int *count) {
   (void)display;
   const char *list = getenv("GLIMM_FAKE_MONITORS");
+  static char line[512];
+  const char *file = getenv("GLIMM_FAKE_MONITORS_FILE");
+  FILE *f = file ? fopen(file, "r") : NULL;
+  if (f) {
+    if (fgets(line, sizeof line, f)) list = line;
+    fclose(f);
+  }
   XineramaScreenInfo *screens = calloc(16, sizeof *screens);
   int n = 0;
   while (screens && list && *list && n < 16) {

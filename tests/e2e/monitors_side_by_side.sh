@@ -14,6 +14,9 @@ cc -shared -fPIC -O2 -o "$work/libXinerama.so.1" "$SRC_DIR/tests/e2e/fake_xinera
   fail "cannot build the stand-in Xinerama library"
 export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export GLIMM_FAKE_MONITORS="0,0,1280,800;1280,0,800,1280"
+# The same list, read again at every call: a case changes it while the show runs.
+export GLIMM_FAKE_MONITORS_FILE="$work/monitors"
+echo "$GLIMM_FAKE_MONITORS" > "$GLIMM_FAKE_MONITORS_FILE"
 # A prefix of its own: Wine keeps the monitors it found in the prefix's registry.
 export GLIMM_WINEPREFIX="$SRC_DIR/build/wineprefix-e2e-monitors"
 start_xvfb -screen 0 2080x1280x24 -extension RANDR -noreset
@@ -110,6 +113,44 @@ xdotool key Left
 ms=$(both_show "255,0,0") || fail "together: after Left the monitors disagree"
 echo "together: Left on both within $ms ms (screenshots included)"
 end_case together
+
+echo "case: mode 1, the portrait monitor goes and comes back while the show runs"
+start_case comego "" 100 100
+wait_pixel "$work/comego.png" 640 400 "255,0,0" 30 || fail "comego: no picture on the landscape monitor"
+wait_pixel "$work/comego.png" 1680 640 "0,0,255" 30 || fail "comego: no picture on the portrait monitor"
+# Setting the current mode again makes Wine list the monitors anew and tell every window.
+relist() {
+  echo "$1" > "$GLIMM_FAKE_MONITORS_FILE"
+  "$WINE_RUN" "$BUILD_DIR/glimmtool.exe" display-mode 1280x800 | tr -d '\r' | grep -q changed ||
+    fail "comego: the monitors were not listed anew"
+}
+relist "0,0,1280,800"
+for i in 1 2 3 4; do
+  screenshot "$work/gone.png"
+  [ "$(pixel "$work/gone.png" 640 400)" = "255,0,0" ] || fail "comego: the landscape show was interrupted when the other monitor went"
+done
+[ "$(pixel "$work/gone.png" 1680 640)" = "0,0,0" ] || fail "comego: the show of the monitor that went is still there"
+cp "$work/gone.png" "$shots/comego-gone.png"
+relist "0,0,1280,800;1280,0,800,1280"
+wait_pixel "$work/back.png" 1680 640 "0,0,255" 15 || fail "comego: the monitor that came back got no show"
+[ "$(pixel "$work/back.png" 640 400)" = "255,0,0" ] || fail "comego: the landscape show was interrupted when the other monitor came back"
+cp "$work/back.png" "$shots/comego-back.png"
+echo "comego: the landscape show went on untouched; the portrait monitor's show went with it and came back with it"
+end_case comego
+echo "0,0,1280,800;1280,0,800,1280" > "$GLIMM_FAKE_MONITORS_FILE"
+
+echo "case: mode 0, the main show's monitor goes: the show moves to the one left"
+start_case moved 0 1700 1000
+wait_pixel "$work/moved.png" 1680 640 "255,0,0" 30 || fail "moved: no picture on the portrait monitor"
+relist "0,0,1280,800"
+wait_pixel "$work/moved.png" 640 400 "255,0,0" 15 || fail "moved: the show did not move to the landscape monitor"
+# Laid out for it: 1200 x 800 from x = 40.
+[ "$(pixel "$work/moved.png" 20 400)" = "0,0,0" ] && [ "$(pixel "$work/moved.png" 60 400)" = "255,0,0" ] ||
+  fail "moved: the picture is not fitted to the landscape monitor"
+cp "$work/moved.png" "$shots/moved.png"
+echo "moved: the main show went on on the landscape monitor, fitted to it"
+end_case moved
+echo "0,0,1280,800;1280,0,800,1280" > "$GLIMM_FAKE_MONITORS_FILE"
 
 echo "case: mode 0, the other monitor is black"
 run_case main 0 100 100

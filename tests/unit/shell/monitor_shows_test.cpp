@@ -76,6 +76,31 @@ struct MonitorShow : test::FakeShow {
   }
 };
 
+TEST(MonitorPlan, ShowsFollowMonitorsThatChangeComeAndGo) {
+  const Rect a{1920, 0, 3840, 1080}, b{3840, 0, 5120, 1024}, c{-1280, 0, 0, 1024};
+  const Rect aSmaller{1280, 0, 2560, 720}, bSmaller{2560, 0, 3840, 720};
+  struct Case {
+    const char* name;
+    std::vector<Rect> shows, monitors;
+    std::vector<int> monitorOfShow, newShows;
+  } cases[] = {
+      {"nothing changed", {a, b}, {a, b}, {0, 1}, {}},
+      {"listed in another order", {a, b}, {b, a}, {1, 0}, {}},
+      {"the first one went: the other keeps its show", {a, b}, {b}, {-1, 0}, {}},
+      {"one came", {a}, {c, a}, {1}, {0}},
+      {"a resolution change moves both, in order", {a, b}, {aSmaller, bSmaller}, {0, 1}, {}},
+      {"one changed, one unchanged", {a, b}, {b, aSmaller}, {1, 0}, {}},
+      {"every monitor went", {a, b}, {}, {-1, -1}, {}},
+      {"from none to two", {}, {a, b}, {}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MonitorFollowPlan plan = PlanMonitorFollow(c.shows, c.monitors);
+    EXPECT_EQ(plan.monitorOfShow, c.monitorOfShow);
+    EXPECT_EQ(plan.newShows, c.newShows);
+  }
+}
+
 TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
   for (int32_t order : {0, 1}) {
     SCOPED_TRACE(order ? "shuffled table" : "in turn");

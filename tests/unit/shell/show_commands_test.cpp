@@ -414,5 +414,19 @@ TEST(Reshape, ThePictureIsLaidOutAgainForTheNewSizeAndTheShowGoesOn) {
   }
 }
 
+TEST(Reshape, NothingChangedForThisShowLeavesItUntouched) {
+  CommandShow s(4);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  for (int i = 0; i < 10; ++i) show.SlideStep();
+  const size_t logged = s.effects.log.size();
+  const uint64_t starts = show.PictureStarts();
+  show.Reshape(Size{1366, 728}, nullptr);  // another monitor came or went
+  show.SlideStep();
+  EXPECT_EQ(show.PictureStarts(), starts);
+  EXPECT_EQ(show.TickIndex(), 11);
+  EXPECT_EQ(s.effects.log.size(), logged + 1);  // one ordinary step
+}
+
 }  // namespace
 }  // namespace glimm
