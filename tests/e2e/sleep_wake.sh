@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A simulated sleep under a running show: the process is stopped for 20 s between the system's
+# A simulated sleep under a running show: the process is stopped for 30 s between the system's
 # suspend and resume messages (glimmtool power). After the wake the show goes on from where it
 # was: the picture stays, its time continues where it stopped (neither cut short by ticks owed
 # for the sleep nor begun again), and the wake is not input that ends the show.
@@ -30,7 +30,7 @@ sleep 4
 "$WINE_RUN" "$BUILD_DIR/glimmtool.exe" power suspend | tr -d '\r'
 pgrep -f 'Glimm64S.scr' >/dev/null || fail "no screensaver process"
 pkill -STOP -f 'Glimm64S.scr'
-sleep 20
+sleep 30
 pkill -CONT -f 'Glimm64S.scr'
 woke=$SECONDS
 "$WINE_RUN" "$BUILD_DIR/glimmtool.exe" power resume | tr -d '\r'
@@ -39,7 +39,7 @@ sleep 3
 screenshot "$work/shot.png"
 [ "$(pixel "$work/shot.png" 400 300)" = "255,0,0" ] || fail "3 s after the wake the picture changed: its time did not go on where it stopped"
 wait_pixel "$work/shot.png" 400 300 "0,0,255" 12 || fail "the picture's time did not run out after the wake"
-echo "the next picture came $((SECONDS - woke)) s after the wake ($((woke - shown - 20)) s shown before the sleep, 12 s a picture)"
+echo "the next picture came $((SECONDS - woke)) s after the wake ($((woke - shown - 30)) s shown before the sleep, 12 s a picture)"
 is_running "$SCR_PID" || fail "the sleep ended the show"
 xdotool key a
 wait_exit "$SCR_PID" 15 || fail "a key did not end the show"
