@@ -1,7 +1,8 @@
 #pragma once
 
 // The platform half of LoadPicture: reads the file and runs the loader that the extension chose.
-// The Win32 build decodes through WIC; the portable build understands BMP files only.
+// The Win32 build decodes through WIC; the portable build understands BMP files only. JPEG files
+// never come here: the image container gives them to its own loader (jpeg_loader.h).
 
 #include <memory>
 

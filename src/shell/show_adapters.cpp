@@ -32,6 +32,13 @@ bool ContainerLoader::LoadPicture(const String& path, Bitmap& target, const Disp
   return true;
 }
 
+bool ContainerLoader::LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                                       const ShownSizeRule& shown, Size* fullSize) {
+  if (!images_.LoadPictureShown(path, target, display, shown, fullSize)) return false;
+  FlattenOntoBlack(target);
+  return true;
+}
+
 PictureInfo ContainerLoader::LastPicture() { return glimm::LastPicture; }
 
 ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {

@@ -46,6 +46,8 @@ class ContainerLoader : public SlideLoader {
   // The picture flattened onto black (alpha and transparent colour), so that every effect, which
   // copies rectangles of it, and the start tone show what the plain draw shows.
   bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) override;
+  bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                        const ShownSizeRule& shown, Size* fullSize) override;
   PictureInfo LastPicture() override;
 
  private:
