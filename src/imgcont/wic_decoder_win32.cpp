@@ -1,7 +1,8 @@
 // The Win32 build's decoder: every loader but the JPEG loader (jpeg_loader.h, the same on every
 // platform) decodes through WIC (Windows Imaging Component). The loaders that name a format
 // (bitmap, GIF, PNG) create that format's decoder, so content of another format fails there; the
-// WIC loader lets WIC recognise the content, JPEG content included.
+// WIC loader lets WIC recognise the content, JPEG content included. WIC's JPEG decode stays here
+// for the benchmarks that compare it with our own.
 
 #include <wincodec.h>
 #include <windows.h>
@@ -47,6 +48,8 @@ const GUID* ContainerFor(LoaderKind kind) {
       return &GUID_ContainerFormatGif;
     case LoaderKind::Png:
       return &GUID_ContainerFormatPng;
+    case LoaderKind::Jpeg:
+      return &GUID_ContainerFormatJpeg;
     default:
       return nullptr;  // WIC recognises the content
   }
@@ -126,6 +129,20 @@ bool LoadPng(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
   if (facts->transparency == PngTransparency::Bit) target.SetTransparent(true, facts->transparentColor);
   info = PictureInfo{static_cast<int32_t>(facts->width), static_cast<int32_t>(facts->height),
                      PngBitCount(facts->colorType, facts->bitDepth)};
+  return true;
+}
+
+// WIC's own JPEG decode, as the JPEG loader was before it had a decoder of its own (jpeg_loader.h):
+// reached only by the benchmarks that compare the two (the image container never asks for it).
+// Always 24 bits, grey pictures too; CMYK pictures come out as their C, M, Y, K numbers.
+bool LoadJpeg(DecoderSlot& slot, const JpegOptions& options, Bitmap& target, PictureInfo& info) {
+  // Progressive display and smoothing are switches of the old JPEG decoder; WIC decodes the
+  // whole picture at once with its own upsampling, so both settings arrive here and change
+  // nothing that can be seen.
+  (void)options;
+  if (!CopyCmykAsIs(slot.frame.Get(), target) && !CopyAs24Bits(slot.factory.Get(), slot.frame.Get(), target))
+    return false;
+  info = PictureInfo{target.Width(), target.Height(), 24};
   return true;
 }
 
@@ -218,6 +235,8 @@ class WicDecoder : public PictureDecoder {
         return LoadGif(slot, target, info);
       case LoaderKind::Png:
         return LoadPng(slot, target, info);
+      case LoaderKind::Jpeg:
+        return LoadJpeg(slot, jpeg, target, info);
       case LoaderKind::Wic:
         return LoadAnyWic(slot, target, info);
       default:
