@@ -1,6 +1,6 @@
 // Our JPEG loader on Windows (its SIMD code in the Windows calling convention) against WIC's own
-// JPEG decode of the same files: the same pixels within the rounding of the upsampling, for RGB,
-// grey and Adobe's inverted CMYK.
+// JPEG decode of the same files: the same pixels within what the decoders' different upsampling of
+// the colour makes of a smooth picture, for RGB, grey and Adobe's inverted CMYK.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(JpegLoaderWindowsTest, AgreesWithWicsDecode) {
     spec.pixel = [](int x, int y, uint8_t* s) {
       s[0] = static_cast<uint8_t>(x);
       s[1] = static_cast<uint8_t>(y * 3);
-      s[2] = static_cast<uint8_t>(x + y);
+      s[2] = static_cast<uint8_t>((x + y) / 2);
       s[3] = static_cast<uint8_t>(y);
     };
     const String path =
