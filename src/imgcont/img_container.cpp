@@ -16,6 +16,7 @@ PictureInfo LastPicture;
 struct ImgContainer::Impl {
   std::unique_ptr<PictureDecoder> decoder = MakePictureDecoder();
   JpegLoader jpegLoader;
+  bool jpegThroughWic = false;
   JpegOptions jpeg;
   std::function<void(const String&, const String&)> reporter = ShowPlatformError;
   // The headers of the DIB built last; refreshed by every BuildDibStream call, read by nobody else.
@@ -55,13 +56,12 @@ bool ImgContainer::Load(const String& path, Bitmap& target, const DisplayColour&
   PictureInfo info;
   int orientation = 0;
   PictureColourSource colour;
+  const bool ownJpeg = kind == LoaderKind::Jpeg && !impl_->jpegThroughWic;
   const bool loaded =
-      kind == LoaderKind::Jpeg
-          ? impl_->jpegLoader.Load(path, impl_->jpeg, shown, decoded, info, orientation, colour)
-          : impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation, colour);
+      ownJpeg ? impl_->jpegLoader.Load(path, impl_->jpeg, shown, decoded, info, orientation, colour)
+              : impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation, colour);
   if (!loaded) {
-    impl_->failure =
-        kind == LoaderKind::Jpeg ? impl_->jpegLoader.LastFailure() : impl_->decoder->LastFailure();
+    impl_->failure = ownJpeg ? impl_->jpegLoader.LastFailure() : impl_->decoder->LastFailure();
     target.Clear();
     return false;
   }
@@ -71,9 +71,7 @@ bool ImgContainer::Load(const String& path, Bitmap& target, const DisplayColour&
   if (TurnUpright(decoded, orientation) && OrientationSwapsSides(orientation))
     std::swap(info.Width, info.Height);
   // A JPEG may have been decoded smaller; its full size is the one the file gives.
-  if (fullSize)
-    *fullSize =
-        kind == LoaderKind::Jpeg ? Size{info.Width, info.Height} : Size{decoded.Width(), decoded.Height()};
+  if (fullSize) *fullSize = ownJpeg ? Size{info.Width, info.Height} : Size{decoded.Width(), decoded.Height()};
   target = std::move(decoded);
   LastPicture = info;
   return true;
@@ -132,6 +130,10 @@ int ImgContainer::PictureKind(const String& path) {
   if (PathHasInvalidChars(path)) return 99;
   return PictureKindOfExtension(UpperExtension(path));
 }
+
+void ImgContainer::SetJpegThroughWic(bool on) { impl_->jpegThroughWic = on; }
+
+bool ImgContainer::JpegThroughWic() const { return impl_->jpegThroughWic; }
 
 void ImgContainer::SetJpegOptions(bool progressiveDisplay, bool smoothing) {
   impl_->jpeg = JpegOptions{progressiveDisplay, smoothing};

@@ -76,6 +76,11 @@ class ImgContainer {
   // next load of the same kind.
   bool DecoderSlotHeld(LoaderKind kind) const;
 
+  // For the benchmarks that measure the way before, side by side: JPEG files through WIC's full
+  // decode (the Win32 build only; the shown size is then not used). The program never sets it.
+  void SetJpegThroughWic(bool on);
+  bool JpegThroughWic() const;
+
   // JPEG switches of section Parm1 (they reach the JPEG loader).
   void SetJpegOptions(bool progressiveDisplay, bool smoothing);
   void GetJpegOptions(bool* progressiveDisplay, bool* smoothing) const;

@@ -59,7 +59,7 @@ class ContainerLoader : public SlideLoader {
 // its container asks for are kept for the window's thread to show.
 class ContainerTools : public PictureTools {
  public:
-  ContainerTools(bool progressiveDisplay, bool smoothing);
+  ContainerTools(bool progressiveDisplay, bool smoothing, bool jpegThroughWic = false);
   SlideLoader& Loader() override { return loader_; }
   bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
     return images_.ToneConvert(target, source, kind);
@@ -73,7 +73,7 @@ class ContainerTools : public PictureTools {
   ContainerLoader loader_{images_};
 };
 
-// Makes ContainerTools with the JPEG switches of `images`.
+// Makes ContainerTools with the JPEG switches of `images` (and its JPEG decoder, for the benchmarks).
 PictureToolsFactory ContainerToolsFactory(const ImgContainer& images);
 
 }  // namespace glimm
