@@ -214,6 +214,8 @@ bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target,
   // The size guard applies to the size decoded: a panorama shrunk for the screen fits.
   const ClaimedSize decoded{c.output_width, c.output_height};
   if (!ClaimedSizeFits(decoded)) return Failure(why, u"picture larger than the program can hold");
+  // Before the picture's memory is taken: a worker asked to end meanwhile allocates nothing.
+  if (ThreadStopRequested()) return Failure(why, u"the thread was asked to end");
   Bitmap picture;
   if (!picture.Create(static_cast<int>(c.output_width), static_cast<int>(c.output_height),
                       result.cmyk ? PixelFormat::Bits32 : PixelFormat::Bits24))

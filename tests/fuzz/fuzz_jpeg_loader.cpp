@@ -1,8 +1,9 @@
 // The JPEG decoder on libjpeg-turbo over arbitrary bytes, at a scale taken from the input's
 // length: no read outside the input or write outside the picture, a refused file leaves the
 // picture empty with a reason, and an accepted one has the size of the scale it was decoded at,
-// 24 bits or (CMYK) 32 bits. Pictures that would decode to more than a megapixel are stopped as
-// a worker asked to end would be (through the same stop request), so every input stays quick.
+// 24 bits or (CMYK) 32 bits. Pictures that would decode to more than 64 K pixels, or whose stored
+// size passes 4 megapixels (a progressive file keeps all of its coefficients), are stopped as a
+// worker asked to end would be (through the same stop request), so every input stays quick.
 
 #include <atomic>
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr long long kMaxPixels = 1 << 20;
+constexpr long long kMaxPixels = 1 << 16;
+constexpr long long kMaxStoredPixels = 1 << 22;
 
 // Touches every pixel byte, so that a picture smaller than it claims shows under AddressSanitizer.
 unsigned Checksum(const glimm::Bitmap& bmp) {
@@ -39,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ? Size{}
                 : Size{JpegScaledSide(stored.width, eighths), JpegScaledSide(stored.height, eighths)};
     if (static_cast<long long>(JpegScaledSide(stored.width, eighths)) *
-            JpegScaledSide(stored.height, eighths) >
-        kMaxPixels)
+                JpegScaledSide(stored.height, eighths) >
+            kMaxPixels ||
+        static_cast<long long>(stored.width) * stored.height > kMaxStoredPixels)
       tooLarge = true;
     return asked;
   };
