@@ -169,6 +169,21 @@ void InvertRows(Bitmap& picture, int first, int count) {
   }
 }
 
+// Decodes the picture's rows band by band into its scan lines, looking at the show's ticks and the
+// thread's stop request between two bands.
+bool ReadBands(JpegSession& session, Bitmap& picture, bool inverted, String* why) {
+  for (int first = 0; first < picture.Height(); first += kRowsPerBand) {
+    GiveWayToTicks();
+    if (ThreadStopRequested()) return Failure(why, u"the thread was asked to end");
+    session.bandRows = picture.Height() - first < kRowsPerBand ? picture.Height() - first : kRowsPerBand;
+    for (int i = 0; i < session.bandRows; ++i) session.rows[i] = picture.ScanLine(first + i);
+    if (!RunStep(session, StepBand)) return Failure(why, u"decode", session);
+    // Adobe's writers store CMYK inverted (255 no ink), and say so with their APP14 marker.
+    if (inverted) InvertRows(picture, first, session.bandRows);
+  }
+  return true;
+}
+
 }  // namespace
 
 int JpegScaledSide(int side, int eighths) {
@@ -225,15 +240,7 @@ bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target,
       c.output_height != static_cast<JDIMENSION>(picture.Height()) ||
       c.output_components != (result.cmyk ? 4 : 3))
     return Failure(why, u"decoder output differs from its header");
-  for (int first = 0; first < picture.Height(); first += kRowsPerBand) {
-    GiveWayToTicks();
-    if (ThreadStopRequested()) return Failure(why, u"the thread was asked to end");
-    session.bandRows = picture.Height() - first < kRowsPerBand ? picture.Height() - first : kRowsPerBand;
-    for (int i = 0; i < session.bandRows; ++i) session.rows[i] = picture.ScanLine(first + i);
-    if (!RunStep(session, StepBand)) return Failure(why, u"decode", session);
-    // Adobe's writers store CMYK inverted (255 no ink), and say so with their APP14 marker.
-    if (result.cmyk && c.saw_Adobe_marker) InvertRows(picture, first, session.bandRows);
-  }
+  if (!ReadBands(session, picture, result.cmyk && c.saw_Adobe_marker, why)) return false;
   if (!RunStep(session, StepFinish)) return Failure(why, u"decode", session);
   target = std::move(picture);
   return true;
