@@ -61,7 +61,8 @@ bool WicPath(const String& path, int W, int H, Bitmap& out) {
   return Fit(out, Size{out.Width(), out.Height()}, W, H);
 }
 
-bool LoaderPath(const String& path, bool shownSize, int W, int H, Bitmap& out, int* eighths) {
+// *fitMs receives the time of the fit stretch alone.
+bool LoaderPath(const String& path, bool shownSize, int W, int H, Bitmap& out, int* eighths, double* fitMs) {
   ImgContainer images;
   const ShownSizeRule rule = [&](Size upright) {
     return shownSize ? ShrunkFitSize(kFit, W, H, upright.width, upright.height) : std::nullopt;
@@ -69,7 +70,10 @@ bool LoaderPath(const String& path, bool shownSize, int W, int H, Bitmap& out, i
   Size full;
   if (!images.LoadPictureShown(path, out, *SrgbDisplay(), rule, &full)) return false;
   *eighths = images.LastJpegScaleEighths();
-  return Fit(out, full, W, H);
+  const auto start = Clock::now();
+  const bool fitted = Fit(out, full, W, H);
+  *fitMs = MsSince(start);
+  return fitted;
 }
 
 bool FloorPath(const std::vector<uint8_t>& bytes, int eighths, Bitmap& out) {
@@ -124,7 +128,7 @@ int RunBenchDecode(const Args& args) {
     Print("cannot read " + pos[0] + "\n");
     return 1;
   }
-  std::vector<double> wicMs, fullMs, shownMs, floorMs;
+  std::vector<double> wicMs, fullMs, shownMs, floorMs, shownFitMs;
   Bitmap wic, full, shown, floorPicture;
   bool haveWic = true;
   int fullEighths = 8, shownEighths = 8;
@@ -133,14 +137,16 @@ int RunBenchDecode(const Args& args) {
     if (haveWic && !(haveWic = WicPath(path, W, H, wic))) wic.Clear();
     if (haveWic) wicMs.push_back(MsSince(start));
     start = Clock::now();
-    if (!LoaderPath(path, false, W, H, full, &fullEighths)) {
+    double fitMs = 0;
+    if (!LoaderPath(path, false, W, H, full, &fullEighths, &fitMs)) {
       Print("cannot decode " + pos[0] + "\n");
       return 1;
     }
     fullMs.push_back(MsSince(start));
     start = Clock::now();
-    LoaderPath(path, true, W, H, shown, &shownEighths);
+    LoaderPath(path, true, W, H, shown, &shownEighths, &fitMs);
     shownMs.push_back(MsSince(start));
+    shownFitMs.push_back(fitMs);
     start = Clock::now();
     FloorPath(*bytes, shownEighths, floorPicture);
     floorMs.push_back(MsSince(start));
@@ -154,10 +160,12 @@ int RunBenchDecode(const Args& args) {
   std::snprintf(
       line, sizeof line,
       "photo %s: fitted to %d x %d for a %d x %d screen; medians of %d runs\n"
-      "wic full + fit ms: %s\nloader full + fit ms: %.1f\nloader shown size (%d/8: %d x %d) + fit ms: %.1f\n"
+      "wic full + fit ms: %s\nloader full + fit ms: %.1f\nloader shown size (%d/8: %d x %d) + fit ms: %.1f "
+      "(the fit alone: %.1f)\n"
       "libjpeg-turbo at %d/8 alone ms: %.1f\n",
       pos[0].c_str(), shown.Width(), shown.Height(), W, H, runs, wicText, Median(fullMs), shownEighths,
-      floorPicture.Width(), floorPicture.Height(), Median(shownMs), shownEighths, Median(floorMs));
+      floorPicture.Width(), floorPicture.Height(), Median(shownMs), Median(shownFitMs), shownEighths,
+      Median(floorMs));
   Print(line);
   std::snprintf(line, sizeof line, "shown size against %s: mean difference %.3f/255, PSNR %.1f dB\n",
                 haveWic ? "wic" : "loader full", diff.meanAbsolute, diff.psnr);
