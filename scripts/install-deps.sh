@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   cmake make g++                                # native build of the portable core and its tests
+  nasm                                          # libjpeg-turbo's SIMD code (third_party/libjpeg-turbo)
   googletest libgtest-dev libgmock-dev          # GoogleTest: native library and sources for the Windows build
   g++-mingw-w64-x86-64 g++-mingw-w64-i686       # the 64-bit and 32-bit Windows compilers
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686

@@ -6,7 +6,7 @@
 #                                     inputs that keeps its coverage, so the replay test stays quick)
 # TARGET is a name of tests/fuzz/fuzz_<name>.cpp without the prefix: ini, list_file,
 # png_header, gif_header, bmp_header, bmp_reader, dialog_model, effect_geometry, exif_orientation,
-# icc_profile, colour_tag.
+# icc_profile, colour_tag, jpeg_loader (libjpeg-turbo's C code is instrumented too).
 # The clang build lives in build/fuzz, with AddressSanitizer and UndefinedBehaviorSanitizer.
 # GLIMM_FUZZ_SANITIZERS=undefined builds without AddressSanitizer into build/fuzz-undefined: about
 # a third more executions for the slow dialog model, container indexes still checked.
@@ -33,6 +33,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DGLIMM_FUZZ_SANITIZERS="$sanitizers" \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS" \
+    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all" \
     >/dev/null
 fi
 cmake --build "$build" -j2 --target "fuzz_$target" >/dev/null

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imgcont/dib_header.h"
+#include "imgcont/jpeg_loader.h"
 #include "imgcont/picture_colour.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/upright.h"
@@ -14,6 +15,8 @@ PictureInfo LastPicture;
 
 struct ImgContainer::Impl {
   std::unique_ptr<PictureDecoder> decoder = MakePictureDecoder();
+  JpegLoader jpegLoader;
+  bool jpegThroughWic = false;
   JpegOptions jpeg;
   std::function<void(const String&, const String&)> reporter = ShowPlatformError;
   // The headers of the DIB built last; refreshed by every BuildDibStream call, read by nobody else.
@@ -27,6 +30,18 @@ ImgContainer::ImgContainer() : impl_(std::make_unique<Impl>()) {}
 ImgContainer::~ImgContainer() = default;
 
 bool ImgContainer::LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) {
+  return Load(path, target, display, nullptr, nullptr);
+}
+
+bool ImgContainer::LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                                    const ShownSizeRule& shown, Size* fullSize) {
+  return Load(path, target, display, &shown, fullSize);
+}
+
+int ImgContainer::LastJpegScaleEighths() const { return impl_->jpegLoader.LastScaleEighths(); }
+
+bool ImgContainer::Load(const String& path, Bitmap& target, const DisplayColour& display,
+                        const ShownSizeRule* shown, Size* fullSize) {
   impl_->failure.clear();
   if (PathHasInvalidChars(path)) {
     impl_->failure = u"invalid characters in the path";
@@ -41,8 +56,12 @@ bool ImgContainer::LoadPicture(const String& path, Bitmap& target, const Display
   PictureInfo info;
   int orientation = 0;
   PictureColourSource colour;
-  if (!impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation, colour)) {
-    impl_->failure = impl_->decoder->LastFailure();
+  const bool ownJpeg = kind == LoaderKind::Jpeg && !impl_->jpegThroughWic;
+  const bool loaded =
+      ownJpeg ? impl_->jpegLoader.Load(path, impl_->jpeg, shown, decoded, info, orientation, colour)
+              : impl_->decoder->Load(kind, path, impl_->jpeg, decoded, info, orientation, colour);
+  if (!loaded) {
+    impl_->failure = ownJpeg ? impl_->jpegLoader.LastFailure() : impl_->decoder->LastFailure();
     target.Clear();
     return false;
   }
@@ -51,6 +70,8 @@ bool ImgContainer::LoadPicture(const String& path, Bitmap& target, const Display
   // picture standing as the camera saw it. Without the memory for the turn it shows as stored.
   if (TurnUpright(decoded, orientation) && OrientationSwapsSides(orientation))
     std::swap(info.Width, info.Height);
+  // A JPEG may have been decoded smaller; its full size is the one the file gives.
+  if (fullSize) *fullSize = ownJpeg ? Size{info.Width, info.Height} : Size{decoded.Width(), decoded.Height()};
   target = std::move(decoded);
   LastPicture = info;
   return true;
@@ -60,7 +81,9 @@ const String& ImgContainer::LastLoadFailure() const { return impl_->failure; }
 
 const ColourReport& ImgContainer::LastColourReport() const { return impl_->colourReport; }
 
-bool ImgContainer::DecoderSlotHeld(LoaderKind kind) const { return impl_->decoder->SlotHeld(kind); }
+bool ImgContainer::DecoderSlotHeld(LoaderKind kind) const {
+  return kind == LoaderKind::Jpeg ? impl_->jpegLoader.SlotHeld() : impl_->decoder->SlotHeld(kind);
+}
 
 int ImgContainer::BitsPerPixel(const Bitmap& bitmap) {
   if (const int bits = FormatColorBits(bitmap.Format()); bits != 0) return bits;
@@ -107,6 +130,10 @@ int ImgContainer::PictureKind(const String& path) {
   if (PathHasInvalidChars(path)) return 99;
   return PictureKindOfExtension(UpperExtension(path));
 }
+
+void ImgContainer::SetJpegThroughWic(bool on) { impl_->jpegThroughWic = on; }
+
+bool ImgContainer::JpegThroughWic() const { return impl_->jpegThroughWic; }
 
 void ImgContainer::SetJpegOptions(bool progressiveDisplay, bool smoothing) {
   impl_->jpeg = JpegOptions{progressiveDisplay, smoothing};

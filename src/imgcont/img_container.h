@@ -12,6 +12,7 @@
 #include "core/bitmap.h"
 #include "core/text.h"
 #include "imgcont/picture_kind.h"
+#include "imgcont/shown_size.h"
 
 namespace glimm {
 
@@ -24,8 +25,9 @@ struct PictureInfo {
 };
 extern PictureInfo LastPicture;
 
-// Decodes a file's bytes for one loader. The Win32 build decodes through WIC; the portable build
-// (tests, headless tools on Linux) understands in-memory BMP only.
+// Decodes a file's bytes for one loader. JPEG files go to our own loader on libjpeg-turbo
+// everywhere; the other loaders decode through WIC in the Win32 build, and the portable build
+// (tests, headless tools on Linux) understands BMP only.
 class PictureDecoder;
 struct ColourReport;
 
@@ -42,6 +44,15 @@ class ImgContainer {
   // the display's profile. False, with no message, for any file that cannot be decoded; target is
   // then empty and LastPicture unchanged.
   bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display = *SrgbDisplay());
+  // As LoadPicture, for a picture that will be shown at the size `shown` gives for its full
+  // upright size: a JPEG file is then decoded at the smallest of libjpeg's scales (1/8 to 8/8) that
+  // is at least that size on both sides, so target may be smaller than LastPicture says; other
+  // pictures decode at full size.
+  // *fullSize receives the picture's full upright size.
+  bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                        const ShownSizeRule& shown, Size* fullSize);
+  // The scale the last JPEG was decoded at, in eighths (8: full size).
+  int LastJpegScaleEighths() const;
   // Why the last LoadPicture failed (the step and the platform's error); empty after a success.
   const String& LastLoadFailure() const;
   // What the last successful LoadPicture did with the picture's colours.
@@ -65,6 +76,11 @@ class ImgContainer {
   // next load of the same kind.
   bool DecoderSlotHeld(LoaderKind kind) const;
 
+  // For the benchmarks that measure the way before, side by side: JPEG files through WIC's full
+  // decode (the Win32 build only; the shown size is then not used). The program never sets it.
+  void SetJpegThroughWic(bool on);
+  bool JpegThroughWic() const;
+
   // JPEG switches of section Parm1 (they reach the JPEG loader).
   void SetJpegOptions(bool progressiveDisplay, bool smoothing);
   void GetJpegOptions(bool* progressiveDisplay, bool* smoothing) const;
@@ -74,6 +90,8 @@ class ImgContainer {
 
  private:
   void ReportAllocationFailure();
+  bool Load(const String& path, Bitmap& target, const DisplayColour& display, const ShownSizeRule* shown,
+            Size* fullSize);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

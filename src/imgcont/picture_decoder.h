@@ -1,7 +1,9 @@
 #pragma once
 
 // The platform half of LoadPicture: reads the file and runs the loader that the extension chose.
-// The Win32 build decodes through WIC; the portable build understands BMP files only.
+// The Win32 build decodes through WIC; the portable build understands BMP files only. JPEG files
+// never come here from the image container, which gives them to its own loader (jpeg_loader.h);
+// the benchmarks ask the Win32 decoder for WIC's JPEG decode to compare with it.
 
 #include <memory>
 

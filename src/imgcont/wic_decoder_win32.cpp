@@ -1,6 +1,8 @@
-// The Win32 build's decoder: every loader decodes through WIC (Windows Imaging Component). The
-// loaders that name a format (bitmap, GIF, PNG, JPEG) create that format's decoder, so content of
-// another format fails there; the WIC loader lets WIC recognise the content.
+// The Win32 build's decoder: every loader but the JPEG loader (jpeg_loader.h, the same on every
+// platform) decodes through WIC (Windows Imaging Component). The loaders that name a format
+// (bitmap, GIF, PNG) create that format's decoder, so content of another format fails there; the
+// WIC loader lets WIC recognise the content, JPEG content included. WIC's JPEG decode stays here
+// for the benchmarks that compare it with our own.
 
 #include <wincodec.h>
 #include <windows.h>
@@ -130,8 +132,9 @@ bool LoadPng(DecoderSlot& slot, Bitmap& target, PictureInfo& info) {
   return true;
 }
 
-// JPEG loader: always 24 bits, grey pictures too. CMYK pictures come out as their C, M, Y, K
-// numbers, for the colour conversion that makes them 24 bits.
+// WIC's own JPEG decode, as the JPEG loader was before it had a decoder of its own (jpeg_loader.h):
+// reached only by the benchmarks that compare the two (the image container never asks for it).
+// Always 24 bits, grey pictures too; CMYK pictures come out as their C, M, Y, K numbers.
 bool LoadJpeg(DecoderSlot& slot, const JpegOptions& options, Bitmap& target, PictureInfo& info) {
   // Progressive display and smoothing are switches of the old JPEG decoder; WIC decodes the
   // whole picture at once with its own upsampling, so both settings arrive here and change

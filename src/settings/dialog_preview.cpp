@@ -23,6 +23,16 @@ Size FitPreviewIntoRoom(Size client, Size room) {
   return client;
 }
 
+std::optional<Size> PreviewShrunkSize(Size picture, int halvings, Size room) {
+  const Size client = PreviewClientSize(picture, halvings);
+  const Size fitted = FitPreviewIntoRoom(client, room);
+  const bool stretched = PreviewStretches(halvings) || !(fitted == client);
+  if (!stretched || fitted.width <= 0 || fitted.height <= 0 || fitted.width >= picture.width ||
+      fitted.height >= picture.height)
+    return std::nullopt;
+  return fitted;
+}
+
 std::vector<uint32_t> PreviewPixels(const Bitmap& picture, uint32_t background) {
   const bool alpha = picture.Format() == PixelFormat::Bits32 && picture.AlphaMeaningful();
   const bool keyed = picture.Transparent();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/bitmap.h"
@@ -19,6 +20,12 @@ inline bool PreviewStretches(int halvings) { return halvings > 0; }
 // both sides, until it fits into `room` (the work area less the window's frame); a size that
 // fits stays exactly as it is.
 Size FitPreviewIntoRoom(Size client, Size room);
+
+// The size the preview stretches a picture of `picture` (its full upright size) down to, so that
+// its pixels need not be decoded larger: the client size when the window stretches the picture
+// (halved, or halved further to fit into `room`) and that is smaller on both sides. Nothing when
+// the picture is shown at its own size.
+std::optional<Size> PreviewShrunkSize(Size picture, int halvings, Size room);
 
 // The picture as top-down 32-bit rows (0x00RRGGBB) over the background colour (0x00RRGGBB):
 // straight alpha blended, pixels of the transparent colour showing the background.

@@ -67,19 +67,27 @@ void PreviewWindow::ShowPreview(const String& path, int dispImgSize) {
   if (!hwnd_) return;
   try {
     Bitmap bitmap;
+    const Size room = RoomForClient();
+    // A picture the window shows smaller (a JPEG) is decoded at about that size; the window's size
+    // comes from the picture's full size.
+    const ShownSizeRule shown = [dispImgSize, room](Size upright) {
+      return PreviewShrunkSize(upright, dispImgSize, room);
+    };
+    Size size;
     // In the colours of the monitor the preview stands on.
-    if (!images_.LoadPicture(path, bitmap, *DisplayColourOfWindow(hwnd_)) || bitmap.Empty()) return;
+    if (!images_.LoadPictureShown(path, bitmap, *DisplayColourOfWindow(hwnd_), shown, &size) ||
+        bitmap.Empty())
+      return;
     // Transparent parts show the window's colour.
     std::vector<uint32_t> pixels = PreviewPixels(bitmap, WindowColour());
     if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-    const Size size{bitmap.Width(), bitmap.Height()};
     const Size client = PreviewClientSize(size, dispImgSize);
-    const Size fitted = FitPreviewIntoRoom(client, RoomForClient());
+    const Size fitted = FitPreviewIntoRoom(client, room);
     stretch_ = PreviewStretches(dispImgSize) || !(fitted == client);
     SetClientSize(fitted);
     KeepInsideWorkArea();
     pixels_ = std::move(pixels);
-    picture_ = size;
+    picture_ = Size{bitmap.Width(), bitmap.Height()};  // the pixels as decoded
     InvalidateRect(hwnd_, nullptr, TRUE);
   } catch (...) {
     // A picture that cannot be shown leaves the window as far as it got, without a message.

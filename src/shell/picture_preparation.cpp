@@ -48,10 +48,18 @@ namespace {
 // exceptions count as a failed load; those of the fit and the widening propagate.
 bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, PreparedPicture& prepared) {
   SlideLoader& loader = tools.Loader();
+  const int W = request.layoutWidth, H = request.layoutHeight;
   Bitmap picture;
+  // The placement and the fitted size come from the picture's full upright size, whatever size
+  // its pixels were decoded at: a JPEG that the fit shrinks is decoded at about the shown size.
+  Size full;
   try {
     if (request.fileExists && !request.fileExists(request.path)) return false;
-    if (!loader.LoadPicture(request.path, picture, request.display ? *request.display : *SrgbDisplay()))
+    const ShownSizeRule shown = [&request, W, H](Size upright) {
+      return ShrunkFitSize(request.postion, W, H, upright.width, upright.height);
+    };
+    if (!loader.LoadPictureShown(request.path, picture, request.display ? *request.display : *SrgbDisplay(),
+                                 shown, &full))
       return false;
     prepared.decoded = loader.LastPicture();
   } catch (...) {
@@ -59,11 +67,10 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
   }
   // A worker asked to end gives up between the steps; nobody takes this picture any more.
   if (ThreadStopRequested()) return false;
-  const int W = request.layoutWidth, H = request.layoutHeight;
-  const int w = picture.Width(), h = picture.Height();
+  const int w = full.width, h = full.height;
   prepared.placement = ChoosePlacement(request.postion, W, H, w, h);
   if (prepared.placement == PlacementKind::Fit)
-    // When the scaled bitmap cannot be made the picture is shown at its own size, centred.
+    // When the scaled bitmap cannot be made the picture is shown as decoded, centred.
     ScaleBitmap(picture, ScaledSize(w, h, FitPercent(W, H, w, h)));
   else
     WidenToScreenLayout(picture);

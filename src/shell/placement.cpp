@@ -198,6 +198,13 @@ void StretchBitmapPortable(const Bitmap& source, Bitmap& target) {
   }
 }
 
+std::optional<Size> ShrunkFitSize(int32_t postion, int W, int H, int w, int h) {
+  if (ChoosePlacement(postion, W, H, w, h) != PlacementKind::Fit) return std::nullopt;
+  const Size fitted = ScaledSize(w, h, FitPercent(W, H, w, h));
+  if (fitted.width <= 0 || fitted.height <= 0 || fitted.width >= w || fitted.height >= h) return std::nullopt;
+  return fitted;
+}
+
 bool ScaleBitmap(Bitmap& picture, Size newSize) {
   if (newSize.width < 0 || newSize.height < 0) return false;
   // Always 32 bits: the screen's own layout (see WidenToScreenLayout).

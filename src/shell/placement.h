@@ -3,6 +3,7 @@
 // Where a picture goes on the screen, and its scaling in the fit placements.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/bitmap.h"
 #include "core/geometry.h"
@@ -23,6 +24,11 @@ int32_t FitPercent(int W, int H, int w, int h);
 // The size of a w x h picture scaled to `percent`: each side times percent / 100 in single
 // precision, truncated.
 Size ScaledSize(int w, int h, int32_t percent);
+
+// The size a w x h picture is shown at when the placement shrinks it (fit, and fit when larger
+// with a larger picture): smaller on both sides, and not empty. Nothing for pictures shown at
+// their own size (centre, random) or enlarged.
+std::optional<Size> ShrunkFitSize(int32_t postion, int W, int H, int w, int h);
 
 // Top-left corner of a centred picture (negative when it is larger than the area, so that it is
 // cut equally on both sides).

@@ -32,10 +32,18 @@ bool ContainerLoader::LoadPicture(const String& path, Bitmap& target, const Disp
   return true;
 }
 
+bool ContainerLoader::LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                                       const ShownSizeRule& shown, Size* fullSize) {
+  if (!images_.LoadPictureShown(path, target, display, shown, fullSize)) return false;
+  FlattenOntoBlack(target);
+  return true;
+}
+
 PictureInfo ContainerLoader::LastPicture() { return glimm::LastPicture; }
 
-ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {
+ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing, bool jpegThroughWic) {
   images_.SetJpegOptions(progressiveDisplay, smoothing);
+  images_.SetJpegThroughWic(jpegThroughWic);
   images_.SetErrorReporter([this](const String& text, const String& caption) {
     reports_.push_back(ErrorReport{text, caption});
   });
@@ -44,8 +52,9 @@ ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing) {
 PictureToolsFactory ContainerToolsFactory(const ImgContainer& images) {
   bool progressiveDisplay = false, smoothing = false;
   images.GetJpegOptions(&progressiveDisplay, &smoothing);
-  return [progressiveDisplay, smoothing]() -> std::unique_ptr<PictureTools> {
-    return std::make_unique<ContainerTools>(progressiveDisplay, smoothing);
+  const bool jpegThroughWic = images.JpegThroughWic();
+  return [progressiveDisplay, smoothing, jpegThroughWic]() -> std::unique_ptr<PictureTools> {
+    return std::make_unique<ContainerTools>(progressiveDisplay, smoothing, jpegThroughWic);
   };
 }
 

@@ -46,6 +46,8 @@ class ContainerLoader : public SlideLoader {
   // The picture flattened onto black (alpha and transparent colour), so that every effect, which
   // copies rectangles of it, and the start tone show what the plain draw shows.
   bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) override;
+  bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                        const ShownSizeRule& shown, Size* fullSize) override;
   PictureInfo LastPicture() override;
 
  private:
@@ -57,7 +59,7 @@ class ContainerLoader : public SlideLoader {
 // its container asks for are kept for the window's thread to show.
 class ContainerTools : public PictureTools {
  public:
-  ContainerTools(bool progressiveDisplay, bool smoothing);
+  ContainerTools(bool progressiveDisplay, bool smoothing, bool jpegThroughWic = false);
   SlideLoader& Loader() override { return loader_; }
   bool ToneConvert(Bitmap& target, const Bitmap& source, int kind) override {
     return images_.ToneConvert(target, source, kind);
@@ -71,7 +73,7 @@ class ContainerTools : public PictureTools {
   ContainerLoader loader_{images_};
 };
 
-// Makes ContainerTools with the JPEG switches of `images`.
+// Makes ContainerTools with the JPEG switches of `images` (and its JPEG decoder, for the benchmarks).
 PictureToolsFactory ContainerToolsFactory(const ImgContainer& images);
 
 }  // namespace glimm

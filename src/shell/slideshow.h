@@ -15,6 +15,7 @@
 #include "core/geometry.h"
 #include "core/random.h"
 #include "effects/effect_engine.h"
+#include "imgcont/shown_size.h"
 #include "settings/saver_settings.h"
 #include "shell/info_text.h"
 #include "shell/music.h"
@@ -60,6 +61,15 @@ class SlideLoader {
   virtual ~SlideLoader() = default;
   // Decodes the picture, its colours converted for `display`.
   virtual bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) = 0;
+  // As LoadPicture, for a picture shown at the size `shown` gives for its full upright size: a
+  // loader that can decodes fewer pixels, down to that size. *fullSize receives the full upright
+  // size, which the placement is computed from.
+  virtual bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
+                                const ShownSizeRule& shown, Size* fullSize) {
+    if (!LoadPicture(path, target, display)) return false;
+    *fullSize = Size{target.Width(), target.Height()};
+    return true;
+  }
   // Size and bit count of the file last decoded.
   virtual PictureInfo LastPicture() = 0;
 };

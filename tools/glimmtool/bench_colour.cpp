@@ -14,6 +14,7 @@
 #include "imgcont/display_colour.h"
 #include "core/file_system.h"
 #include "imgcont/com_session.h"
+#include "imgcont/jpeg_loader.h"
 #include "imgcont/picture_colour.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/picture_kind.h"
@@ -52,6 +53,7 @@ int RunBenchColour(const Args& args) {
   }
   ComSession com;
   auto decoder = MakePictureDecoder();
+  JpegLoader jpegLoader;  // JPEG files decode as the program decodes them
   PictureColours colours;
   const LoaderKind kind = ChooseLoader(UpperExtension(path));
   std::vector<double> decodeMs, convertMs;
@@ -64,9 +66,14 @@ int RunBenchColour(const Args& args) {
     int orientation = 0;
     PictureColourSource source;
     auto start = Clock::now();
-    if (kind == LoaderKind::None ||
-        !decoder->Load(kind, path, JpegOptions{}, picture, info, orientation, source)) {
-      Print("cannot decode " + pos[0] + ": " + StringToUtf8(decoder->LastFailure()) + "\n");
+    const bool decoded =
+        kind == LoaderKind::Jpeg
+            ? jpegLoader.Load(path, JpegOptions{}, nullptr, picture, info, orientation, source)
+            : kind != LoaderKind::None &&
+                  decoder->Load(kind, path, JpegOptions{}, picture, info, orientation, source);
+    if (!decoded) {
+      const String& why = kind == LoaderKind::Jpeg ? jpegLoader.LastFailure() : decoder->LastFailure();
+      Print("cannot decode " + pos[0] + ": " + StringToUtf8(why) + "\n");
       return 1;
     }
     decodeMs.push_back(MsSince(start));

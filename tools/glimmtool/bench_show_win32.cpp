@@ -175,7 +175,7 @@ int RunBenchShow(const Args& args) {
       (monitors.empty() && !ParseSize(Option(args, "--size", "3840x2160"), &width, &height))) {
     Print(
         "usage: glimmtool bench show FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N] "
-        "[--prepare worker|inline] [--next-key on] [--start-image N] [--effects 1,7]\n");
+        "[--prepare worker|inline] [--next-key on] [--start-image N] [--effects 1,7] [--jpeg own|wic]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -192,6 +192,8 @@ int RunBenchShow(const Args& args) {
   }
   const String folder = Utf8ToString(positional[0]);
   ImgContainer& images = TheImgContainer();
+  // --jpeg wic: JPEG files through WIC's full decode, the way before, for a side-by-side measure.
+  images.SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
   auto show = std::make_unique<ScreenShow>(
       window,
       BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),

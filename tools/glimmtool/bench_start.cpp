@@ -69,9 +69,11 @@ int RunBenchStart(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
   if (positional.empty() || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
-    Print("usage: glimmtool bench start JPEGFILE --size WxH [--runs N]\n");
+    Print("usage: glimmtool bench start JPEGFILE --size WxH [--runs N] [--jpeg own|wic]\n");
     return 2;
   }
+  // --jpeg wic: the way before, WIC's full decode, for a side-by-side measure.
+  TheImgContainer().SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
   const int runs = std::max(1, std::atoi(Option(args, "--runs", "5").c_str()));
   ComSession com;  // WIC needs COM on this thread
   const String picture = Utf8ToString(positional[0]);
@@ -109,7 +111,7 @@ int RunBenchStart(const Args& args) {
   return 0;
 }
 
-const BenchRegistration reg{"start", "JPEGFILE --size WxH [--runs N]", RunBenchStart};
+const BenchRegistration reg{"start", "JPEGFILE --size WxH [--runs N] [--jpeg own|wic]", RunBenchStart};
 
 }  // namespace
 

@@ -22,13 +22,16 @@ namespace glimm::tool {
 
 namespace {
 
-// Linux: the resident set of the process.
+// Linux: the resident set of the process and its high-water mark.
 ProcessCounts ReadProcCounts() {
   ProcessCounts counts;
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) counts.workingSetBytes = std::atoll(line.c_str() + 6) * 1024;
+    if (line.rfind("VmRSS:", 0) == 0)
+      counts.workingSetBytes = std::atoll(line.c_str() + 6) * 1024;
+    else if (line.rfind("VmHWM:", 0) == 0)
+      counts.peakWorkingSetBytes = std::atoll(line.c_str() + 6) * 1024;
   return counts;
 }
 
@@ -85,13 +88,15 @@ std::string HeldDecoderSlots(const ImgContainer& images) {
 }
 
 RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, RenderSurface& surface,
-                   Size size, long long seed, long long ticks, int reportEvery, bool onWorker) {
+                   Size size, long long seed, long long ticks, int reportEvery, bool onWorker,
+                   bool jpegThroughWic) {
   RunFigures figures;
   HeadlessHost host(surface.Screen(), size, seed);
   Random random;
   // The show's own container, so that what its decoder slots hold is counted as left behind only
   // if it outlives the container.
   ImgContainer images;
+  images.SetJpegThroughWic(jpegThroughWic);
   EngineEffects effects(surface.Screen(), random, images);
   ContainerLoader loader(images);
   // With --prepare worker the pictures are prepared on a thread of their own, as the screensaver
@@ -137,11 +142,13 @@ int RunSoak(const Args& args) {
   if (positional.empty() || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
     Print(
         "usage: glimmtool soak INIFILE --ticks N --seed S --size WxH --report EVERY [--prepare "
-        "inline|worker]\n");
+        "inline|worker] [--jpeg own|wic]\n");
     return 2;
   }
   const long long ticks = std::atoll(Option(args, "--ticks", "100000").c_str());
   const bool onWorker = Option(args, "--prepare", "inline") == "worker";
+  // --jpeg wic: JPEG files through WIC's full decode, the way before, for a side-by-side measure.
+  const bool jpegThroughWic = Option(args, "--jpeg", "own") == "wic";
   const long long seed = std::atoll(Option(args, "--seed", "1").c_str());
   const int reportEvery = std::atoi(Option(args, "--report", "0").c_str());
 
@@ -154,8 +161,8 @@ int RunSoak(const Args& args) {
 
   const ProcessCounts start = ReadProcessCounts();
   PrintCounts("start", start);
-  const RunFigures run =
-      RunShow(settings, settingsFolder, *surface, Size{width, height}, seed, ticks, reportEvery, onWorker);
+  const RunFigures run = RunShow(settings, settingsFolder, *surface, Size{width, height}, seed, ticks,
+                                 reportEvery, onWorker, jpegThroughWic);
   PrintCounts("last tick", run.running);
   Print("decoder slots held at the last tick: " + run.heldSlots + "\n");
   const ProcessCounts end = ReadProcessCounts();
@@ -164,8 +171,9 @@ int RunSoak(const Args& args) {
   char line[220];
   std::snprintf(line, sizeof line,
                 "pictures shown %lld, skipped %lld, picture in hand MB %.1f, peak at a picture change: gdi "
-                "%ld com %ld\n",
-                run.loaded, run.skipped, run.inHandBytes / kMiB, run.peak.gdiObjects, run.peak.comObjects);
+                "%ld com %ld working set MB %.1f; peak working set MB %.1f\n",
+                run.loaded, run.skipped, run.inHandBytes / kMiB, run.peak.gdiObjects, run.peak.comObjects,
+                run.peak.workingSetBytes / kMiB, run.running.peakWorkingSetBytes / kMiB);
   Print(line);
   std::snprintf(line, sizeof line,
                 "soak ticks: %lld gdi: %ld->%ld com: %ld->%ld working set MB: %.1f->%.1f\n", ticks,

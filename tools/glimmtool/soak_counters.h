@@ -8,6 +8,7 @@ namespace glimm::tool {
 
 struct ProcessCounts {
   long long workingSetBytes = 0;
+  long long peakWorkingSetBytes = 0;  // the largest working set since the process started
   long gdiObjects = 0;
   long comObjects = 0;
 };

@@ -13,8 +13,10 @@ ProcessCounts ReadWin32Counts() {
   ProcessCounts counts;
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
-  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory))) {
     counts.workingSetBytes = static_cast<long long>(memory.WorkingSetSize);
+    counts.peakWorkingSetBytes = static_cast<long long>(memory.PeakWorkingSetSize);
+  }
   counts.gdiObjects = LiveGdiObjectCount();
   counts.comObjects = LiveComObjectCount();
   return counts;

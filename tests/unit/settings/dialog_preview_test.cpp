@@ -47,6 +47,25 @@ TEST(PreviewSizeTest, LargePicturesAreHalvedFurtherUntilTheyFit) {
   }
 }
 
+// The preview's window size decides how small a picture may be decoded: only a stretched picture,
+// down to the client size.
+TEST(PreviewSizeTest, ShrunkSizeIsTheStretchedClientSize) {
+  struct Case {
+    Size picture;
+    int halvings;
+    std::optional<Size> shrunk;
+  } cases[] = {
+      {{6000, 4000}, 1, Size{750, 500}},  // halved, then halved twice more to fit
+      {{800, 600}, 1, Size{400, 300}},   {{800, 600}, 0, std::nullopt},  // own size, no stretch
+      {{6000, 4000}, 0, Size{750, 500}},                                 // too large: stretched into the room
+      {{800, 600}, -1, std::nullopt},    {{1, 1}, 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.picture.width << "x" << c.picture.height << " / " << c.halvings);
+    EXPECT_EQ(PreviewShrunkSize(c.picture, c.halvings, Size{1266, 690}), c.shrunk);
+  }
+}
+
 // Transparent parts of a picture show the window's colour behind them.
 TEST(PreviewPixelsTest, TransparencyShowsTheBackground) {
   const uint32_t face = 0xF0F0F0;

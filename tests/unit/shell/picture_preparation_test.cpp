@@ -73,6 +73,62 @@ TEST(PreparePicture, FitsWidensOrFailsAsThePlacementAsks) {
   EXPECT_EQ(std::count(gate->loads.begin(), gate->loads.end(), u"gone.jpg"), 0);
 }
 
+// Decodes like the JPEG loader: at the smallest eighth of the full size that covers the shown
+// size, and records what the preparation said it shows.
+class ScalingLoader : public SlideLoader {
+ public:
+  explicit ScalingLoader(Size full) : full_(full) {}
+  bool LoadPicture(const String&, Bitmap& target, const DisplayColour&) override {
+    return target.Create(full_.width, full_.height, PixelFormat::Bits24);
+  }
+  bool LoadPictureShown(const String&, Bitmap& target, const DisplayColour&, const ShownSizeRule& shown,
+                        Size* fullSize) override {
+    asked = shown(full_);
+    int eighths = 8;
+    while (asked && eighths > 1 && full_.width * (eighths - 1) / 8 >= asked->width &&
+           full_.height * (eighths - 1) / 8 >= asked->height)
+      --eighths;
+    *fullSize = full_;
+    return target.Create(full_.width * eighths / 8, full_.height * eighths / 8, PixelFormat::Bits24);
+  }
+  PictureInfo LastPicture() override { return PictureInfo{full_.width, full_.height, 24}; }
+  std::optional<Size> asked;
+
+ private:
+  Size full_;
+};
+
+// The placement and the fitted size come from the file's full size, whatever size the decoder
+// gave the pixels at; only a picture the fit shrinks may be decoded smaller.
+TEST(PreparePicture, PlacesByTheFullSizeOfAPictureDecodedSmaller) {
+  struct Case {
+    Size full;
+    int32_t postion;
+    std::optional<Size> asked;
+    PlacementKind placement;
+    Size shown;
+  };
+  const Case cases[] = {
+      {{1600, 800}, 2, Size{400, 200}, PlacementKind::Fit, {400, 200}},
+      {{1600, 800}, 3, Size{400, 200}, PlacementKind::Fit, {400, 200}},
+      {{1600, 800}, 0, std::nullopt, PlacementKind::Centre, {1600, 800}},
+      {{1600, 800}, 1, std::nullopt, PlacementKind::Random, {1600, 800}},
+      {{200, 100}, 2, std::nullopt, PlacementKind::Fit, {400, 200}},  // enlarged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.full.width << " postion " << c.postion);
+    ScalingLoader loader(c.full);
+    DecoderOnlyTools tools(loader);
+    PreparedPicture p = PreparePicture(Request(3, u"photo.jpg", c.postion), tools);
+    ASSERT_TRUE(p.loaded);
+    EXPECT_EQ(loader.asked, c.asked);
+    EXPECT_EQ(p.placement, c.placement);
+    EXPECT_EQ(p.picture.Width(), c.shown.width);
+    EXPECT_EQ(p.picture.Height(), c.shown.height);
+    EXPECT_EQ(p.decoded.Width, c.full.width);
+  }
+}
+
 TEST(WorkerPreparation, TakeNeverWaitsAndResultsComeByTicket) {
   auto gate = std::make_shared<Gate>();
   gate->Close();

@@ -52,6 +52,32 @@ TEST(ChoosePlacement, FollowsPostion) {
   }
 }
 
+// The size a decoder may decode down to: only when the fit shrinks the picture, and then exactly
+// the fitted size the preparation stretches to.
+TEST(ShrunkFitSize, OnlyForPicturesTheFitShrinks) {
+  struct Case {
+    int32_t postion;
+    int w, h;
+    bool shrunk;
+  } cases[] = {
+      {2, 6000, 4000, true},  {3, 6000, 4000, true},  {2, 4000, 6000, true}, {3, 2048, 100, true},
+      {0, 6000, 4000, false}, {1, 6000, 4000, false}, {2, 800, 600, false},  // enlarged
+      {3, 800, 600, false},                                                  // random: it fits
+      {2, 1027, 769, false},                          // 99.9 % rounds to 100 %: shown at its own size
+      {3, 1025, 10, false},   {2, 100000, 1, false},  // the height would be 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.postion << " " << c.w << "x" << c.h);
+    const std::optional<Size> shown = ShrunkFitSize(c.postion, 1024, 768, c.w, c.h);
+    ASSERT_EQ(shown.has_value(), c.shrunk);
+    if (!shown) continue;
+    // Exactly the size the preparation stretches the picture to.
+    EXPECT_EQ(*shown, ScaledSize(c.w, c.h, FitPercent(1024, 768, c.w, c.h)));
+    EXPECT_LT(shown->width, c.w);
+    EXPECT_LT(shown->height, c.h);
+  }
+}
+
 TEST(CentrePosition, CutsLargePicturesEquallyWithTruncatingDivision) {
   EXPECT_EQ(CentrePosition(1366, 768, 1370, 685), (Point{-2, 41}));
   EXPECT_EQ(CentrePosition(100, 100, 103, 50), (Point{-1, 25}));

@@ -94,7 +94,9 @@ TEST_F(WicBadInputTest, FailuresSayWhichStepFailed) {
       {folder_.Path("missing.jpg"), "read file: "},
       {folder_.Write("empty.png", {}), "empty file"},
       {folder_.Write("huge.bmp", test::BmpFile(100000, 100000, 24, {}, Bytes(64))), "header claims"},
-      {folder_.Write("png-named.jpg", files_[2].second), "read header 0x"},
+      {folder_.Write("jpeg-named.png", files_[0].second), "read header 0x"},
+      // JPEG files go to our own loader, which gives libjpeg's message.
+      {folder_.Write("png-named.jpg", files_[2].second), "read header: Not a JPEG file"},
       {folder_.Path("picture.wmf"), "no loader"},
   };
   for (const auto& c : cases) {

@@ -133,9 +133,13 @@ TEST_F(WicLoadTest, DecodedColoursArriveTopRowFirst) {
   EXPECT_EQ(png.PixelArgb(2, 0), 0xFF0000FFu);
   EXPECT_EQ(png.PixelArgb(0, 1), 0xFF404040u);
   ASSERT_TRUE(container.LoadPicture(folder_.Write("a.jpg", jpeg_), jpeg));
-  uint32_t topLeft = jpeg.PixelArgb(0, 0);
-  EXPECT_GT((topLeft >> 16) & 0xFF, 150u) << std::hex << topLeft;  // lossy, but clearly red
+  // Lossy, and the one red pixel's colour is shared with its neighbours (the decoders' upsampling
+  // of the colour differs), but the top row has no green and the bottom row much.
+  uint32_t topLeft = jpeg.PixelArgb(0, 0), bottomLeft = jpeg.PixelArgb(0, 5);
+  EXPECT_GT((topLeft >> 16) & 0xFF, 140u) << std::hex << topLeft;
   EXPECT_LT(topLeft & 0xFF, 100u) << std::hex << topLeft;
+  EXPECT_LT((topLeft >> 8) & 0xFF, 40u) << std::hex << topLeft;
+  EXPECT_GT((bottomLeft >> 8) & 0xFF, 70u) << std::hex << bottomLeft;
 }
 
 struct PngCase {

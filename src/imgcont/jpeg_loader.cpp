@@ -1,0 +1,66 @@
+#include "imgcont/jpeg_loader.h"
+
+#include <utility>
+
+#include "core/file_system.h"
+#include "imgcont/colour_tag.h"
+#include "imgcont/exif_orientation.h"
+#include "imgcont/jpeg_decode.h"
+#include "imgcont/upright.h"
+
+namespace glimm {
+
+namespace {
+
+Size Swapped(Size size) { return Size{size.height, size.width}; }
+
+// The stored size needed for a picture shown at the size `shown` gives for its upright size.
+Size NeededStoredSize(const ShownSizeRule& shown, int orientation, Size stored) {
+  const bool swaps = OrientationSwapsSides(orientation);
+  const std::optional<Size> onScreen = shown(swaps ? Swapped(stored) : stored);
+  if (!onScreen) return Size{};
+  return swaps ? Swapped(*onScreen) : *onScreen;
+}
+
+PictureColourSource::Model ModelOf(const JpegDecodeResult& result) {
+  if (result.cmyk) return PictureColourSource::Model::Cmyk;
+  if (result.grey) return PictureColourSource::Model::Grey;
+  return PictureColourSource::Model::Rgb;
+}
+
+}  // namespace
+
+bool JpegLoader::Fail(String why) {
+  failure_ = std::move(why);
+  return false;
+}
+
+bool JpegLoader::Load(const String& path, const JpegOptions& options, const ShownSizeRule* shown,
+                      Bitmap& target, PictureInfo& info, int& orientation, PictureColourSource& colour) {
+  slot_.reset();  // a leftover of a failed load goes first
+  failure_.clear();
+  orientation = 0;
+  String error;
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error, MaxBitmapBytes());
+  if (!bytes) return Fail(u"read file: " + error);
+  const int recorded = ReadJpegOrientation(*bytes);
+  JpegDecodeOptions decode;
+  decode.smoothing = options.smoothing;
+  // options.progressiveDisplay: see StepStart in jpeg_decode.cpp; nothing to show off the screen.
+  if (shown && *shown)
+    decode.atLeast = [&](Size stored) { return NeededStoredSize(*shown, recorded, stored); };
+  JpegDecodeResult result;
+  if (!DecodeJpeg(*bytes, decode, target, result, &error)) {
+    slot_ = std::move(bytes);
+    return Fail(std::move(error));
+  }
+  info = PictureInfo{result.stored.width, result.stored.height, 24};
+  orientation = recorded;
+  colour = PictureColourSource{};
+  colour.model = ModelOf(result);
+  colour.fileTag = ReadJpegColourTag(*bytes);
+  lastScale_ = result.scaleEighths;
+  return true;
+}
+
+}  // namespace glimm
