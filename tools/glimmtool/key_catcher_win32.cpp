@@ -43,6 +43,8 @@ LRESULT CALLBACK CatcherProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+void CALLBACK EndCatching(HWND window, UINT, UINT_PTR, DWORD) { DestroyWindow(window); }
+
 int RunKeyCatcher(const Args& args) {
   const Args positional = Positional(args);
   if (positional.size() != 1) {
@@ -69,8 +71,7 @@ int RunKeyCatcher(const Args& args) {
   if (!window) return 1;
   SetForegroundWindow(window);
   SetFocus(window);
-  SetTimer(window, 1, static_cast<UINT>(seconds > 0 ? seconds : 60) * 1000u,
-           [](HWND w, UINT, UINT_PTR, DWORD) { DestroyWindow(w); });
+  SetTimer(window, 1, static_cast<UINT>(seconds > 0 ? seconds : 60) * 1000u, EndCatching);
   Print("ready\n");
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

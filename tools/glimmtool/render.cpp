@@ -57,7 +57,8 @@ int RunRender(const Args& args) {
       !ParseKeys(Option(args, "--keys", ""), &keys)) {
     Print(
         "usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH [--prepare inline|worker]\n"
-        "       [--keys TICK:KEY,...]   KEY: right, left or pause, pressed before that tick's step\n");
+        "       [--keys TICK:KEY,...]   KEY: right, left or pause, pressed before that tick's step\n"
+        "       [--jpeg own|wic]        JPEG files through our loader (at the shown size) or WIC\n");
     return 2;
   }
   const int ticks = std::atoi(Option(args, "--ticks", "40").c_str());
@@ -75,6 +76,9 @@ int RunRender(const Args& args) {
   HeadlessHost host(surface->Screen(), Size{width, height}, seed);
   Random random;
   ImgContainer& images = TheImgContainer();
+  // --jpeg wic: JPEG files through the system's decoder at full size, as before our own loader
+  // (for comparing the two side by side).
+  images.SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
   EngineEffects effects(surface->Screen(), random, images);
   ContainerLoader loader(images);
   // With --prepare worker the pictures are prepared on a thread of their own, as the screensaver does;
