@@ -16,7 +16,7 @@ namespace glimm::test {
 
 enum class JpegKind { Rgb, Grey, Cmyk, CmykAdobe };
 
-struct JpegSpec {
+struct JpegRecipe {
   int width = 16;
   int height = 16;
   JpegKind kind = JpegKind::Rgb;
@@ -38,7 +38,7 @@ inline void Abort(j_common_ptr cinfo) {
 }
 }  // namespace jpeg_encode_detail
 
-inline std::vector<uint8_t> EncodeJpeg(const JpegSpec& spec) {
+inline std::vector<uint8_t> EncodeJpeg(const JpegRecipe& recipe) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -47,31 +47,31 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegSpec& spec) {
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   jpeg_mem_dest(&cinfo, &out, &outSize);
-  const bool cmyk = spec.kind == JpegKind::Cmyk || spec.kind == JpegKind::CmykAdobe;
-  const int components = spec.kind == JpegKind::Grey ? 1 : cmyk ? 4 : 3;
-  cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-  cinfo.image_height = static_cast<JDIMENSION>(spec.height);
+  const bool cmyk = recipe.kind == JpegKind::Cmyk || recipe.kind == JpegKind::CmykAdobe;
+  const int components = recipe.kind == JpegKind::Grey ? 1 : cmyk ? 4 : 3;
+  cinfo.image_width = static_cast<JDIMENSION>(recipe.width);
+  cinfo.image_height = static_cast<JDIMENSION>(recipe.height);
   cinfo.input_components = components;
-  cinfo.in_color_space = spec.kind == JpegKind::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+  cinfo.in_color_space = recipe.kind == JpegKind::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, spec.quality, TRUE);
+  jpeg_set_quality(&cinfo, recipe.quality, TRUE);
   if (cmyk) {
     jpeg_set_colorspace(&cinfo, JCS_CMYK);
-    cinfo.write_Adobe_marker = spec.kind == JpegKind::CmykAdobe ? TRUE : FALSE;
+    cinfo.write_Adobe_marker = recipe.kind == JpegKind::CmykAdobe ? TRUE : FALSE;
   }
-  if (spec.progressive) jpeg_simple_progression(&cinfo);
-  cinfo.arith_code = spec.arithmetic ? TRUE : FALSE;
+  if (recipe.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = recipe.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(spec.width) * static_cast<size_t>(components));
+  std::vector<uint8_t> row(static_cast<size_t>(recipe.width) * static_cast<size_t>(components));
   uint8_t samples[4];
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < spec.width; ++x) {
-      spec.pixel(x, y, samples);
+    for (int x = 0; x < recipe.width; ++x) {
+      recipe.pixel(x, y, samples);
       for (int c = 0; c < components; ++c) {
         const uint8_t v = samples[c];
         row[static_cast<size_t>(x * components + c)] =
-            spec.kind == JpegKind::CmykAdobe ? static_cast<uint8_t>(255 - v) : v;
+            recipe.kind == JpegKind::CmykAdobe ? static_cast<uint8_t>(255 - v) : v;
       }
     }
     JSAMPROW rows[1] = {row.data()};

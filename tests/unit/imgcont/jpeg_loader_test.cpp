@@ -21,20 +21,20 @@ namespace {
 using test::Bytes;
 using test::EncodeJpeg;
 using test::JpegKind;
-using test::JpegSpec;
+using test::JpegRecipe;
 
-JpegSpec Uniform(int width, int height, JpegKind kind, uint8_t a, uint8_t b, uint8_t c, uint8_t d = 0) {
-  JpegSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.kind = kind;
-  spec.pixel = [=](int, int, uint8_t* s) {
+JpegRecipe Uniform(int width, int height, JpegKind kind, uint8_t a, uint8_t b, uint8_t c, uint8_t d = 0) {
+  JpegRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.kind = kind;
+  recipe.pixel = [=](int, int, uint8_t* s) {
     s[0] = a;
     s[1] = b;
     s[2] = c;
     s[3] = d;
   };
-  return spec;
+  return recipe;
 }
 
 // Offset of the first segment with that marker before the scan data (walking the segments), or
@@ -83,16 +83,16 @@ size_t ScanData(const Bytes& jpeg) {
 
 // A photo-like picture: smooth gradients, so that damage in the middle of its data is in the middle
 // of real Huffman codes.
-JpegSpec Gradient(int width, int height) {
-  JpegSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.pixel = [](int x, int y, uint8_t* s) {
+JpegRecipe Gradient(int width, int height) {
+  JpegRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.pixel = [](int x, int y, uint8_t* s) {
     s[0] = static_cast<uint8_t>(x * 3);
     s[1] = static_cast<uint8_t>(y * 5);
     s[2] = static_cast<uint8_t>((x + y) * 2);
   };
-  return spec;
+  return recipe;
 }
 
 TEST(JpegScaleTest, SmallestEighthThatCoversTheShownSize) {
@@ -212,12 +212,12 @@ class JpegLoadTest : public testing::Test {
 TEST_F(JpegLoadTest, EveryKindArrivesAs24BitsWithTheFilesSize) {
   struct Case {
     const char* name;
-    JpegSpec spec;
+    JpegRecipe recipe;
     uint32_t rgb;  // the colour expected at the centre, 0xRRGGBB
   };
-  JpegSpec progressive = Uniform(40, 24, JpegKind::Rgb, 200, 40, 90);
+  JpegRecipe progressive = Uniform(40, 24, JpegKind::Rgb, 200, 40, 90);
   progressive.progressive = true;
-  JpegSpec arithmetic = Uniform(40, 24, JpegKind::Rgb, 200, 40, 90);
+  JpegRecipe arithmetic = Uniform(40, 24, JpegKind::Rgb, 200, 40, 90);
   arithmetic.arithmetic = true;
   const Case cases[] = {
       {"rgb.jpg", Uniform(40, 24, JpegKind::Rgb, 200, 40, 90), 0xC8285A},
@@ -232,7 +232,7 @@ TEST_F(JpegLoadTest, EveryKindArrivesAs24BitsWithTheFilesSize) {
     SCOPED_TRACE(c.name);
     ImgContainer container;
     Bitmap picture;
-    ASSERT_TRUE(container.LoadPicture(Write(c.name, EncodeJpeg(c.spec)), picture))
+    ASSERT_TRUE(container.LoadPicture(Write(c.name, EncodeJpeg(c.recipe)), picture))
         << StringToUtf8(container.LastLoadFailure());
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     EXPECT_EQ(LastPicture.Width, 40);
@@ -247,11 +247,11 @@ TEST_F(JpegLoadTest, EveryKindArrivesAs24BitsWithTheFilesSize) {
 }
 
 TEST_F(JpegLoadTest, GreyPixelsAreEqualInBlueGreenAndRed) {
-  JpegSpec spec = Gradient(32, 32);
-  spec.kind = JpegKind::Grey;
+  JpegRecipe recipe = Gradient(32, 32);
+  recipe.kind = JpegKind::Grey;
   ImgContainer container;
   Bitmap picture;
-  ASSERT_TRUE(container.LoadPicture(Write("grey.jpg", EncodeJpeg(spec)), picture));
+  ASSERT_TRUE(container.LoadPicture(Write("grey.jpg", EncodeJpeg(recipe)), picture));
   for (int y = 0; y < 32; y += 5)
     for (int x = 0; x < 32; x += 3) {
       const uint8_t* px = picture.ScanLine(y) + x * 3;
@@ -263,16 +263,16 @@ TEST_F(JpegLoadTest, GreyPixelsAreEqualInBlueGreenAndRed) {
 // Stored 64 x 32, left half red, right half blue, recorded as turned a quarter clockwise
 // (orientation 6): upright 32 x 64, red above blue.
 TEST_F(JpegLoadTest, ShownSizeOfATurnedPhotoIsTakenUpright) {
-  JpegSpec spec;
-  spec.width = 64;
-  spec.height = 32;
-  spec.pixel = [](int x, int, uint8_t* s) {
+  JpegRecipe recipe;
+  recipe.width = 64;
+  recipe.height = 32;
+  recipe.pixel = [](int x, int, uint8_t* s) {
     s[0] = x < 32 ? 255 : 0;
     s[1] = 0;
     s[2] = x < 32 ? 0 : 255;
   };
   const Bytes turned = test::InsertAfterSoi(
-      EncodeJpeg(spec), test::ExifSegment(test::TiffStructure(false, test::CameraIfd(6))));
+      EncodeJpeg(recipe), test::ExifSegment(test::TiffStructure(false, test::CameraIfd(6))));
   const String path = Write("turned.jpg", turned);
   struct Case {
     std::optional<Size> shown;
@@ -309,7 +309,7 @@ TEST_F(JpegLoadTest, ShownSizeOfATurnedPhotoIsTakenUpright) {
 // libjpeg's message, keeps LastPicture and holds the loader's slot until the next JPEG load.
 TEST_F(JpegLoadTest, DamagedFilesTable) {
   const Bytes good = EncodeJpeg(Gradient(96, 64));
-  JpegSpec progressiveSpec = Gradient(96, 64);
+  JpegRecipe progressiveSpec = Gradient(96, 64);
   progressiveSpec.progressive = true;
   const Bytes progressive = EncodeJpeg(progressiveSpec);
   const size_t data = ScanData(good);

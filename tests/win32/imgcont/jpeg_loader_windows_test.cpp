@@ -25,18 +25,18 @@ TEST(JpegLoaderWindowsTest, AgreesWithWicsDecode) {
   test::TempFolder folder;
   for (JpegKind kind : {JpegKind::Rgb, JpegKind::Grey, JpegKind::CmykAdobe}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    test::JpegSpec spec;
-    spec.width = 203;  // not a whole number of blocks
-    spec.height = 77;
-    spec.kind = kind;
-    spec.pixel = [](int x, int y, uint8_t* s) {
+    test::JpegRecipe recipe;
+    recipe.width = 203;  // not a whole number of blocks
+    recipe.height = 77;
+    recipe.kind = kind;
+    recipe.pixel = [](int x, int y, uint8_t* s) {
       s[0] = static_cast<uint8_t>(x);
       s[1] = static_cast<uint8_t>(y * 3);
       s[2] = static_cast<uint8_t>((x + y) / 2);
       s[3] = static_cast<uint8_t>(y);
     };
     const String path =
-        folder.Write("p" + std::to_string(static_cast<int>(kind)) + ".jpg", test::EncodeJpeg(spec));
+        folder.Write("p" + std::to_string(static_cast<int>(kind)) + ".jpg", test::EncodeJpeg(recipe));
     Bitmap ours, wics;
     PictureInfo ourInfo, wicInfo;
     int orientation = 0;
