@@ -365,8 +365,6 @@ void EffectEngine::SetPreparedTone(std::shared_ptr<const Bitmap> toned) {
   impl_->preparedTone = std::move(toned);
 }
 
-void EffectEngine::RealizeSlidePalette(const Bitmap& picture) { impl_->RealizePalette(picture); }
-
 const SmallSquares& EffectEngine::SmallSquaresState() const {
   impl_->ahead.Settle();
   return impl_->squares;

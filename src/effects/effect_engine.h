@@ -103,12 +103,9 @@ class EffectEngine {
   // Returns once no work is running on the helper thread: before anything else changes the
   // picture or draws from the generator. Throws what that work threw (an allocation failure),
   // here on the caller's thread. Every call that draws, chooses or changes the engine's settings
-  // does this first; the accessors, SetTrace, SetPreparedTone and RealizeSlidePalette touch
-  // nothing the helper uses.
+  // does this first; the accessors, SetTrace, and SetPreparedTone touch nothing the helper
+  // uses.
   void Settle();
-
-  // Selects and realises the picture's palette on a screen of 8 bits or fewer.
-  void RealizeSlidePalette(const Bitmap& picture);
 
   // Effect 1's state (counts and cell map), for tools and tests.
   const SmallSquares& SmallSquaresState() const;

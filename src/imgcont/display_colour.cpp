@@ -1,5 +1,7 @@
 #include "imgcont/display_colour.h"
 
+#include <utility>
+
 #include "imgcont/icc_profile.h"
 
 namespace glimm {
@@ -11,6 +13,10 @@ std::shared_ptr<const DisplayColour> SrgbDisplay() {
     return display;
   }();
   return srgb;
+}
+
+std::shared_ptr<const DisplayColour> OrSrgb(std::shared_ptr<const DisplayColour> display) {
+  return display ? std::move(display) : SrgbDisplay();
 }
 
 std::shared_ptr<const DisplayColour> DisplayWithProfile(std::vector<uint8_t> bytes, const String& name) {

@@ -23,6 +23,9 @@ struct DisplayColour {
 
 // The sRGB display: what a display without a profile of its own, or with an sRGB one, shows.
 std::shared_ptr<const DisplayColour> SrgbDisplay();
+// `display`, or the sRGB display when none is named (null): a monitor without a profile of its own
+// shows sRGB.
+std::shared_ptr<const DisplayColour> OrSrgb(std::shared_ptr<const DisplayColour> display);
 
 // A display whose profile has these bytes (read from the file `name`): sRGB when the bytes
 // describe sRGB, are not a usable RGB profile (the reason then in `problem`), or are empty.

@@ -11,8 +11,6 @@
 
 namespace glimm {
 
-PictureInfo LastPicture;
-
 struct ImgContainer::Impl {
   std::unique_ptr<PictureDecoder> decoder = MakePictureDecoder();
   JpegLoader jpegLoader;
@@ -24,6 +22,7 @@ struct ImgContainer::Impl {
   String failure;  // why the last load failed
   PictureColours colours;
   ColourReport colourReport;  // of the last picture loaded
+  PictureInfo lastPicture;    // of the last picture loaded
 };
 
 ImgContainer::ImgContainer() : impl_(std::make_unique<Impl>()) {}
@@ -37,6 +36,8 @@ bool ImgContainer::LoadPictureShown(const String& path, Bitmap& target, const Di
                                     const ShownSizeRule& shown, Size* fullSize) {
   return Load(path, target, display, &shown, fullSize);
 }
+
+PictureInfo ImgContainer::LastPicture() const { return impl_->lastPicture; }
 
 int ImgContainer::LastJpegScaleEighths() const { return impl_->jpegLoader.LastScaleEighths(); }
 
@@ -73,7 +74,7 @@ bool ImgContainer::Load(const String& path, Bitmap& target, const DisplayColour&
   // A JPEG may have been decoded smaller; its full size is the one the file gives.
   if (fullSize) *fullSize = ownJpeg ? Size{info.Width, info.Height} : Size{decoded.Width(), decoded.Height()};
   target = std::move(decoded);
-  LastPicture = info;
+  impl_->lastPicture = info;
   return true;
 }
 

@@ -16,14 +16,12 @@
 
 namespace glimm {
 
-// Width, height and bit count of the picture most recently decoded (0, 0, 0 at start). Only a
-// successful LoadPicture writes it.
+// Width, height and bit count of a decoded picture's file.
 struct PictureInfo {
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t BitCount = 0;
 };
-extern PictureInfo LastPicture;
 
 // Decodes a file's bytes for one loader. JPEG files go to our own loader on libjpeg-turbo
 // everywhere; the other loaders decode through WIC in the Win32 build, and the portable build
@@ -51,6 +49,9 @@ class ImgContainer {
   // *fullSize receives the picture's full upright size.
   bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
                         const ShownSizeRule& shown, Size* fullSize);
+  // The picture this container decoded last (0, 0, 0 before any): its file's upright size and bit
+  // count. Only a successful load writes it.
+  PictureInfo LastPicture() const;
   // The scale the last JPEG was decoded at, in eighths (8: full size).
   int LastJpegScaleEighths() const;
   // Why the last LoadPicture failed (the step and the platform's error); empty after a success.

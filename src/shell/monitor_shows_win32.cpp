@@ -172,9 +172,9 @@ void MonitorShows::OpenWindow(int index, int count, const Rect& r) {
                       r.left, r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
   if (!window->hwnd) return;
   // Its first picture comes with the main show's and stays its share of an interval longer.
-  window->show = std::make_unique<ScreenShow>(window->hwnd, settings_, images_, settingsFolder_, mainShow_,
-                                              index, count, mode_ == MonitorMode::SamePicture,
-                                              DelayOf(index, count, ticksPerImage, mode_));
+  window->show =
+      std::make_unique<ScreenShow>(window->hwnd, settings_, images_, settingsFolder_, mainShow_, index, count,
+                                   mode_, DelayOf(index, count, ticksPerImage, mode_));
   SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
   ShowWindow(window->hwnd, SW_SHOWNOACTIVATE);
   SetTimer(window->hwnd, kStartTimerId, USER_TIMER_MINIMUM, nullptr);

@@ -7,7 +7,7 @@
 #include "core/thread_probe.h"
 #include "core/thread_stop.h"
 #include "imgcont/tone.h"
-#include "shell/slideshow.h"
+#include "shell/slide_loader.h"
 
 namespace glimm {
 
@@ -58,9 +58,7 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
     const ShownSizeRule shown = [&request, W, H](Size upright) {
       return ShrunkFitSize(request.postion, W, H, upright.width, upright.height);
     };
-    if (!loader.LoadPictureShown(request.path, picture, request.display ? *request.display : *SrgbDisplay(),
-                                 shown, &full))
-      return false;
+    if (!loader.LoadPictureShown(request.path, picture, *OrSrgb(request.display), shown, &full)) return false;
     prepared.decoded = loader.LastPicture();
   } catch (...) {
     return false;

@@ -55,12 +55,30 @@ void PictureQueue::Choose(const QueueEntry& entry) {
   chosen_ = Request(entry);
 }
 
-std::shared_ptr<PreparedPicture> PictureQueue::TakeChosen() {
-  if (!chosen_) return nullptr;
-  return Take(*chosen_);
+std::optional<PictureQueue::Taken> PictureQueue::TakeChosen() {
+  if (!chosen_) return std::nullopt;
+  std::shared_ptr<PreparedPicture> picture = Take(*chosen_);
+  if (!picture) return std::nullopt;
+  Taken taken{std::move(*chosen_), std::move(picture)};
+  chosen_.reset();
+  return taken;
 }
 
 void PictureQueue::DropChosen() { Drop(chosen_); }
+
+bool PictureQueue::RequestChosenAgain() {
+  if (!chosen_) return false;
+  const QueueEntry entry = *chosen_;
+  Drop(chosen_);
+  Choose(entry);
+  return true;
+}
+
+void PictureQueue::DeferChosen() {
+  if (!chosen_) return;
+  if (!chosen_->historyIndex) deferred_ = chosen_->PlainCopy();
+  Drop(chosen_);
+}
 
 void PictureQueue::DropAhead() {
   Drop(next_);
@@ -75,6 +93,12 @@ QueueEntry PictureQueue::HistoryEntry(size_t index, bool walkingBack) const {
   entry.historyIndex = index;
   entry.walkingBack = walkingBack;
   return entry;
+}
+
+std::optional<QueueEntry> PictureQueue::TakeKnownNext() {
+  std::optional<QueueEntry> known = KnownNext();
+  if (known) deferred_.reset();
+  return known;
 }
 
 std::optional<QueueEntry> PictureQueue::KnownNext() const {

@@ -60,24 +60,36 @@ class PictureQueue {
   const ShowHistory& History() const { return history_; }
 
   // The entry the tick waits for, if any.
-  std::optional<QueueEntry>& Chosen() { return chosen_; }
   const std::optional<QueueEntry>& Chosen() const { return chosen_; }
+  // The chosen entry was walked back to by the Previous command.
+  bool WalkingBack() const { return chosen_ && chosen_->walkingBack; }
   // Chooses `entry` as the one to show: the one prepared ahead (as the next or the picture before)
   // when it is that entry, else a new request (what was prepared ahead as the next for another
   // entry is dropped).
   void Choose(const QueueEntry& entry);
-  // The picture of the chosen entry when it is ready (taken out of the queue), never waiting.
-  std::shared_ptr<PreparedPicture> TakeChosen();
+  // The chosen entry and its picture once it is ready, taken out of the queue (nothing is chosen
+  // then); never waits.
+  struct Taken {
+    QueueEntry entry;
+    std::shared_ptr<PreparedPicture> picture;
+  };
+  std::optional<Taken> TakeChosen();
   // Forgets the chosen entry (its picture is freed).
   void DropChosen();
+  // Asks for the chosen entry's picture again (made for a screen that changed); false when none is
+  // chosen.
+  bool RequestChosenAgain();
+  // Forgets the chosen entry while the user walks back; the show's own choice among them waits
+  // until the walk forward comes back to it (KnownNext).
+  void DeferChosen();
   // Forgets the next picture and the picture before (made for a screen that changed).
   void DropAhead();
 
   // The next entry when no draw decides it: the history's next while walked back, else the show's
   // own entry deferred by the walk.
   std::optional<QueueEntry> KnownNext() const;
-  // The show's own choice that waits until the walk forward comes back to it.
-  std::optional<QueueEntry>& Deferred() { return deferred_; }
+  // KnownNext, taken: the deferred choice is let go.
+  std::optional<QueueEntry> TakeKnownNext();
 
   // Starts preparing `entry` as the next picture, unless it is already (what was prepared for
   // another entry is dropped).

@@ -24,8 +24,6 @@ void EngineEffects::RunEffectStep(const Bitmap& picture, int x, int y, int step,
   engine_.RunEffectStep(picture, x, y, step, erase);
 }
 
-void EngineEffects::RealizeSlidePalette(const Bitmap& picture) { engine_.RealizeSlidePalette(picture); }
-
 bool ContainerLoader::LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) {
   if (!images_.LoadPicture(path, target, display)) return false;
   FlattenOntoBlack(target);
@@ -39,7 +37,7 @@ bool ContainerLoader::LoadPictureShown(const String& path, Bitmap& target, const
   return true;
 }
 
-PictureInfo ContainerLoader::LastPicture() { return glimm::LastPicture; }
+PictureInfo ContainerLoader::LastPicture() { return images_.LastPicture(); }
 
 ContainerTools::ContainerTools(bool progressiveDisplay, bool smoothing, bool jpegThroughWic) {
   images_.SetJpegOptions(progressiveDisplay, smoothing);

@@ -23,7 +23,6 @@ class EngineEffects : public ShowEffects {
   int ChooseEffect() override;
   void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) override;
   bool StepDrawsWholePicture(int step) const override { return engine_.StepDrawsWholePicture(step); }
-  void RealizeSlidePalette(const Bitmap& picture) override;
   int ChooseStartTone() override { return engine_.ChooseStartTone(); }
   void SetPreparedTone(std::shared_ptr<const Bitmap> toned) override {
     engine_.SetPreparedTone(std::move(toned));

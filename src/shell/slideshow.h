@@ -19,12 +19,16 @@
 #include "settings/saver_settings.h"
 #include "shell/info_text.h"
 #include "shell/music.h"
+#include "shell/entry_source.h"
+#include "shell/monitor_plan.h"
 #include "shell/picture_preparation.h"
 #include "shell/picture_queue.h"
 #include "shell/show_files.h"
 #include "shell/show_history.h"
 #include "shell/show_keys.h"
-#include "shell/slide_list.h"
+#include "shell/show_lists.h"
+#include "shell/slide_loader.h"
+#include "shell/start_tones.h"
 
 namespace glimm {
 
@@ -55,25 +59,6 @@ class SlideshowHost {
   virtual void Beep() = 0;
 };
 
-// The image container's decoding.
-class SlideLoader {
- public:
-  virtual ~SlideLoader() = default;
-  // Decodes the picture, its colours converted for `display`.
-  virtual bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display) = 0;
-  // As LoadPicture, for a picture shown at the size `shown` gives for its full upright size: a
-  // loader that can decodes fewer pixels, down to that size. *fullSize receives the full upright
-  // size, which the placement is computed from.
-  virtual bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
-                                const ShownSizeRule& shown, Size* fullSize) {
-    if (!LoadPicture(path, target, display)) return false;
-    *fullSize = Size{target.Width(), target.Height()};
-    return true;
-  }
-  // Size and bit count of the file last decoded.
-  virtual PictureInfo LastPicture() = 0;
-};
-
 // The effect engine as the slideshow drives it.
 class ShowEffects {
  public:
@@ -85,7 +70,6 @@ class ShowEffects {
   virtual void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) = 0;
   // Whether that step copies the whole picture (or a frame of it) to the screen.
   virtual bool StepDrawsWholePicture(int step) const { return true; }
-  virtual void RealizeSlidePalette(const Bitmap& picture) = 0;
   // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
   virtual int ChooseStartTone() { return -1; }
   virtual void SetPreparedTone(std::shared_ptr<const Bitmap> toned) {}
@@ -118,9 +102,11 @@ struct SlideshowParts {
   // generator from the seed and its number, and in turn starts further on in the list.
   int monitorIndex = 0;
   int monitorCount = 1;
-  // Set: the show shows this show's pictures, each as soon as that show starts it, with its own
-  // placement, effect and start tone.
-  const class Slideshow* leader = nullptr;
+  // How the monitors share the show, and, for a further monitor's show, the main show: with
+  // SamePicture the show shows the main show's pictures, each as soon as that show starts it, with
+  // its own placement, effect and start tone.
+  MonitorMode monitorMode = MonitorMode::OwnPictures;
+  const class Slideshow* mainShow = nullptr;
   // The first picture stays this many ticks longer, so that the pictures of the monitors change
   // at different times.
   int32_t firstPictureExtraTicks = 0;
@@ -129,8 +115,11 @@ struct SlideshowParts {
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
-// reveal's steps and the overlay. Which picture comes, and its preparation, are the picture
-// queue's (picture_queue.h).
+// reveal's steps, the overlay and the keys' commands. Which picture comes is the entry source's
+// (entry_source.h), its preparation the picture queue's (picture_queue.h), its start tone the start
+// tones' (start_tones.h), the lists and the music the show lists' (show_lists.h).
+//
+// Threads: the window's thread only.
 class Slideshow {
  public:
   Slideshow(const SaverSettings& settings, SlideshowParts parts);
@@ -158,24 +147,13 @@ class Slideshow {
   // key is held down; a held key moves at most one picture per tick, never piles up commands, and
   // shows each picture it moves to at once, without a reveal.
   void Command(ShowCommand command, bool repeat = false);
-  bool Paused() const { return paused_; }
-  const ShowHistory& History() const { return queue_->History(); }
-  bool StepReady() const { return stepReady_; }
-  // Whether the last tick returned at once because the chosen picture was still being prepared.
-  bool Waiting() const { return waiting_; }
+  bool Paused() const { return keys_.paused; }
   // Commands kept until they can be carried out.
-  size_t PendingCommands() const { return pending_.size(); }
-  const PictureQueue& Queue() const { return *queue_; }
-  // Pictures started so far, and the list entry of the one on the screen.
-  uint64_t PictureStarts() const { return pictureStarts_; }
-  const QueueEntry& CurrentEntry() const { return currentEntry_; }
-  // Whether the picture on the screen came at once, without a reveal (a picture of the history, or
-  // one a held key asked for).
-  bool StartedPlainly() const { return startedPlainly_; }
+  size_t PendingCommands() const { return keys_.pending.size(); }
 
-  // A show that follows another (`leader` in its parts): called right after each tick or command
-  // of the leader, it starts the leader's new picture at once, when it has it, and prepares what
-  // the leader may show next.
+  // A show that follows another (SamePicture on a further monitor): called right after each tick or
+  // command of the main show, it starts that show's new picture at once, when it has it, and
+  // prepares what that show may show next.
   void FollowLeaderNow();
   // Whether the picture of `entry` is on the screen or ready to start.
   bool HoldsReady(const QueueEntry& entry) const;
@@ -185,52 +163,102 @@ class Slideshow {
   void SetStartGate(StartGate gate) { startGate_ = std::move(gate); }
   static constexpr uint64_t kFollowersWaitTicks = 16;
 
-  // Chooses the next entry and loads it at once: its position, or -1 when it failed.
-  int32_t NextSlideIndex();
-  bool LoadSlide(const String& path);
-  void ScaleSlide(int32_t percent);
-  void BuildInfoText(int32_t position);
-  void DrawInfoText();
-  void RealizeSlidePalette();
+  bool StepReady() const { return tick_.stepReady; }
+  // Whether the last tick returned at once because the chosen picture was still being prepared.
+  bool Waiting() const { return tick_.waiting; }
+  int32_t TickIndex() const { return tick_.index; }
+  const EffectTiming& Timing() const { return tick_.timing; }
 
+  const ShowLists& Lists() const { return lists_; }
+  const PictureQueue& Queue() const { return *queue_; }
+  const ShowHistory& History() const { return queue_->History(); }
   const SaverSettings& Settings() const { return settings_; }
-  const StringList& SlideList() const { return slideList_; }
-  int32_t SlideCount() const { return slideCount_; }
-  int32_t SlideIndex() const { return cursor_.SlideIndex; }
-  int32_t TickIndex() const { return tickIndex_; }
-  const EffectTiming& Timing() const { return timing_; }
-  const Rect& ImageRect() const { return imageRect_; }
-  const Rect& EraseRect() const { return eraseRect_; }
-  const String& InfoText() const { return infoText_; }
+
+  // Pictures started so far, and the list entry of the one on the screen.
+  uint64_t PictureStarts() const { return shown_.starts; }
+  const QueueEntry& CurrentEntry() const { return shown_.entry; }
+  // Whether the picture on the screen came at once, without a reveal (a picture of the history, or
+  // one a held key asked for).
+  bool StartedPlainly() const { return shown_.plainly; }
   // The list position of the picture shown, -1 after a tick whose chosen entry did not load.
-  int32_t CurrentPosition() const { return currentPosition_; }
-  // The path NextSlideIndex chose last, whether it loaded or not.
-  const String& ChosenPath() const { return chosenPath_; }
-  const Bitmap& Picture() const { return *picture_; }
-  int ScreenBits() const { return screenBits_; }
-  int EffectType() const { return effectType_; }
-  const MusicState& Music() const { return music_; }
-  // The folder that holds the list files, with its trailing backslash.
-  const String& WorkFolder() const { return workFolder_; }
+  int32_t CurrentPosition() const { return shown_.position; }
+  const Bitmap& Picture() const { return *shown_.picture; }
+  int EffectType() const { return shown_.effectType; }
+  const String& InfoText() const { return shown_.infoText; }
+  const Rect& ImageRect() const { return layout_.imageRect; }
+  const Rect& EraseRect() const { return layout_.eraseRect; }
 
  private:
+  // The tick's count and the picture's time.
+  struct TickState {
+    EffectTiming timing;
+    int32_t index = 0;      // the picture's tick (TickIndex)
+    uint64_t count = 0;     // ticks and commands run so far
+    uint64_t chosenOn = 0;  // when the entry the tick waits for was chosen
+    int32_t extraLeft = 0;  // the first picture's extra ticks still to come
+    // Set while the picture on the screen is prepared again for a changed screen: the tick it had
+    // reached.
+    std::optional<int32_t> reshapedAt;
+    bool stepReady = false;
+    bool waiting = false;
+  };
+  // The layout area, the screen, and where the picture stands on it.
+  struct Layout {
+    int width = 0;
+    int height = 0;
+    int screenBits = 32;
+    std::shared_ptr<const DisplayColour> display;  // never null
+    Rect imageRect;
+    Rect eraseRect;
+  };
+  // The picture on the screen. Its bitmap is at display size and shared with the worker while it
+  // makes the picture's start tone.
+  struct OnScreen {
+    std::shared_ptr<PreparedPicture> prepared;
+    std::shared_ptr<Bitmap> picture = std::make_shared<Bitmap>();
+    PictureInfo decoded;  // its file as decoded
+    QueueEntry entry;
+    int32_t position = -1;
+    int effectType = 0;
+    bool plainly = false;
+    uint64_t starts = 0;
+    String infoText;
+  };
+  // The keys' commands: the ones kept until they can be carried out, and the walk back.
+  struct KeyState {
+    bool paused = false;
+    bool movedSinceTick = false;  // a command moved to another picture since the last tick
+    bool plainMove = false;       // the picture coming was asked for by a held key
+    struct Pending {
+      ShowCommand command;
+      bool repeat;
+    };
+    std::deque<Pending> pending;
+    // While walking back: the entry on the screen and its tick, kept for when no older one loads.
+    struct WalkStart {
+      size_t shownIndex = 0;
+      int32_t tick = 0;
+    };
+    std::optional<WalkStart> walkStart;
+  };
+  // Pictures prepared at once inside the tick, when the parts name no preparation.
+  struct InlineDecoding {
+    std::unique_ptr<PictureTools> tools;
+    std::unique_ptr<PicturePreparation> preparation;
+  };
+
   void ComputeTiming();
   void ConfigureEffects();
-  void BuildSlideList();
-  void PrepareMusic();
   void RunMusicCheck();
-  void PlaceAt(Point position, bool fitted);
   PrepareRequest MakeRequest(const QueueEntry& entry);
-  // The monitor's colour profile (sRGB when the parts name none).
-  std::shared_ptr<const DisplayColour> Display() const {
-    return parts_.display ? parts_.display : SrgbDisplay();
-  }
   // The tick's work; SlideStep and the commands run it.
   void Step();
   // The reveal of the current picture is under way (the steps after tick 0 up to EffectFrames).
   bool Revealing() const;
+  // Tick 0: the next picture chosen, taken and started; false while it (or its start tone) is not
+  // ready, or when it failed.
+  bool StartPictureOfTickZero();
   void StartNextEntry();
-  void ChooseNextEntry();
   // Carries out the commands kept, in order, while they can be.
   void RunPendingCommands();
   // A picture change is on its way: its picture or its start tone is being prepared.
@@ -242,118 +270,48 @@ class Slideshow {
   // A picture of the history that no longer loads: walking back tries the one before it;
   // otherwise it is passed over like any picture that fails.
   void RecallFailed(const QueueEntry& entry);
-  void PlaceRecalled(PlacementKind placement, const ShownPicture& shown);
-  void BuildInfoTextFor(const String& path);
+  // The chosen entry's picture once ready; the message boxes its work asked for are shown and what
+  // it threw is thrown again, here on the window's thread.
+  std::optional<PictureQueue::Taken> TakeChosenPicture();
+  void ThrowOrReport(PreparedPicture& prepared);
   // False while the chosen picture is not ready, and after it failed to load.
   bool StartChosenPicture();
-  // The picture that leaves the screen, and its place in the history then. The queue keeps it
-  // (before the new one, or after it when the user walks back) unless the overlay was written
-  // into it; it then keeps the picture before the new one prepared.
-  struct Leaving {
-    QueueEntry entry;  // its list position and path
-    std::shared_ptr<PreparedPicture> picture;
-    size_t historyIndex = 0;
-    size_t historyCount = 0;
-  };
-  Leaving LetGoOfCurrent();
-  void KeepLeaving(Leaving leaving, bool added);
-  void KeepLeavingAsLeaderKeepsIt(Leaving leaving);
-  void PrepareWhatTheLeaderMayShow();
+  void ChosenFailed(const QueueEntry& entry);
+  void StartRecalled(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving);
+  void StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving);
+  // The picture that leaves the screen. The queue keeps it (before the new one, or after it when the
+  // user walks back) unless the overlay was written into it; it then keeps the picture before the
+  // new one prepared.
+  LeavingPicture LetGoOfCurrent();
+  void KeepLeaving(LeavingPicture leaving, bool added);
   void PlacePicture(PlacementKind placement);
-  // Hands step 0 the start tone made with the picture or forecast for it, or asks the worker for
-  // the drawn one.
-  void UseOrRequestStartTone(int toneCode, const QueueEntry& entry);
-  // False while the start tone asked for is not ready.
-  bool TakeStartTone();
-  // The preparation's picture of that ticket, once ready; the message boxes its work asked for are
-  // shown and what it threw is thrown again, here on the window's thread.
-  std::shared_ptr<PreparedPicture> TakeChosenPicture();
-  void ThrowOrReport(PreparedPicture& prepared);
-  void UsePreparedTone(std::shared_ptr<const Bitmap> toned);
+  void PlaceRecalled(PlacementKind placement, const ShownPicture& shown);
+  void PlaceAt(Point position, bool fitted);
   // Starts preparing the next entry as soon as it is known without a random draw.
   void PrefetchWhenKnown();
   // With a random start tone: once the generator will draw nothing more before the next picture,
   // its tone is known ahead (from a copy of the generator) and made on the worker with it, so that
   // its step 0 comes on its tick 0.
   void ForecastStartTone();
-  void DropForecast();
-  // A show that follows another: a new picture there starts one here.
-  void FollowLeader();
+  // A show that follows another: a new picture there starts one here. True when it started one
+  // since the last look.
+  bool FollowLeader();
+  void BuildInfoTextFor(const String& path);
+  void DrawInfoText();
 
   SaverSettings settings_;
   SlideshowParts parts_;
-
-  StringList slideList_;
-  StringList folderList_;
-  int32_t slideCount_ = 0;
-  SlideCursor cursor_;
-  MusicState music_;
-  String workFolder_;
-
-  EffectTiming timing_;
-  int32_t tickIndex_ = 0;
-  uint64_t ticks_ = 0;  // ticks and commands run so far
-  int32_t currentPosition_ = -1;
-  int effectType_ = 0;
-  int layoutWidth_ = 0;
-  int layoutHeight_ = 0;
-  int screenBits_ = 32;
-  Rect imageRect_;
-  Rect eraseRect_;
-  String infoText_;
-  String chosenPath_;
-  // The current picture as prepared, and Image1's bitmap in it: at display size. Shared with the
-  // worker while it makes the picture's start tone.
-  std::shared_ptr<PreparedPicture> current_;
-  std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>();
-  PictureInfo pictureDecoded_;  // the shown picture's file as decoded
-  bool stepReady_ = false;
-  bool waiting_ = false;
-
-  std::unique_ptr<PictureTools> loaderTools_;
-  std::unique_ptr<PicturePreparation> ownPreparation_;
+  ShowLists lists_;
+  InlineDecoding inline_;
   PicturePreparation* preparation_ = nullptr;
   std::unique_ptr<PictureQueue> queue_;
-  uint64_t chosenOnTick_ = 0;  // when the entry the tick waits for was chosen
-  // The start tone made with the picture, and the request for one made after the draw.
-  int preparedToneCode_ = -1;
-  std::shared_ptr<const Bitmap> preparedTone_;
-  std::optional<uint64_t> toneTicket_;
-  std::shared_ptr<const Bitmap> toneInUse_;
-  // The random start tone forecast for the next entry, and its request (0: nothing to make).
-  struct Forecast {
-    QueueEntry entry;
-    int toneCode = -1;
-    uint64_t ticket = 0;
-  };
-  std::optional<Forecast> forecast_;
-
-  uint64_t pictureStarts_ = 0;
-  int32_t extraTicksLeft_ = 0;
-  QueueEntry currentEntry_;
-  uint64_t followedStarts_ = 0;            // the leader's picture starts followed so far
-  std::optional<QueueEntry> followEntry_;  // the leader's picture to show next
-  bool followPlainly_ = false;             // the leader showed it without a reveal
-  bool startedPlainly_ = false;
+  std::unique_ptr<StartTones> tones_;
+  std::unique_ptr<EntrySource> source_;
+  TickState tick_;
+  Layout layout_;
+  OnScreen shown_;
+  KeyState keys_;
   StartGate startGate_;
-  // Set while the picture on the screen is prepared again for a changed screen: the tick it had
-  // reached.
-  std::optional<int32_t> reshapedAt_;
-
-  bool paused_ = false;
-  bool movedSinceTick_ = false;  // a command moved to another picture since the last tick
-  bool plainMove_ = false;       // the picture coming was asked for by a held key
-  struct PendingCommand {
-    ShowCommand command;
-    bool repeat;
-  };
-  std::deque<PendingCommand> pending_;
-  // While walking back: the entry on the screen and its tick, kept for when no older one loads.
-  struct WalkStart {
-    size_t shownIndex = 0;
-    int32_t tick = 0;
-  };
-  std::optional<WalkStart> walkStart_;
 };
 
 }  // namespace glimm

@@ -79,11 +79,12 @@ void ScreenShow::Reshape() {
 
 namespace {
 
-SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, const Slideshow* leader,
-                           int32_t firstPictureExtraTicks) {
+SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, MonitorMode mode,
+                           const Slideshow& main, int32_t firstPictureExtraTicks) {
   parts.monitorIndex = index;
   parts.monitorCount = count;
-  parts.leader = leader;
+  parts.monitorMode = mode;
+  parts.mainShow = &main;
   parts.firstPictureExtraTicks = firstPictureExtraTicks;
   return parts;
 }
@@ -100,12 +101,12 @@ ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer&
       show_(settings, Parts(*this, preparation_.get(), true, settingsFolder)) {}
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
-                       const String& settingsFolder, ScreenShow& main, int index, int count, bool follow,
+                       const String& settingsFolder, ScreenShow& main, int index, int count, MonitorMode mode,
                        int32_t firstPictureExtraTicks)
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),
       show_(settings, WithMonitor(Parts(*this, main.preparation_.get(), false, settingsFolder), index, count,
-                                  follow ? &main.show_ : nullptr, firstPictureExtraTicks)) {}
+                                  mode, main.show_, firstPictureExtraTicks)) {}
 
 }  // namespace glimm

@@ -55,9 +55,9 @@ class ScreenShow {
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
              bool prepareOnWorker = true);
   // The show of a further monitor (`index` of `count`): it shares the main show's worker, plays no
-  // music, and follows the main show's pictures when `follow` is set.
+  // music, and with `mode` SamePicture shows the main show's pictures.
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
-             ScreenShow& main, int index, int count, bool follow, int32_t firstPictureExtraTicks);
+             ScreenShow& main, int index, int count, MonitorMode mode, int32_t firstPictureExtraTicks);
 
   void PrepareShow() { show_.PrepareShow(); }
   // The window covers its monitor anew: the show is laid out for its area and colour profile now.

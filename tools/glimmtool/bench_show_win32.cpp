@@ -232,7 +232,7 @@ int RunBenchShow(const Args& args) {
         f->window,
         BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
                           Option(args, "--effects", ""), 5),
-        images, folder, *show, index, count, false,
+        images, folder, *show, index, count, MonitorMode::OwnPictures,
         DelayOf(index, count, show->Show().Timing().TicksPerImage, MonitorMode::OwnPictures));
     f->state = BenchWindow{f->show.get(), &f->figures, &posted};
     SetWindowLongPtrW(f->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&f->state));

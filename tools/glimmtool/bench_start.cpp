@@ -86,8 +86,9 @@ int RunBenchStart(const Args& args) {
     return 1;
   }
   const long long peakAfter = PeakMemoryBytes();
-  const double decodedBytes =
-      static_cast<double>(LastPicture.Width) * LastPicture.Height * LastPicture.BitCount / 8;
+  const double decodedBytes = static_cast<double>(TheImgContainer().LastPicture().Width) *
+                              TheImgContainer().LastPicture().Height *
+                              TheImgContainer().LastPicture().BitCount / 8;
 
   std::vector<double> decodeMs, startMs;
   for (int i = 0; i < runs; ++i) {
@@ -101,7 +102,8 @@ int RunBenchStart(const Args& args) {
   const double a = Median(startMs), b = Median(decodeMs);
   char line[256];
   std::snprintf(line, sizeof(line), "picture %dx%dx%d, decoded %.1f MB, peak memory growth %.1f MB (%.2fx)\n",
-                LastPicture.Width, LastPicture.Height, LastPicture.BitCount, decodedBytes / 1048576.0,
+                TheImgContainer().LastPicture().Width, TheImgContainer().LastPicture().Height,
+                TheImgContainer().LastPicture().BitCount, decodedBytes / 1048576.0,
                 static_cast<double>(peakAfter - peakBefore) / 1048576.0,
                 decodedBytes > 0 ? static_cast<double>(peakAfter - peakBefore) / decodedBytes : 0.0);
   Print(line);

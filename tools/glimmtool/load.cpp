@@ -44,9 +44,9 @@ int RunLoad(const Args& args) {
     Print("fail " + StringToUtf8(images.LastLoadFailure()) + "\n");
     return 0;
   }
-  Print("ok " + std::to_string(LastPicture.Width) + " " + std::to_string(LastPicture.Height) + " " +
-        std::to_string(LastPicture.BitCount) + " " + std::to_string(ImgContainer::BitsPerPixel(picture)) +
-        "\n");
+  Print("ok " + std::to_string(images.LastPicture().Width) + " " +
+        std::to_string(images.LastPicture().Height) + " " + std::to_string(images.LastPicture().BitCount) +
+        " " + std::to_string(ImgContainer::BitsPerPixel(picture)) + "\n");
   if (!display->problem.empty()) Print("display: " + StringToUtf8(display->problem) + "; sRGB taken\n");
   Print("colour: " + StringToUtf8(images.LastColourReport().Describe()) + "\n");
   const std::string out = Option(args, "--out", "");

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "command_registry.h"
-#include "core/canvas.h"
-#include "core/software_canvas.h"
+#include "core/random.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/headless_host.h"
-#include "shell/show_adapters.h"
+#include "shell/monitor_plan.h"
+#include "shell/show_lists.h"
 
 namespace glimm::tool {
 
@@ -27,21 +27,20 @@ int RunSlides(const Args& args) {
   ComSession com;  // WIC needs COM on this thread
   String settingsFolder;
   const SaverSettings settings = ReadShowSettings(Utf8ToString(positional[0]), &settingsFolder);
-  Bitmap screenPixels;
-  screenPixels.Create(1, 1, PixelFormat::Bits32);
-  SoftwareCanvas screen(screenPixels);
-  HeadlessHost host(screen, Size{1920, 1080}, seed);
+  // The lists and their orders as a show that starts at second `seed` builds them.
+  const ShowFiles files = RealShowFiles();
+  ShowLists lists;
+  lists.Build(settings, files, settingsFolder);
+  if (lists.SlideCount() < 1) return 1;
   Random random;
+  random.Seed(SeedOf(static_cast<uint64_t>(seed), 0));
+  lists.Shuffle(random);
   ImgContainer& images = TheImgContainer();
-  EngineEffects effects(screen, random, images);
-  ContainerLoader loader(images);
-  SlideshowParts parts{&host, &loader, &effects, nullptr, &random, RealShowFiles(), settingsFolder};
-  Slideshow show(settings, parts);
-  show.PrepareShow();
-  if (show.SlideCount() < 1) return 1;
   for (int i = 0; i < count; ++i) {
-    const int32_t r = show.NextSlideIndex();
-    Print(std::to_string(r) + " " + StringToUtf8(show.ChosenPath()) + "\n");
+    const QueueEntry entry = lists.ChooseNext(random);
+    Bitmap picture;
+    const bool loads = files.fileExists(entry.path) && images.LoadPicture(entry.path, picture);
+    Print(std::to_string(loads ? entry.position : -1) + " " + StringToUtf8(entry.path) + "\n");
   }
   return 0;
 }

@@ -235,9 +235,9 @@ TEST_F(JpegLoadTest, EveryKindArrivesAs24BitsWithTheFilesSize) {
     ASSERT_TRUE(container.LoadPicture(Write(c.name, EncodeJpeg(c.recipe)), picture))
         << StringToUtf8(container.LastLoadFailure());
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
-    EXPECT_EQ(LastPicture.Width, 40);
-    EXPECT_EQ(LastPicture.Height, 24);
-    EXPECT_EQ(LastPicture.BitCount, 24);
+    EXPECT_EQ(container.LastPicture().Width, 40);
+    EXPECT_EQ(container.LastPicture().Height, 24);
+    EXPECT_EQ(container.LastPicture().BitCount, 24);
     const uint32_t argb = picture.PixelArgb(20, 12);
     EXPECT_NEAR(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>(c.rgb >> 16), 3);
     EXPECT_NEAR(static_cast<int>((argb >> 8) & 0xFF), static_cast<int>((c.rgb >> 8) & 0xFF), 3);
@@ -292,8 +292,8 @@ TEST_F(JpegLoadTest, ShownSizeOfATurnedPhotoIsTakenUpright) {
     ASSERT_TRUE(container.LoadPictureShown(path, picture, *SrgbDisplay(), rule, &full));
     EXPECT_EQ(askedFor, (Size{32, 64}));
     EXPECT_EQ(full, (Size{32, 64}));
-    EXPECT_EQ(LastPicture.Width, 32);
-    EXPECT_EQ(LastPicture.Height, 64);
+    EXPECT_EQ(container.LastPicture().Width, 32);
+    EXPECT_EQ(container.LastPicture().Height, 64);
     EXPECT_EQ(picture.Width(), c.pixels.width);
     EXPECT_EQ(picture.Height(), c.pixels.height);
     const uint32_t top = picture.PixelArgb(c.pixels.width / 2, c.pixels.height / 8);
@@ -355,21 +355,21 @@ TEST_F(JpegLoadTest, DamagedFilesTable) {
   ASSERT_TRUE(container.LoadPicture(Write("first.jpg", EncodeJpeg(Gradient(8, 8))), first));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PictureInfo before = LastPicture;
+    const PictureInfo before = container.LastPicture();
     Bitmap picture;
     const bool loaded = container.LoadPicture(Write("case.jpg", c.bytes), picture);
     EXPECT_EQ(loaded, c.loads) << StringToUtf8(container.LastLoadFailure());
     EXPECT_EQ(container.DecoderSlotHeld(LoaderKind::Jpeg), !loaded);
     if (loaded) {
       EXPECT_EQ(picture.Width(), 96);
-      EXPECT_EQ(LastPicture.Height, 64);
+      EXPECT_EQ(container.LastPicture().Height, 64);
       continue;
     }
     EXPECT_EQ(StringToUtf8(container.LastLoadFailure()).rfind(c.failure, 0), 0u)
         << StringToUtf8(container.LastLoadFailure());
     EXPECT_TRUE(picture.Empty());
-    EXPECT_EQ(LastPicture.Width, before.Width);
-    EXPECT_EQ(LastPicture.Height, before.Height);
+    EXPECT_EQ(container.LastPicture().Width, before.Width);
+    EXPECT_EQ(container.LastPicture().Height, before.Height);
   }
 }
 

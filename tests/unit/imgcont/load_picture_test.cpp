@@ -49,9 +49,9 @@ TEST_F(LoadPictureTest, BitmapFilesKeepTheirDepthAndSetLastPicture) {
     ASSERT_TRUE(container.LoadPicture(Write(c.name, *c.bytes), target));
     EXPECT_EQ(target.Width(), c.width);
     EXPECT_EQ(ImgContainer::BitsPerPixel(target), c.bits);
-    EXPECT_EQ(LastPicture.Width, c.width);
-    EXPECT_EQ(LastPicture.Height, c.height);
-    EXPECT_EQ(LastPicture.BitCount, c.bits);
+    EXPECT_EQ(container.LastPicture().Width, c.width);
+    EXPECT_EQ(container.LastPicture().Height, c.height);
+    EXPECT_EQ(container.LastPicture().BitCount, c.bits);
   }
 }
 
@@ -59,7 +59,7 @@ TEST_F(LoadPictureTest, BadInputFailsAndKeepsLastPicture) {
   ImgContainer container;
   Bitmap first;
   ASSERT_TRUE(container.LoadPicture(Write("first.bmp", kPal8), first));
-  const PictureInfo before = LastPicture;
+  const PictureInfo before = container.LastPicture();
   fs::create_directories(dir_ / "folder.bmp");
   test::Bytes truncated(kBlue3x2.begin(), kBlue3x2.end() - 5);
   const String cases[] = {
@@ -78,9 +78,9 @@ TEST_F(LoadPictureTest, BadInputFailsAndKeepsLastPicture) {
     SCOPED_TRACE(StringToUtf8(path));
     Bitmap target;
     EXPECT_FALSE(container.LoadPicture(path, target));
-    EXPECT_EQ(LastPicture.Width, before.Width);
-    EXPECT_EQ(LastPicture.Height, before.Height);
-    EXPECT_EQ(LastPicture.BitCount, before.BitCount);
+    EXPECT_EQ(container.LastPicture().Width, before.Width);
+    EXPECT_EQ(container.LastPicture().Height, before.Height);
+    EXPECT_EQ(container.LastPicture().BitCount, before.BitCount);
   }
 }
 

@@ -210,7 +210,7 @@ TEST(KeySequences, EveryKeyIsCarriedOutOnceInOrderAndNoneWaitsForGood) {
         }
         const int32_t position = s.show->CurrentPosition();
         EXPECT_TRUE(position >= 0 &&
-                    s.show->SlideList()[static_cast<size_t>(position)] == PicturePath(s.Shown()));
+                    s.show->Lists().SlideList()[static_cast<size_t>(position)] == PicturePath(s.Shown()));
         EXPECT_EQ(s.show->Paused(), c.paused);
         EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(), "beep"), c.beeps);
 

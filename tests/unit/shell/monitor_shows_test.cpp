@@ -71,7 +71,9 @@ struct MonitorShow : test::FakeShow {
     SlideshowParts parts = Parts();
     parts.monitorIndex = index;
     parts.monitorCount = monitors;
-    parts.leader = leader;
+    // A show that follows another is a further monitor's show with SamePicture.
+    parts.mainShow = leader;
+    parts.monitorMode = leader ? MonitorMode::SamePicture : MonitorMode::OwnPictures;
     return Slideshow(settings, std::move(parts));
   }
 };
@@ -114,8 +116,8 @@ TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
       main.SlideStep();
       second.SlideStep();
       same += main.CurrentPosition() >= 0 &&
-              main.SlideList()[static_cast<size_t>(main.CurrentPosition())] ==
-                  second.SlideList()[static_cast<size_t>(second.CurrentPosition())];
+              main.Lists().SlideList()[static_cast<size_t>(main.CurrentPosition())] ==
+                  second.Lists().SlideList()[static_cast<size_t>(second.CurrentPosition())];
     }
     if (order == 0) {
       EXPECT_EQ(same, 0);
@@ -170,7 +172,8 @@ struct SamePictureShows {
     followerParts.monitorIndex = 1;
     followerParts.monitorCount = 2;
     main = std::make_unique<Slideshow>(mainSide.settings, mainParts);
-    followerParts.leader = main.get();
+    followerParts.mainShow = main.get();
+    followerParts.monitorMode = MonitorMode::SamePicture;
     follower = std::make_unique<Slideshow>(followerSide.settings, followerParts);
     main->SetStartGate([this](const QueueEntry& entry) { return follower->HoldsReady(entry); });
     main->PrepareShow();

@@ -155,7 +155,6 @@ class FakeEffects : public ShowEffects {
                   " erase " + std::to_string(erase.left) + " " + std::to_string(erase.top) + " " +
                   std::to_string(erase.right) + " " + std::to_string(erase.bottom));
   }
-  void RealizeSlidePalette(const Bitmap&) override { log.push_back("palette"); }
   void UsePlainDraw() override { log.push_back("plain"); }
 };
 

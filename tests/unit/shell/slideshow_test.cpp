@@ -47,8 +47,8 @@ TEST(PrepareShow, EmptyWorkFolderReadsTheListsFromTheSettingsFolder) {
   s.files.SetLines(u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\ImgSlst1.lst", {u"C:\\p\\a.jpg"});
   Slideshow show = s.Make();
   show.PrepareShow();
-  EXPECT_EQ(show.WorkFolder(), u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\");
-  EXPECT_EQ(show.SlideCount(), 1);
+  EXPECT_EQ(show.Lists().WorkFolder(), u"C:\\Users\\me\\AppData\\Roaming\\Zelvan\\Glimm64S\\");
+  EXPECT_EQ(show.Lists().SlideCount(), 1);
 }
 
 TEST(PrepareShow, FoldersThatDoNotExistAreSkipped) {
@@ -59,7 +59,7 @@ TEST(PrepareShow, FoldersThatDoNotExistAreSkipped) {
   s.files.SetLines(kWork + u"ImgSlst2.lst", {u"\\\\server\\offline", u"E:\\pics", u"Z:\\unplugged"});
   Slideshow show = s.Make();
   show.PrepareShow();
-  EXPECT_EQ(show.SlideList(), (StringList{u"E:\\pics\\b.jpg", u"E:\\pics\\a.png"}));
+  EXPECT_EQ(show.Lists().SlideList(), (StringList{u"E:\\pics\\b.jpg", u"E:\\pics\\a.png"}));
   EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(), "pointer on"), 0);
 }
 
@@ -69,7 +69,7 @@ TEST(PrepareShow, OnlyMissingFoldersGiveTheEmptyListWarning) {
   s.files.SetLines(kWork + u"ImgSlst2.lst", {u"Z:\\unplugged"});
   Slideshow show = s.Make();
   show.PrepareShow();
-  EXPECT_EQ(show.SlideCount(), 0);
+  EXPECT_EQ(show.Lists().SlideCount(), 0);
   EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(),
                        "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!"),
             1);
@@ -84,8 +84,8 @@ TEST(PrepareShow, RandomTableShufflesTheListOnce) {
   s.ListFiles(lines);
   Slideshow show = s.Make();
   show.PrepareShow();
-  EXPECT_NE(show.SlideList(), lines);
-  StringList sorted = show.SlideList();
+  EXPECT_NE(show.Lists().SlideList(), lines);
+  StringList sorted = show.Lists().SlideList();
   std::sort(sorted.begin(), sorted.end());
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(sorted, lines);

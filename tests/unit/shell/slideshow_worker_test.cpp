@@ -91,7 +91,7 @@ TEST(WorkerShow, TicksReturnAtOnceUntilThePictureIsReady) {
   EXPECT_EQ(s.effects.log[1].rfind("step 0 ", 0), 0u);
   EXPECT_EQ(show.TickIndex(), 1);
   // In plain random order the cursor holds the entry drawn last: the one now shown.
-  EXPECT_EQ(show.CurrentPosition(), show.SlideIndex());
+  EXPECT_EQ(show.CurrentPosition(), show.Lists().CursorIndex());
   EXPECT_EQ(s.Loads(), 1u);  // plain random order: nothing is prepared ahead
 }
 
@@ -140,7 +140,7 @@ TEST(WorkerShow, KnownNextEntryIsPreparedFromThePicturesFirstTick) {
     s.gate->Close();
     Slideshow show = s.Make();
     show.PrepareShow();
-    const StringList list = show.SlideList();
+    const StringList list = show.Lists().SlideList();
     show.SlideStep();  // tick 0 waits for the first picture, held at the gate
     ASSERT_TRUE(show.Waiting());
     s.gate->Open();

@@ -36,13 +36,13 @@ class WicBadInputTest : public ::testing::Test {
 
 // Every failure: false, LastPicture untouched, and no COM reference left once the container goes.
 void ExpectFailure(ImgContainer& container, const String& path) {
-  LastPicture = PictureInfo{21, 22, 23};
+  const PictureInfo before = container.LastPicture();
   Bitmap target;
   EXPECT_FALSE(container.LoadPicture(path, target));
   EXPECT_FALSE(container.LastLoadFailure().empty()) << "a failure says why";
-  EXPECT_EQ(LastPicture.Width, 21);
-  EXPECT_EQ(LastPicture.Height, 22);
-  EXPECT_EQ(LastPicture.BitCount, 23);
+  EXPECT_EQ(container.LastPicture().Width, before.Width);
+  EXPECT_EQ(container.LastPicture().Height, before.Height);
+  EXPECT_EQ(container.LastPicture().BitCount, before.BitCount);
 }
 
 TEST_F(WicBadInputTest, EmptyTruncatedAndCorruptFilesOfEveryKind) {

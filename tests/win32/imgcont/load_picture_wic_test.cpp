@@ -80,23 +80,23 @@ TEST_F(WicLoadTest, ExtensionDecidesTheLoader) {
   ImgContainer container;
   for (const ExtensionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    LastPicture = PictureInfo{11, 12, 13};
+    const PictureInfo before = container.LastPicture();
     Bitmap target;
     ASSERT_EQ(container.LoadPicture(folder_.Write(c.name, *c.content), target), c.loads);
     if (!c.loads) {
-      EXPECT_EQ(LastPicture.Width, 11);
-      EXPECT_EQ(LastPicture.Height, 12);
-      EXPECT_EQ(LastPicture.BitCount, 13);
+      EXPECT_EQ(container.LastPicture().Width, before.Width);
+      EXPECT_EQ(container.LastPicture().Height, before.Height);
+      EXPECT_EQ(container.LastPicture().BitCount, before.BitCount);
       continue;
     }
     EXPECT_EQ(target.Width(), c.width);
     EXPECT_EQ(target.Height(), c.height);
-    EXPECT_EQ(LastPicture.Width, c.width);
-    EXPECT_EQ(LastPicture.Height, c.height);
+    EXPECT_EQ(container.LastPicture().Width, c.width);
+    EXPECT_EQ(container.LastPicture().Height, c.height);
     // 0: as WIC renders it; the bit count then is the bitmap's own.
     int bpp = c.bitsPerPixel ? c.bitsPerPixel : ImgContainer::BitsPerPixel(target);
     EXPECT_EQ(ImgContainer::BitsPerPixel(target), bpp);
-    EXPECT_EQ(LastPicture.BitCount, c.bitCount ? c.bitCount : bpp);
+    EXPECT_EQ(container.LastPicture().BitCount, c.bitCount ? c.bitCount : bpp);
   }
 }
 
@@ -187,8 +187,8 @@ TEST_F(WicLoadTest, PngPixelFormatAndBitCountPerVariant) {
     ASSERT_TRUE(container.LoadPicture(path, target));
     EXPECT_EQ(target.Format(), c.format);
     EXPECT_EQ(target.AlphaMeaningful(), c.alpha);
-    EXPECT_EQ(LastPicture.BitCount, c.bitCount);
-    EXPECT_EQ(LastPicture.Width, 2);
+    EXPECT_EQ(container.LastPicture().BitCount, c.bitCount);
+    EXPECT_EQ(container.LastPicture().Width, 2);
   }
 }
 
@@ -246,7 +246,7 @@ TEST_F(WicLoadTest, GreyAndDeepRgbWithTransparentSampleLoadAs24Bits) {
     EXPECT_EQ(target.PixelArgb(0, 1), c.firstArgb);
     EXPECT_TRUE(target.Transparent());
     EXPECT_EQ(target.TransparentColor(), c.transparentColor);
-    EXPECT_EQ(LastPicture.BitCount, c.bitDepth * (c.colorType == 2 ? 3 : 1));
+    EXPECT_EQ(container.LastPicture().BitCount, c.bitDepth * (c.colorType == 2 ? 3 : 1));
   }
 }
 
@@ -273,9 +273,9 @@ TEST_F(WicLoadTest, AnimatedGifGivesFirstFrameAndDeepestTable) {
   ImgContainer container;
   Bitmap target;
   ASSERT_TRUE(container.LoadPicture(folder_.Write("anim.gif", test::GifFile(4, 2, 2, frames)), target));
-  EXPECT_EQ(LastPicture.Width, 4);
-  EXPECT_EQ(LastPicture.Height, 2);
-  EXPECT_EQ(LastPicture.BitCount, 8);
+  EXPECT_EQ(container.LastPicture().Width, 4);
+  EXPECT_EQ(container.LastPicture().Height, 2);
+  EXPECT_EQ(container.LastPicture().BitCount, 8);
   EXPECT_EQ(target.Width(), 4);
   EXPECT_EQ(target.PixelArgb(0, 0), 0xFFFF0000u);  // index 1 of the global table is red
   EXPECT_EQ(target.PixelArgb(1, 0), 0xFF000000u);
@@ -283,7 +283,7 @@ TEST_F(WicLoadTest, AnimatedGifGivesFirstFrameAndDeepestTable) {
 
   Bitmap single;
   ASSERT_TRUE(container.LoadPicture(folder_.Write("one.gif", test::GifFile(4, 2, 2, {frames[0]})), single));
-  EXPECT_EQ(LastPicture.BitCount, 2);
+  EXPECT_EQ(container.LastPicture().BitCount, 2);
 }
 
 TEST_F(WicLoadTest, BitmapFilesKeepDepthAndPalette) {
@@ -316,7 +316,7 @@ TEST_F(WicLoadTest, BitmapFilesKeepDepthAndPalette) {
     Bitmap target;
     ASSERT_TRUE(container.LoadPicture(folder_.Write("depth.bmp", c.file), target));
     EXPECT_EQ(target.Format(), c.format);
-    EXPECT_EQ(LastPicture.BitCount, c.bits);
+    EXPECT_EQ(container.LastPicture().BitCount, c.bits);
     if (c.bits <= 8) {
       EXPECT_EQ(target.PixelArgb(0, 0), 0xFF000000u | (c.bits == 1 ? 0xFFFFFFu : 0x00FF00u));
     }

@@ -82,9 +82,9 @@ TEST_F(OrientationLoadTest, JpegStandsAsTheCameraSawIt) {
         const bool portrait = orientation >= 5;
         EXPECT_EQ(picture.Width(), portrait ? kHeight : kWidth);
         EXPECT_EQ(picture.Height(), portrait ? kWidth : kHeight);
-        EXPECT_EQ(LastPicture.Width, picture.Width());
-        EXPECT_EQ(LastPicture.Height, picture.Height());
-        EXPECT_EQ(LastPicture.BitCount, 24);
+        EXPECT_EQ(container.LastPicture().Width, picture.Width());
+        EXPECT_EQ(container.LastPicture().Height, picture.Height());
+        EXPECT_EQ(container.LastPicture().BitCount, 24);
         EXPECT_EQ(Quadrants(picture), expected[orientation - 1]);
       }
     }
@@ -120,7 +120,7 @@ TEST_F(OrientationLoadTest, TiffOrientationComesFromWicMetadata) {
   ASSERT_TRUE(container.LoadPicture(folder_.Write("portrait.tif", QuadrantTiff(6)), turned));
   EXPECT_EQ(turned.Width(), kHeight);
   EXPECT_EQ(turned.Height(), kWidth);
-  EXPECT_EQ(LastPicture.Width, kHeight);
+  EXPECT_EQ(container.LastPicture().Width, kHeight);
   EXPECT_EQ(Quadrants(turned), "BRWG");
 }
 
@@ -160,7 +160,7 @@ TEST_F(OrientationLoadTest, PngWithAnExifChunkStandsAsTheCameraSawIt) {
       const bool portrait = orientation >= 5;
       EXPECT_EQ(picture.Width(), portrait ? kHeight : kWidth);
       EXPECT_EQ(picture.Height(), portrait ? kWidth : kHeight);
-      EXPECT_EQ(LastPicture.Width, picture.Width());
+      EXPECT_EQ(container.LastPicture().Width, picture.Width());
       EXPECT_EQ(Quadrants(picture), expected[orientation - 1]);
     }
   }
@@ -177,7 +177,7 @@ TEST_F(OrientationLoadTest, PicturesWithoutAUsableTagStayAsStored) {
     ASSERT_TRUE(container.LoadPicture(folder_.Write("plain.jpg", *file), picture));
     EXPECT_EQ(picture.Width(), kWidth);
     EXPECT_EQ(picture.Height(), kHeight);
-    EXPECT_EQ(LastPicture.Width, kWidth);
+    EXPECT_EQ(container.LastPicture().Width, kWidth);
     EXPECT_EQ(Quadrants(picture), "RGBW");
   }
 }
