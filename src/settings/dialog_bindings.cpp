@@ -1,6 +1,7 @@
 #include "settings/dialog_bindings.h"
 
 #include "settings/dialog_layout.h"
+#include "settings/monitor_mode.h"
 #include "settings/settings_table.h"
 
 namespace glimm {
@@ -29,7 +30,7 @@ constexpr RadioBinding kRadios[] = {
     {kIdRGPostion, &M::RGPostion, u"postion"},
     {kIdRGStartImage, &M::RGStartImage, u"StartImage"},
     {kIdRGhHowtosel, &M::RGhHowtosel, u"howtosel", &M::SetHowtosel},
-    {kIdRGMonitorMode, &M::RGMonitorMode, u"MonitorMode", nullptr, 1},  // unknown values act as 1
+    {kIdRGMonitorMode, &M::RGMonitorMode, u"MonitorMode", nullptr, static_cast<int>(kUnknownMonitorMode)},
 };
 
 // A row's value as an integer, whether the row holds an integer or an on/off field.

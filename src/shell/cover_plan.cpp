@@ -1,14 +1,13 @@
 #include "shell/cover_plan.h"
 
+#include "shell/monitor_plan.h"
+
 #include <algorithm>
 
 namespace glimm {
 
 CoverPlan PlanCovers(const std::vector<Rect>& monitors, const Rect& show, const std::vector<Rect>& existing) {
-  std::vector<Rect> wanted;
-  for (const Rect& m : monitors)
-    if (!m.IsEmpty() && !(m == show) && std::find(wanted.begin(), wanted.end(), m) == wanted.end())
-      wanted.push_back(m);
+  const std::vector<Rect> wanted = FurtherMonitors(monitors, show);
   CoverPlan plan;
   std::vector<bool> covered(wanted.size(), false);
   for (size_t i = 0; i < existing.size(); ++i) {

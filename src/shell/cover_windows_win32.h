@@ -3,12 +3,17 @@
 // Black, borderless, top-most windows without a pointer on every monitor but the show's, so the
 // other monitors do not go on showing the desktop while the show runs. Their input goes to the
 // show's window, whose exit rules decide as if it had happened there.
+//
+// Threads: the window's thread only.
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 namespace glimm {
+
+class SideWindow;
 
 class CoverWindows {
  public:
@@ -25,11 +30,8 @@ class CoverWindows {
   size_t Count() const { return windows_.size(); }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  HWND CreateCover(const RECT& monitor);
-
   HWND show_;
-  std::vector<HWND> windows_;
+  std::vector<std::unique_ptr<SideWindow>> windows_;
 };
 
 }  // namespace glimm

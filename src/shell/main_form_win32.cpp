@@ -1,6 +1,6 @@
 // First: the slideshow host's header brings <windows.h> in without the TextOut macro that would
 // rename Canvas::TextOut (main_form_win32.h includes <windows.h> itself).
-#include "shell/slideshow_host_win32.h"
+#include "shell/show_driver_win32.h"
 
 #include "shell/main_form_win32.h"
 
@@ -19,6 +19,7 @@
 #include "shell/cover_windows_win32.h"
 #include "shell/keyboard_guard_win32.h"
 #include "shell/monitor_shows_win32.h"
+#include "shell/monitors_win32.h"
 
 namespace glimm {
 
@@ -27,21 +28,6 @@ namespace {
 constexpr wchar_t kFormClass[] = L"TGlimmMainForm";
 constexpr wchar_t kFormCaption[] = L"Glimm64 for Windows";  // the same in both builds
 constexpr UINT_PTR kTimer1 = kSlideTimerId;
-
-RECT MonitorRect(HMONITOR monitor) {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetMonitorInfoW(monitor, &info)) return info.rcMonitor;
-  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-// The rectangle the form covers: the whole monitor that holds the pointer (the primary one when
-// the pointer is nowhere), so that the show is laid out for the monitor its window covers.
-RECT PointerMonitorRect() {
-  POINT pointer{0, 0};
-  GetCursorPos(&pointer);
-  return MonitorRect(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY));
-}
 
 }  // namespace
 
@@ -90,29 +76,14 @@ TGlimmMainForm::~TGlimmMainForm() {
 
 void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
   // CS_OWNDC: the slideshow keeps the window's DC for the whole show; no pointer over the form
-  // in any mode.
-  RegisterWindowClass(kFormClass, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
-                      LoadIconW(instance, MAKEINTRESOURCEW(1)), CS_DBLCLKS | CS_OWNDC, false);
-  const RECT r = PointerMonitorRect();
-  CreateWindowOf(kFormClass, WS_EX_APPWINDOW, WS_POPUP, FromWide(kFormCaption), nullptr, r.left, r.top,
-                 r.right - r.left, r.bottom - r.top);
+  // in any mode. It covers the whole monitor that holds the pointer, so that the show is laid out
+  // for the monitor its window covers.
+  CreateBlack(kFormClass, WS_EX_APPWINDOW, MonitorAtPointer(), CS_DBLCLKS | CS_OWNDC,
+              LoadIconW(instance, MAKEINTRESOURCEW(1)), FromWide(kFormCaption));
 }
 
 LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_SYSCOMMAND:
-      // No other screensaver may start while this window exists.
-      if ((wp & 0xFFF0) == SC_SCREENSAVE) return 0;
-      break;
-    case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return TRUE;
-    case WM_ERASEBKGND:
-      // The paint handler blanks the whole window; erasing first would only flicker.
-      return 1;
-    case WM_PAINT:
-      FormPaint();
-      return 0;
     case WM_MOUSEMOVE:
       FormMouseMove();
       return 0;
@@ -162,14 +133,13 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       keyboardGuard_.reset();
       covers_.reset();
       monitorShows_.reset();
-      KillTimer(hwnd_, kTimer1);
-      show_.reset();  // releases the window's DC and closes the music
+      show_.reset();  // its timer ends; releases the window's DC and closes the music
       PostQuitMessage(0);
       return 0;
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, msg, wp, lp);
+  return BlackWindow::HandleMessage(msg, wp, lp);
 }
 
 void TGlimmMainForm::ShowSettingsDialog() {
@@ -183,8 +153,9 @@ void TGlimmMainForm::PrepareShow() {
   // The ticks come before the work handed to the worker and the effects' helper.
   SetThisThreadRole(ThreadRole::Window);
   // The list files lie in the settings folder when WorkFolder is empty.
-  show_ = std::make_unique<ScreenShow>(hwnd_, settings_, images_, ExtractFileDir(iniFile_));
-  show_->PrepareShow();
+  show_ = std::make_unique<ShowDriver>(
+      hwnd_, std::make_unique<ScreenShow>(hwnd_, settings_, images_, ExtractFileDir(iniFile_)));
+  show_->Screen().PrepareShow();
 }
 
 void TGlimmMainForm::ShowForm() {
@@ -195,7 +166,7 @@ void TGlimmMainForm::ShowForm() {
     if (monitors == MonitorMode::MainOnly || !show_)
       covers_ = std::make_unique<CoverWindows>(hwnd_);
     else
-      monitorShows_ = std::make_unique<MonitorShows>(hwnd_, *show_, settings_, images_,
+      monitorShows_ = std::make_unique<MonitorShows>(hwnd_, show_->Screen(), settings_, images_,
                                                      ExtractFileDir(iniFile_), monitors);
   }
   ShowWindow(hwnd_, SW_SHOW);
@@ -223,21 +194,14 @@ void TGlimmMainForm::GuardedKey(UINT key, LPARAM flags) {
   if (flags & kGuardedKeyCharacter) FormKeyPress();
 }
 
+bool TGlimmMainForm::ShowCanStep() const { return !waitingForShow_ && show_ && show_->CanStep(); }
+
 void TGlimmMainForm::ResumeAfterSleep() {
-  if (waitingForShow_ || inStep_ || !show_) return;
-  RunStep([&] {
+  if (!ShowCanStep()) return;
+  show_->Run([&] {
     show_->Show().Resume();
     if (monitorShows_) monitorShows_->Resume();
   });
-}
-
-void TGlimmMainForm::FormPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  EndPaint(hwnd_, &ps);
 }
 
 void TGlimmMainForm::FormMouseMove() {
@@ -253,16 +217,15 @@ void TGlimmMainForm::FormMouseMove() {
 void TGlimmMainForm::FollowScreenChange() {
   if (mode_ != RunMode::Screensaver && mode_ != RunMode::Idle) return;
   screenChangedAt_ = GetTickCount();
-  HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONULL);
-  const RECT r = monitor ? MonitorRect(monitor) : PointerMonitorRect();
+  const Rect r = MonitorOfWindowOrPointer(hwnd_);
   RECT now{};
   GetWindowRect(hwnd_, &now);
   // Another monitor came or went: this window and its picture stay as they are.
-  if (!EqualRect(&now, &r)) {
-    SetWindowPos(hwnd_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+  if (!(ToRect(now) == r)) {
+    SetWindowPos(hwnd_, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
-  if (show_ && !inStep_ && !waitingForShow_) RunStep([&] { show_->Reshape(); });
+  if (ShowCanStep()) show_->Run([&] { show_->Screen().Reshape(); });
   if (covers_) covers_->FollowMonitors();
   if (monitorShows_) monitorShows_->FollowMonitors();
 }
@@ -283,31 +246,13 @@ bool TGlimmMainForm::FormKeyDown(UINT key, bool autoRepeat) {
   return true;
 }
 
-template <typename Step>
-void TGlimmMainForm::RunStep(Step step) {
-  inStep_ = true;
-  try {
-    step();
-  } catch (const std::exception& e) {
-    // Like an exception that reaches the message loop: reported, and no further step runs
-    // (InStep stays set); the show waits for the input that ends it.
-    ShowCursor(TRUE);
-    String text = Utf8ToString(e.what());
-    MessageBoxW(hwnd_, WidePtr(text), WidePtr(kAppTitle), MB_OK | MB_ICONERROR);
-    return;
-  }
-  inStep_ = false;
-}
-
 // A command may start a picture at once: it runs like a timer tick, never inside one.
 void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
-  if (waitingForShow_ || inStep_ || !show_) return;
-  RunStep([&] {
-    show_->Show().Command(command, repeat);
-    if (monitorShows_) {
-      monitorShows_->Command(command, repeat);
-      monitorShows_->FollowMain();
-    }
+  if (!ShowCanStep()) return;
+  show_->Command(command, repeat, [&] {
+    if (!monitorShows_) return;
+    monitorShows_->Command(command, repeat);
+    monitorShows_->FollowMain();
   });
 }
 
@@ -328,10 +273,8 @@ bool TGlimmMainForm::FormCloseQuery() {
 }
 
 void TGlimmMainForm::Timer1Timer() {
-  if (waitingForShow_ || inStep_ || !show_) return;
-  if (!show_->StepReady()) return;
-  RunStep([&] {
-    show_->SlideStep();
+  if (!ShowCanStep()) return;
+  show_->Tick([&] {
     if (monitorShows_) monitorShows_->FollowMain();
   });
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/window_base_win32.h"
+#include "shell/show_window_win32.h"
 #include "settings/saver_settings.h"
 #include "shell/exit_rules.h"
 #include "shell/run_mode.h"
@@ -17,11 +17,11 @@ class CoverWindows;
 class MonitorShows;
 class ImgContainer;
 class KeyboardGuard;
-class ScreenShow;
+class ShowDriver;
 
 // The full-screen, black, top-most window without a pointer that the screensaver shows, and the
 // mode handling of the program: the constructor reads the settings and acts on the run mode.
-class TGlimmMainForm : public WindowBase {
+class TGlimmMainForm : public BlackWindow {
  public:
   TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images);
   ~TGlimmMainForm() override;
@@ -42,7 +42,6 @@ class TGlimmMainForm : public WindowBase {
   void ResumeAfterSleep();
   void FollowScreenChange();
   void GuardedKey(UINT key, LPARAM flags);
-  void FormPaint();
   void FormMouseMove();
   void FormMouseDown();
   void FormKeyPress();
@@ -50,10 +49,8 @@ class TGlimmMainForm : public WindowBase {
   bool FormKeyDown(UINT key, bool autoRepeat);
   // `repeat`: the key is held down and repeats.
   void RunShowCommand(ShowCommand command, bool repeat = false);
-  // Runs a step of the show (a tick or a command); an exception in it is reported in a message box
-  // and leaves InStep set, so that no further step runs.
-  template <typename Step>
-  void RunStep(Step step);
+  // Whether the show may take a step now (the form is shown, and no step is running or has thrown).
+  bool ShowCanStep() const;
   bool FormCloseQuery();
   void Timer1Timer();
   void Close();
@@ -66,12 +63,11 @@ class TGlimmMainForm : public WindowBase {
   ExitRules exitRules_{false, false};
   bool terminate_ = false;
   bool waitingForShow_ = false;
-  bool inStep_ = false;
   bool closing_ = false;
   // When the screens last changed; mouse moves within kScreenChangeQuietMs of it do not count.
   std::optional<DWORD> screenChangedAt_;
   static constexpr DWORD kScreenChangeQuietMs = 1000;
-  std::unique_ptr<ScreenShow> show_;
+  std::unique_ptr<ShowDriver> show_;
   // Black windows on the other monitors, screensaver mode only.
   std::unique_ptr<CoverWindows> covers_;          // MonitorMode 0: the other monitors black
   std::unique_ptr<MonitorShows> monitorShows_;    // MonitorMode 1 and 2: a show on each

@@ -1,11 +1,15 @@
 #include "shell/monitor_plan.h"
 
+#include <algorithm>
+
 namespace glimm {
 
-MonitorMode MonitorModeOf(int32_t value) {
-  if (value == 0) return MonitorMode::MainOnly;
-  if (value == 2) return MonitorMode::SamePicture;
-  return MonitorMode::OwnPictures;
+std::vector<Rect> FurtherMonitors(const std::vector<Rect>& monitors, const Rect& main) {
+  std::vector<Rect> further;
+  for (const Rect& m : monitors)
+    if (!m.IsEmpty() && !(m == main) && std::find(further.begin(), further.end(), m) == further.end())
+      further.push_back(m);
+  return further;
 }
 
 int MainMonitor(const std::vector<Rect>& monitors, Point pointer) {

@@ -1,24 +1,22 @@
 #pragma once
 
-// How the show uses several monitors (MonitorMode in section ImgSaver): 0 the show on one monitor
-// and the others black, 1 every monitor shows its own pictures, 2 every monitor shows the same
-// picture at the same time. The main show goes on the monitor that holds the pointer; the others
-// are numbered 1, 2, ... in the order the system lists them. Each of them has its own generator,
-// seeded from the main show's seed and its number; in turn they start further on in the list and
-// change their pictures later in the interval, so that no two monitors show the same picture and
-// the reveals do not all fall on the same ticks.
+// The monitors of the show (MonitorMode, settings/monitor_mode.h). The main show goes on the monitor that
+// holds the pointer; the others are numbered 1, 2, ... in the order the system lists them. Each of them has
+// its own generator, seeded from the main show's seed and its number; in turn they start further on in the
+// list and change their pictures later in the interval, so that no two monitors show the same picture and the
+// reveals do not all fall on the same ticks.
 
 #include <cstdint>
 #include <vector>
 
 #include "core/geometry.h"
+#include "settings/monitor_mode.h"
 
 namespace glimm {
 
-enum class MonitorMode { MainOnly = 0, OwnPictures = 1, SamePicture = 2 };
-
-// Unknown values act as 1.
-MonitorMode MonitorModeOf(int32_t value);
+// The monitors but the main one (whose rectangle is `main`), each once and none empty, in the
+// order the system lists them: the further monitors' shows and the covers go on these.
+std::vector<Rect> FurtherMonitors(const std::vector<Rect>& monitors, const Rect& main);
 
 // The index of the monitor that holds `pointer` (the first when none does), or -1 for none.
 int MainMonitor(const std::vector<Rect>& monitors, Point pointer);

@@ -12,10 +12,12 @@
 #include <vector>
 
 // Before any header that includes <windows.h> itself (see slideshow_host_win32.h).
-#include "shell/slideshow_host_win32.h"
+#include "shell/show_driver_win32.h"
 #include "shell/monitor_plan.h"
 
 namespace glimm {
+
+class MonitorShowWindow;
 
 class MonitorShows {
  public:
@@ -41,18 +43,12 @@ class MonitorShows {
   size_t Count() const { return windows_.size(); }
 
  private:
-  struct Window;
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  void Open();
   void OpenWindow(int index, int count, const Rect& monitor);
-  void Close();
-  static void CloseWindow(Window& window);
   // Whether every started show holds the picture of `entry` ready (mode 2).
   bool FollowersHold(const QueueEntry& entry) const;
-  // Runs a step of a further monitor's show; what it throws is reported as on the main window, and
-  // that show takes no further step.
+  // Runs `step` on every started show that can step.
   template <typename Step>
-  static void RunStep(Window& window, Step step);
+  void ForEachShow(Step step);
 
   HWND main_;
   ScreenShow& mainShow_;
@@ -60,7 +56,7 @@ class MonitorShows {
   ImgContainer& images_;
   String settingsFolder_;
   MonitorMode mode_;
-  std::vector<std::unique_ptr<Window>> windows_;
+  std::vector<std::unique_ptr<MonitorShowWindow>> windows_;
 };
 
 }  // namespace glimm

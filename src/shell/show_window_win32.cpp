@@ -2,32 +2,55 @@
 
 namespace glimm {
 
-bool HandleBlackWindow(HWND hwnd, UINT msg, LRESULT* result) {
+bool BlackWindow::CreateBlack(const wchar_t* className, DWORD exStyle, const Rect& area, UINT classStyle,
+                              HICON icon, const String& caption) {
+  RegisterWindowClass(className, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), icon, classStyle, false);
+  return CreateWindowOf(className, exStyle, WS_POPUP, caption, nullptr, area.left, area.top, area.Width(),
+                        area.Height());
+}
+
+LRESULT BlackWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SETCURSOR:
       SetCursor(nullptr);
-      *result = TRUE;
-      return true;
+      return TRUE;
     case WM_ERASEBKGND:
       // The paint blanks the whole window; erasing first would only flicker.
-      *result = 1;
-      return true;
+      return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      HDC dc = BeginPaint(hwnd_, &ps);
       RECT client;
-      GetClientRect(hwnd, &client);
+      GetClientRect(hwnd_, &client);
       FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      EndPaint(hwnd, &ps);
-      *result = 0;
-      return true;
+      EndPaint(hwnd_, &ps);
+      return 0;
     }
+    case WM_SYSCOMMAND:
+      // No other screensaver may start while the show runs.
+      if ((wp & 0xFFF0) == SC_SCREENSAVE) return 0;
+      break;
     default:
-      return false;
+      break;
   }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-bool ForwardInputToMain(HWND main, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+SideWindow::SideWindow(HWND main, const wchar_t* className, const Rect& monitor)
+    : main_(main), monitor_(monitor) {
+  if (CreateBlack(className, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, monitor))
+    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+}
+
+void SideWindow::MoveTo(const Rect& monitor) {
+  if (monitor == monitor_) return;
+  monitor_ = monitor;
+  SetWindowPos(hwnd_, HWND_TOPMOST, monitor.left, monitor.top, monitor.Width(), monitor.Height(),
+               SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+LRESULT SideWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -35,19 +58,12 @@ bool ForwardInputToMain(HWND main, UINT msg, WPARAM wp, LPARAM lp, LRESULT* resu
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
     case WM_CHAR:
-      if (main) SendMessageW(main, msg, wp, lp);
-      *result = 0;
-      return true;
+      if (main_) SendMessageW(main_, msg, wp, lp);
+      return 0;
     case WM_MOUSEACTIVATE:
-      *result = MA_NOACTIVATE;
-      return true;
-    case WM_SYSCOMMAND:
-      // No other screensaver may start while the show runs.
-      if ((wp & 0xFFF0) != SC_SCREENSAVE) return false;
-      *result = 0;
-      return true;
+      return MA_NOACTIVATE;
     default:
-      return false;
+      return BlackWindow::HandleMessage(msg, wp, lp);
   }
 }
 

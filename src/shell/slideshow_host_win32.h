@@ -65,6 +65,7 @@ class ScreenShow {
   void SlideStep() { show_.SlideStep(); }
   bool StepReady() const { return show_.StepReady(); }
   Slideshow& Show() { return show_; }
+  const Slideshow& Show() const { return show_; }
 
  private:
   WindowSlideshowHost host_;

@@ -56,10 +56,6 @@ struct Picture {
   Picture& operator=(const Picture&) = delete;
 };
 
-LRESULT CALLBACK BlitProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
 // Copies `from` into `to` on each of `copies` ticks of 125 ms; the copies' durations.
 std::vector<double> TimeCopies(HWND window, HDC to, int x, const Picture& from, const Picture& other,
                                int width, int height, int copies) {
@@ -94,7 +90,9 @@ int RunBenchBlit(const Args& args) {
   }
   const int copies = std::max(10, std::atoi(Option(args, "--copies", "200").c_str()));
   const int pictureWidth = std::min(width, height * 3 / 2);
-  HWND window = MakeBenchShowWindow(L"GlimmBenchBlit", BlitProc, width, height);
+  // The window a show would draw on, without a show.
+  BenchShowWindow bench(0, width, height);
+  HWND window = bench.Hwnd();
   if (!window) return 1;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
@@ -111,7 +109,6 @@ int RunBenchBlit(const Args& args) {
                                            pictureWidth, height, copies));
   PrintFigures("to memory", TimeCopies(window, target.dc, 0, first, second, pictureWidth, height, copies));
   ReleaseDC(window, screen);
-  DestroyWindow(window);
   return 0;
 }
 

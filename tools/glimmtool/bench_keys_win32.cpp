@@ -43,87 +43,74 @@ constexpr int kMoves = 5;
 constexpr int kTimedMoves = 3;
 const char* const kMoveNames[kTimedMoves] = {"right mid-reveal", "right standing", "left"};
 
-struct KeysBench {
-  ScreenShow* show = nullptr;
-  int presses = 10;
-  int move = 0;
-  int round = 0;
-  bool inStep = false;
-  bool keyPending = false;
-  Clock::time_point keyPosted{};
-  int32_t fromPosition = -1;
-  int ticksWaited = 0;
-  std::vector<double> times[kTimedMoves];
-  bool done = false;
+// The bench's window: its show, and where the bench stands in its rounds of keys.
+class KeysBench : public BenchShowWindow {
+ public:
+  KeysBench(int width, int height, int presses) : BenchShowWindow(0, width, height), presses_(presses) {}
+  bool Done() const { return done_; }
+  const std::vector<double>& Times(int move) const { return times_[move]; }
+
+ protected:
+  void OnTimer() override {
+    if (Driver().Tick()) AfterStep();
+  }
+  void OnKey(WPARAM key, LPARAM flags) override {
+    if (!Driver().CanStep()) return;
+    BenchShowWindow::OnKey(key, flags);
+    AfterStep();
+  }
+
+ private:
+  // Whether the picture on the screen is at the tick where the move's key goes.
+  bool TimeFor(const Slideshow& show) const {
+    const int tick = show.TickIndex();
+    switch (static_cast<Move>(move_)) {
+      case Move::RightMidReveal:
+        return show.EffectType() != 0 && tick == 40;
+      case Move::RightStanding:
+        return tick == show.Timing().EffectFrames + 5;
+      case Move::Left:
+        return tick == 40;
+      case Move::BackRight:
+        return ticksWaited_ >= 2;
+      case Move::OnRight:
+        return ticksWaited_ >= 24;  // the next new picture is prepared meanwhile
+    }
+    return false;
+  }
+
+  // After a step (a tick's or a key's): times the key once its picture's first frame is drawn.
+  void AfterStep() {
+    Slideshow& show = Show();
+    if (keyPending_) {
+      if (show.Waiting() || show.TickIndex() != 1 || show.CurrentPosition() == fromPosition_) return;
+      GdiFlush();
+      if (move_ < kTimedMoves) times_[move_].push_back(Ms(Clock::now() - keyPosted_));
+      keyPending_ = false;
+      ticksWaited_ = 0;
+      move_ = (move_ + 1) % kMoves;
+      if (move_ == 0 && ++round_ >= presses_) done_ = true;
+      return;
+    }
+    ++ticksWaited_;
+    if (show.Waiting() || !TimeFor(show)) return;
+    keyPending_ = true;
+    fromPosition_ = show.CurrentPosition();
+    keyPosted_ = Clock::now();
+    const bool left = static_cast<Move>(move_) == Move::Left;
+    PostMessageW(hwnd_, WM_KEYDOWN, left ? vk::Left : vk::Right, 1);
+  }
+
+  int presses_ = 10;
+  int move_ = 0;
+  int round_ = 0;
+  bool keyPending_ = false;
+  Clock::time_point keyPosted_{};
+  int32_t fromPosition_ = -1;
+  int ticksWaited_ = 0;
+  std::vector<double> times_[kTimedMoves];
+  bool done_ = false;
 };
-
-// Whether the picture on the screen is at the tick where the move's key goes.
-bool TimeFor(const KeysBench& self, const Slideshow& show) {
-  const int tick = show.TickIndex();
-  switch (static_cast<Move>(self.move)) {
-    case Move::RightMidReveal:
-      return show.EffectType() != 0 && tick == 40;
-    case Move::RightStanding:
-      return tick == show.Timing().EffectFrames + 5;
-    case Move::Left:
-      return tick == 40;
-    case Move::BackRight:
-      return self.ticksWaited >= 2;
-    case Move::OnRight:
-      return self.ticksWaited >= 24;  // the next new picture is prepared meanwhile
-  }
-  return false;
-}
-
-// After a step (a tick's or a key's): times the key once its picture's first frame is drawn.
-void AfterStep(HWND hwnd, KeysBench& self) {
-  Slideshow& show = self.show->Show();
-  if (self.keyPending) {
-    if (show.Waiting() || show.TickIndex() != 1 || show.CurrentPosition() == self.fromPosition) return;
-    GdiFlush();
-    if (self.move < kTimedMoves) self.times[self.move].push_back(Ms(Clock::now() - self.keyPosted));
-    self.keyPending = false;
-    self.ticksWaited = 0;
-    self.move = (self.move + 1) % kMoves;
-    if (self.move == 0 && ++self.round >= self.presses) self.done = true;
-    return;
-  }
-  ++self.ticksWaited;
-  if (show.Waiting() || !TimeFor(self, show)) return;
-  self.keyPending = true;
-  self.fromPosition = show.CurrentPosition();
-  self.keyPosted = Clock::now();
-  const bool left = static_cast<Move>(self.move) == Move::Left;
-  PostMessageW(hwnd, WM_KEYDOWN, left ? vk::Left : vk::Right, 1);
-}
-
-LRESULT CALLBACK KeysProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<KeysBench*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  switch (msg) {
-    case WM_TIMER:
-      if (wp != kSlideTimerId || self->inStep || !self->show->StepReady()) return 0;
-      self->inStep = true;
-      self->show->SlideStep();
-      self->inStep = false;
-      AfterStep(hwnd, *self);
-      return 0;
-    case WM_KEYDOWN: {
-      if (self->inStep) return 0;
-      self->inStep = true;
-      const bool repeat = (lp & (1 << 30)) != 0;
-      self->show->Show().Command(CommandForKey(static_cast<uint32_t>(wp), repeat), repeat);
-      self->inStep = false;
-      AfterStep(hwnd, *self);
-      return 0;
-    }
-    default: {
-      LRESULT result = 0;
-      if (HandleBlackWindow(hwnd, msg, &result)) return result;
-      return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-  }
-}
 
 int RunBenchKeys(const Args& args) {
   const Args positional = Positional(args);
@@ -134,48 +121,42 @@ int RunBenchKeys(const Args& args) {
   }
   ComSession com;
   RequestTimerResolution();
-  HWND window = MakeBenchShowWindow(L"GlimmBenchKeys", KeysProc, width, height);
+  KeysBench bench(width, height, std::max(1, std::atoi(Option(args, "--presses", "10").c_str())));
+  HWND window = bench.Hwnd();
   if (!window) {
     std::fprintf(stderr, "bench keys: no window\n");
     return 1;
   }
   const String folder = Utf8ToString(positional[0]);
-  auto show = std::make_unique<ScreenShow>(window, BenchShowSettings(folder, 5, "", 20), TheImgContainer(),
-                                           folder, true);
-  KeysBench state;
-  state.show = show.get();
-  state.presses = std::max(1, std::atoi(Option(args, "--presses", "10").c_str()));
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  bench.Drive(std::make_unique<ScreenShow>(window, BenchShowSettings(folder, 5, "", 20), TheImgContainer(),
+                                           folder, true));
   SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
-  show->PrepareShow();
+  bench.Driver().Screen().PrepareShow();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   MSG msg;
-  while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  while (!bench.Done() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     WakeDeferred();
   }
-  KillTimer(window, kSlideTimerId);
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  show.reset();
-  DestroyWindow(window);
+  bench.StopShow();
 
   char line[256];
   for (int i = 0; i < kTimedMoves; ++i) {
     std::string all;
-    for (double ms : state.times[i]) {
+    for (double ms : bench.Times(i)) {
       std::snprintf(line, sizeof line, " %.0f", ms);
       all += line;
     }
     std::snprintf(line, sizeof line, "%s ms: median %.1f worst %.1f (%zu keys):", kMoveNames[i],
-                  Percentile(state.times[i], 0.5), Percentile(state.times[i], 1.0), state.times[i].size());
+                  Percentile(bench.Times(i), 0.5), Percentile(bench.Times(i), 1.0), bench.Times(i).size());
     Print(line + all + "\n");
   }
-  std::vector<double> right = state.times[0];
-  right.insert(right.end(), state.times[1].begin(), state.times[1].end());
+  std::vector<double> right = bench.Times(0);
+  right.insert(right.end(), bench.Times(1).begin(), bench.Times(1).end());
   std::snprintf(line, sizeof line, "right ms: %.1f left ms: %.1f\n", Percentile(right, 1.0),
-                Percentile(state.times[2], 1.0));
+                Percentile(bench.Times(2), 1.0));
   Print(line);
   return 0;
 }

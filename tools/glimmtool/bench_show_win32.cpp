@@ -69,88 +69,76 @@ struct Figures {
   int keysWaiting = 0;               // keys whose picture (or its start tone) was not ready
 };
 
-struct BenchWindow {
-  ScreenShow* show = nullptr;
-  Figures* figures = nullptr;
-  std::vector<Clock::time_point>* posted = nullptr;
-  Clock::time_point lastTick{};
-  bool inStep = false;
+// A window of the bench: its show, its figures, and the times of the inputs posted to it.
+class MeasuredShowWindow : public BenchShowWindow {
+ public:
+  MeasuredShowWindow(int left, int width, int height, Figures& figures,
+                     std::vector<Clock::time_point>& posted)
+      : BenchShowWindow(left, width, height), figures_(figures), posted_(posted) {}
   bool nextKey = false;
-  bool keyPending = false;
-  Clock::time_point keyPosted{};
+
+ protected:
+  void OnTimer() override {
+    if (!Driver().CanStep() || !Show().StepReady()) return;
+    const auto start = Clock::now();
+    if (lastTick_ != Clock::time_point{}) figures_.tickIntervals.push_back(Ms(start - lastTick_));
+    lastTick_ = start;
+    Slideshow& show = Show();
+    Driver().Tick();
+    const double ms = Ms(Clock::now() - start);
+    figures_.tickTimes.push_back(ms);
+    if (ms > 12.5) {
+      char what[128];
+      std::snprintf(what, sizeof what, "%.2f ms: picture %d effect %d, next tick %d%s", ms, figures_.pictures,
+                    show.EffectType(), show.TickIndex(), show.Waiting() ? " (waiting)" : "");
+      figures_.slowTicks.push_back(what);
+    }
+    if (show.Waiting()) ++figures_.waitingTicks;
+    AfterStep();
+    if (nextKey && !keyPending_ && !show.Waiting() && show.TickIndex() == show.Timing().TicksPerImage - 1) {
+      keyPending_ = true;
+      keyPosted_ = Clock::now();
+      PostMessageW(hwnd_, WM_KEYDOWN, vk::Right, 1);
+    }
+  }
+
+  void OnKey(WPARAM key, LPARAM flags) override {
+    if (!Driver().CanStep()) return;
+    BenchShowWindow::OnKey(key, flags);
+    if (keyPending_ && Show().Waiting()) ++figures_.keysWaiting;
+    AfterStep();
+  }
+
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) override {
+    if (msg != kProbe) return false;
+    const double delay = Ms(Clock::now() - posted_[static_cast<size_t>(wp)]);
+    figures_.inputDelays.push_back(delay);
+    figures_.worstInputDelay = std::max(figures_.worstInputDelay, delay);
+    *result = 0;
+    return true;
+  }
+
+ private:
+  // After a step (a tick's or a key's): counts a picture that started, and times the key that
+  // asked for it.
+  void AfterStep() {
+    Slideshow& show = Show();
+    if (show.Waiting() || show.TickIndex() != 1 || show.CurrentPosition() < 0) return;
+    ++figures_.pictures;
+    ++figures_.effects[show.EffectType()];
+    if (keyPending_) {
+      GdiFlush();
+      figures_.keyToPicture.push_back(Ms(Clock::now() - keyPosted_));
+      keyPending_ = false;
+    }
+  }
+
+  Figures& figures_;
+  std::vector<Clock::time_point>& posted_;
+  Clock::time_point lastTick_{};
+  bool keyPending_ = false;
+  Clock::time_point keyPosted_{};
 };
-
-// After a step (a tick's or a key's): counts a picture that started, and times the key that
-// asked for it.
-void AfterStep(BenchWindow& self) {
-  Slideshow& show = self.show->Show();
-  if (show.Waiting() || show.TickIndex() != 1 || show.CurrentPosition() < 0) return;
-  ++self.figures->pictures;
-  ++self.figures->effects[show.EffectType()];
-  if (self.keyPending) {
-    GdiFlush();
-    self.figures->keyToPicture.push_back(Ms(Clock::now() - self.keyPosted));
-    self.keyPending = false;
-  }
-}
-
-LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<BenchWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  switch (msg) {
-    case kProbe: {
-      const double delay = Ms(Clock::now() - (*self->posted)[static_cast<size_t>(wp)]);
-      self->figures->inputDelays.push_back(delay);
-      self->figures->worstInputDelay = std::max(self->figures->worstInputDelay, delay);
-      return 0;
-    }
-    case WM_TIMER: {
-      if (wp != kSlideTimerId || self->inStep || !self->show->StepReady()) return 0;
-      const auto start = Clock::now();
-      if (self->lastTick != Clock::time_point{})
-        self->figures->tickIntervals.push_back(Ms(start - self->lastTick));
-      self->lastTick = start;
-      self->inStep = true;
-      Slideshow& show = self->show->Show();
-      self->show->SlideStep();
-      self->inStep = false;
-      const double ms = Ms(Clock::now() - start);
-      self->figures->tickTimes.push_back(ms);
-      if (ms > 12.5) {
-        char what[128];
-        std::snprintf(what, sizeof what, "%.2f ms: picture %d effect %d, next tick %d%s", ms,
-                      self->figures->pictures, show.EffectType(), show.TickIndex(),
-                      show.Waiting() ? " (waiting)" : "");
-        self->figures->slowTicks.push_back(what);
-      }
-      if (show.Waiting()) ++self->figures->waitingTicks;
-      AfterStep(*self);
-      if (self->nextKey && !self->keyPending && !show.Waiting() &&
-          show.TickIndex() == show.Timing().TicksPerImage - 1) {
-        self->keyPending = true;
-        self->keyPosted = Clock::now();
-        PostMessageW(hwnd, WM_KEYDOWN, vk::Right, 1);
-      }
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      // As the main form does it: the key's command, carried out at once.
-      if (self->inStep) return 0;
-      self->inStep = true;
-      const bool repeat = (lp & (1 << 30)) != 0;
-      self->show->Show().Command(CommandForKey(static_cast<uint32_t>(wp), repeat), repeat);
-      self->inStep = false;
-      if (self->keyPending && self->show->Show().Waiting()) ++self->figures->keysWaiting;
-      AfterStep(*self);
-      return 0;
-    }
-    default: {
-      LRESULT result = 0;
-      if (HandleBlackWindow(hwnd, msg, &result)) return result;
-      return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-  }
-}
 
 // "3840x2160,1920x1080": the sizes of monitors side by side, the first the main one's.
 std::vector<std::pair<int, int>> MonitorSizes(const std::string& text) {
@@ -185,7 +173,10 @@ int RunBenchShow(const Args& args) {
   // Installed before the show's threads start: counts their wake-ups and times the hand-overs.
   static ThreadProbe probe;
   SetThreadProbe(&probe);
-  HWND window = MakeBenchShowWindow(L"GlimmBenchShow", BenchProc, width, height);
+  Figures figures;
+  std::vector<Clock::time_point> posted(1 << 16);
+  MeasuredShowWindow main(0, width, height, figures, posted);
+  HWND window = main.Hwnd();
   if (!window) {
     std::fprintf(stderr, "bench show: no window\n");
     return 1;
@@ -194,19 +185,13 @@ int RunBenchShow(const Args& args) {
   ImgContainer& images = TheImgContainer();
   // --jpeg wic: JPEG files through WIC's full decode, the way before, for a side-by-side measure.
   images.SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
-  auto show = std::make_unique<ScreenShow>(
-      window,
-      BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
-                        Option(args, "--effects", ""), 5),
-      images, folder, !inlinePreparation);
-  Figures figures;
-  std::vector<Clock::time_point> posted(1 << 16);
-  BenchWindow state{show.get(), &figures, &posted};
-  state.nextKey = Option(args, "--next-key", "off") == "on";
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  const SaverSettings settings = BenchShowSettings(
+      folder, std::atoi(Option(args, "--start-image", "5").c_str()), Option(args, "--effects", ""), 5);
+  main.Drive(std::make_unique<ScreenShow>(window, settings, images, folder, !inlinePreparation));
+  main.nextKey = Option(args, "--next-key", "off") == "on";
   const auto starting = Clock::now();
   SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
-  show->PrepareShow();
+  main.Driver().Screen().PrepareShow();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);  // the first paint, with the window's first use of its pixels
   const double startMs = Ms(Clock::now() - starting);
@@ -214,31 +199,24 @@ int RunBenchShow(const Args& args) {
   // Further monitors: windows side by side to the right, each with the show of a further monitor
   // (its own pictures, sharing the worker), driven by the same loop; their figures are apart.
   struct Further {
-    HWND window = nullptr;
-    std::unique_ptr<ScreenShow> show;
     Figures figures;
-    BenchWindow state;
+    std::unique_ptr<MeasuredShowWindow> window;
   };
   std::vector<std::unique_ptr<Further>> further;
   for (size_t i = 1, left = static_cast<size_t>(width); i < monitors.size();
        left += static_cast<size_t>(monitors[i].first), ++i) {
     auto f = std::make_unique<Further>();
-    f->window = MakeBenchShowWindow(L"GlimmBenchShow", BenchProc, monitors[i].first, monitors[i].second);
-    if (!f->window) continue;
-    SetWindowPos(f->window, nullptr, static_cast<int>(left), 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    f->window = std::make_unique<MeasuredShowWindow>(static_cast<int>(left), monitors[i].first,
+                                                     monitors[i].second, f->figures, posted);
+    if (!f->window->Hwnd()) continue;
     const int index = static_cast<int>(i), count = static_cast<int>(monitors.size());
-    f->show = std::make_unique<ScreenShow>(
-        f->window,
-        BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
-                          Option(args, "--effects", ""), 5),
-        images, folder, *show, index, count, MonitorMode::OwnPictures,
-        DelayOf(index, count, show->Show().Timing().TicksPerImage, MonitorMode::OwnPictures));
-    f->state = BenchWindow{f->show.get(), &f->figures, &posted};
-    SetWindowLongPtrW(f->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&f->state));
-    f->show->PrepareShow();
-    ShowWindow(f->window, SW_SHOWNOACTIVATE);
-    UpdateWindow(f->window);
+    f->window->Drive(std::make_unique<ScreenShow>(
+        f->window->Hwnd(), settings, images, folder, main.Driver().Screen(), index, count,
+        MonitorMode::OwnPictures,
+        DelayOf(index, count, main.Show().Timing().TicksPerImage, MonitorMode::OwnPictures)));
+    f->window->Driver().Screen().PrepareShow();
+    ShowWindow(f->window->Hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(f->window->Hwnd());
     further.push_back(std::move(f));
   }
 
@@ -282,18 +260,10 @@ int RunBenchShow(const Args& args) {
   slowest.resize(std::min<size_t>(slowest.size(), 5));
   stop = true;
   input.join();
-  for (auto& f : further) {
-    KillTimer(f->window, kSlideTimerId);
-    SetWindowLongPtrW(f->window, GWLP_USERDATA, 0);
-    f->show.reset();
-    DestroyWindow(f->window);
-  }
-  KillTimer(window, kSlideTimerId);
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  further.clear();
   const auto leaving = Clock::now();
-  show.reset();  // never waits for a decode
+  main.StopShow();  // never waits for a decode
   const double leaveMs = Ms(Clock::now() - leaving);
-  DestroyWindow(window);
   SetThreadProbe(nullptr);
 
   char line[256];
@@ -323,7 +293,7 @@ int RunBenchShow(const Args& args) {
                 Percentile(figures.inputDelays, 0.5), Percentile(figures.inputDelays, 0.99),
                 figures.inputDelays.size(), figures.longestBusyWhat.c_str(), leaveMs);
   Print(line);
-  if (state.nextKey) {
+  if (main.nextKey) {
     std::snprintf(
         line, sizeof line,
         "next key ms: median %.1f worst %.1f (%zu keys, %d waited for the picture or its start tone)\n",

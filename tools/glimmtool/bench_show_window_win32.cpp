@@ -4,20 +4,40 @@
 #include <cstdlib>
 
 #include "core/effect_count.h"
+#include "shell/show_keys.h"
 
 namespace glimm::tool {
 
-HWND MakeBenchShowWindow(const wchar_t* className, WNDPROC procedure, int width, int height) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_OWNDC;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = className;
-  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-  return CreateWindowExW(WS_EX_TOPMOST, className, L"bench show", WS_POPUP, 0, 0, width, height, nullptr,
-                         nullptr, GetModuleHandleW(nullptr), nullptr);
+BenchShowWindow::BenchShowWindow(int left, int width, int height) {
+  CreateBlack(L"GlimmBenchShow", WS_EX_TOPMOST, Rect{left, 0, left + width, height}, CS_OWNDC, nullptr,
+              u"bench show");
+}
+
+BenchShowWindow::~BenchShowWindow() { driver_.reset(); }
+
+void BenchShowWindow::Drive(std::unique_ptr<ScreenShow> show) {
+  driver_ = std::make_unique<ShowDriver>(hwnd_, std::move(show));
+}
+
+void BenchShowWindow::OnKey(WPARAM key, LPARAM flags) {
+  // As the main form does it: the key's command, carried out at once.
+  const bool repeat = (flags & (1 << 30)) != 0;
+  driver_->Command(CommandForKey(static_cast<uint32_t>(key), repeat), repeat);
+}
+
+LRESULT BenchShowWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (driver_) {
+    if (msg == WM_TIMER) {
+      if (wp == kSlideTimerId) OnTimer();
+      return 0;
+    }
+    if (msg == WM_KEYDOWN) {
+      OnKey(wp, lp);
+      return 0;
+    }
+    if (LRESULT result = 0; OnMessage(msg, wp, lp, &result)) return result;
+  }
+  return BlackWindow::HandleMessage(msg, wp, lp);
 }
 
 SaverSettings BenchShowSettings(const String& folder, int32_t startImage, const std::string& effects,

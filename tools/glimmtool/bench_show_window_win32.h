@@ -5,19 +5,44 @@
 
 // clang-format off
 // First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
-#include "shell/slideshow_host_win32.h"
+#include "shell/show_driver_win32.h"
 // clang-format on
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "settings/saver_settings.h"
+#include "shell/show_window_win32.h"
 
 namespace glimm::tool {
 
-// A top-most borderless window of that size at the top-left corner, of its own class (one per
-// procedure), with its own DC as the screensaver's form has; hidden until shown.
-HWND MakeBenchShowWindow(const wchar_t* className, WNDPROC procedure, int width, int height);
+// A top-most black window of that size with its left edge at `left`, with its own DC as the
+// screensaver's form has, hidden until shown, whose show is driven as the screensaver drives its
+// own: its timer ticks and its keys' commands go through the show driver. A benchmark adds what
+// it measures around them.
+class BenchShowWindow : public BlackWindow {
+ public:
+  BenchShowWindow(int left, int width, int height);
+  ~BenchShowWindow() override;
+  void Drive(std::unique_ptr<ScreenShow> show);
+  // The show ends (its timer with it); the window stays.
+  void StopShow() { driver_.reset(); }
+  ShowDriver& Driver() { return *driver_; }
+  Slideshow& Show() { return driver_->Show(); }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  // The slideshow timer's message; by default the show's tick.
+  virtual void OnTimer() { driver_->Tick(); }
+  // A key's message; by default its command.
+  virtual void OnKey(WPARAM key, LPARAM flags);
+  // Any other message: true when handled, its result in *result.
+  virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) { return false; }
+
+ private:
+  std::unique_ptr<ShowDriver> driver_;
+};
 
 // The show over FOLDER\ImgSlst1.lst in turn, fitted, with the overlay in a corner: every effect
 // or those of `effects` ("1,7"), the start tone `startImage`, `jikan` seconds a picture.

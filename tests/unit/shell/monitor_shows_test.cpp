@@ -78,6 +78,27 @@ struct MonitorShow : test::FakeShow {
   }
 };
 
+// The further monitors: every monitor but the main one, in the system's order, each once (a
+// mirrored monitor is listed twice) and none without area.
+TEST(MonitorPlan, FurtherMonitorsAreTheOthersEachOnce) {
+  const Rect main{0, 0, 1920, 1080}, right{1920, 0, 3840, 1080}, left{-1280, 0, 0, 1024}, none{5, 5, 5, 5};
+  struct Case {
+    const char* name;
+    std::vector<Rect> monitors;
+    std::vector<Rect> further;
+  };
+  const Case cases[] = {
+      {"one monitor", {main}, {}},
+      {"main listed second", {right, main, left}, {right, left}},
+      {"mirrored and empty", {main, right, right, none, main}, {right}},
+      {"main gone", {right, left}, {right, left}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FurtherMonitors(c.monitors, main), c.further);
+  }
+}
+
 TEST(MonitorPlan, ShowsFollowMonitorsThatChangeComeAndGo) {
   const Rect a{1920, 0, 3840, 1080}, b{3840, 0, 5120, 1024}, c{-1280, 0, 0, 1024};
   const Rect aSmaller{1280, 0, 2560, 720}, bSmaller{2560, 0, 3840, 720};
