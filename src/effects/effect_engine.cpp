@@ -13,6 +13,40 @@
 
 namespace glimm {
 
+namespace {
+
+// The draws of a picture's start, in their order, for the show's own generator and for a copy of it
+// that forecasts them: the effect, and then, for an effect that shows one, the start tone.
+
+// One of the enabled effects, drawn again until an enabled one comes up, which keeps the choice
+// uniform over them (0, without a draw: none is enabled).
+int DrawEffect(const EffectOptions& options, Random& generator) {
+  bool any = false;
+  for (bool on : options.enabled) any = any || on;
+  if (!any) return 0;
+  for (;;) {
+    const int effect = generator.Below(kEffectCount) + 1;
+    if (options.enabled[static_cast<size_t>(effect - 1)]) return effect;
+  }
+}
+
+// The plain draw and the brightening show no start tone and draw nothing for one.
+bool ShowsStartTone(int effect) {
+  const EffectInfo* info = FindEffect(effect);
+  return info && info->kind != EffectKind::Brighten;
+}
+
+// The tone code of a picture's start tone, or -1 for none (black, or a palette screen): the fixed
+// one, or, with the random start image, one drawn from the generator.
+int DrawToneCode(const EffectOptions& options, Random& generator) {
+  if (options.ScreenBits < 9) return -1;
+  if (const int fixed = FixedToneCode(options.StartImage, options.ScreenBits); fixed >= 0) return fixed;
+  if (options.StartImage == kRandomStartImage) return generator.Below(5);
+  return -1;
+}
+
+}  // namespace
+
 struct EffectEngine::Impl {
   Canvas& screen;
   Random& random;
@@ -48,14 +82,6 @@ struct EffectEngine::Impl {
     RealizePalette(picture);
   }
 
-  // The tone code for this picture, or -1 for none (black, or a palette screen).
-  int ChooseToneCode() {
-    if (options.ScreenBits < 9) return -1;
-    if (const int fixed = FixedToneCode(options.StartImage, options.ScreenBits); fixed >= 0) return fixed;
-    if (options.StartImage == kRandomStartImage) return random.Below(5);
-    return -1;
-  }
-
   // What a step 0 leaves in the picture's place: black, ready pixels of the start tone, or a tone
   // converted here.
   struct StartTone {
@@ -71,7 +97,7 @@ struct EffectEngine::Impl {
   // Takes the tone drawn before step 0 (or draws it now) and its ready copy.
   StartTone TakeStartTone() {
     StartTone start;
-    start.code = chosenTone ? *chosenTone : ChooseToneCode();
+    start.code = chosenTone ? *chosenTone : DrawToneCode(options, random);
     chosenTone.reset();
     start.prepared = std::move(preparedTone);
     preparedTone.reset();
@@ -287,14 +313,7 @@ void EffectEngine::SetTrace(EffectTrace* trace) { impl_->trace = trace; }
 
 int EffectEngine::ChooseEffect() {
   impl_->ahead.Settle();
-  bool any = false;
-  for (bool on : impl_->options.enabled) any = any || on;
-  if (!any) return impl_->effectType = 0;
-  // Drawing again until an enabled effect comes up keeps the choice uniform over the enabled ones.
-  for (;;) {
-    const int effect = impl_->random.Below(kEffectCount) + 1;
-    if (impl_->options.enabled[static_cast<size_t>(effect - 1)]) return impl_->effectType = effect;
-  }
+  return impl_->effectType = DrawEffect(impl_->options, impl_->random);
 }
 
 int EffectEngine::EffectType() const { return impl_->effectType; }
@@ -337,28 +356,16 @@ int EffectEngine::ChooseStartTone() {
   Impl& d = *impl_;
   d.ahead.Settle();
   d.chosenTone.reset();
-  // The plain draw and the brightening show no start tone and draw nothing for one.
-  const EffectInfo* effect = FindEffect(d.effectType);
-  if (!effect || effect->kind == EffectKind::Brighten) return -1;
-  const int code = d.ChooseToneCode();
+  if (!ShowsStartTone(d.effectType)) return -1;
+  const int code = DrawToneCode(d.options, d.random);
   d.chosenTone = code;
   return code;
 }
 
 int EffectEngine::ForecastStartTone(Random& generator) const {
   const Impl& d = *impl_;
-  bool any = false;
-  for (bool on : d.options.enabled) any = any || on;
-  if (!any) return -1;
-  int effect = 0;
-  do {
-    effect = generator.Below(kEffectCount) + 1;
-  } while (!d.options.enabled[static_cast<size_t>(effect - 1)]);
-  const EffectInfo* info = FindEffect(effect);
-  if (!info || info->kind == EffectKind::Brighten || d.options.ScreenBits < 9) return -1;
-  if (const int fixed = FixedToneCode(d.options.StartImage, d.options.ScreenBits); fixed >= 0) return fixed;
-  if (d.options.StartImage == kRandomStartImage) return generator.Below(5);
-  return -1;
+  const int effect = DrawEffect(d.options, generator);
+  return ShowsStartTone(effect) ? DrawToneCode(d.options, generator) : -1;
 }
 
 void EffectEngine::SetPreparedTone(std::shared_ptr<const Bitmap> toned) {

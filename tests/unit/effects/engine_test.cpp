@@ -348,3 +348,41 @@ TEST(EffectEngineTest, EffectNumbersOutsideTheRangeMeanNoEffect) {
 
 }  // namespace
 }  // namespace glimm
+
+namespace glimm {
+namespace {
+
+// The forecast of a picture's start on a copy of the generator gives the start tone the real
+// draws give, and leaves the copy where they leave the generator, for every start image, screen
+// depth and set of effects.
+TEST(EffectEngineTest, ForecastDrawsWhatThePictureStartDraws) {
+  const std::vector<std::vector<int>> effectSets = {
+      {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {7}, {1, 7}, {13}};
+  for (const std::vector<int>& effects : effectSets) {
+    for (int startImage = 0; startImage <= 5; ++startImage) {
+      for (int screenBits : {8, 32}) {
+        for (uint64_t seed : {1u, 2u, 99u}) {
+          SCOPED_TRACE("start image " + std::to_string(startImage) + " bits " + std::to_string(screenBits) +
+                       " seed " + std::to_string(seed) + " effects " + std::to_string(effects.size()));
+          RecordingCanvas canvas;
+          Random random{seed};
+          EffectEngine engine{canvas, random, nullptr};
+          EffectOptions options;
+          options.enabled.fill(false);
+          for (int e : effects) options.enabled[static_cast<size_t>(e - 1)] = true;
+          options.StartImage = startImage;
+          options.ScreenBits = screenBits;
+          engine.SetOptions(options);
+          Random copy = random;
+          const int forecast = engine.ForecastStartTone(copy);
+          engine.ChooseEffect();
+          EXPECT_EQ(engine.ChooseStartTone(), forecast);
+          EXPECT_TRUE(copy == random);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimm
