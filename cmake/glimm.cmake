@@ -1,6 +1,10 @@
 # glimm_subsystem(NAME DEPS...): one static library per source folder. Portable sources are
 # every *.cpp; files ending in _win32.cpp join only a Windows build, and their portable
 # counterparts ending in _posix.cpp only the other builds.
+# A library sees its own folder and the folders of the libraries it links, nothing else: each
+# folder is published through a directory of its own in the build tree that holds only a link to
+# it, so an include from a folder the library does not depend on fails to compile
+# (tests/layers/check_layers.py says which folders may depend on which).
 function(glimm_subsystem name)
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
@@ -27,7 +31,10 @@ function(glimm_subsystem name)
     add_library(glimm_${name} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(glimm_${name} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  set(published ${PROJECT_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${published})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${published}/${name} SYMBOLIC COPY_ON_ERROR)
+  target_include_directories(glimm_${name} ${scope} ${published})
   target_link_libraries(glimm_${name} ${scope} ${ARGN})
   target_compile_definitions(glimm_${name} ${scope} GLIMM_BITS=${GLIMM_BITS})
 endfunction()

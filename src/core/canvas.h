@@ -76,7 +76,7 @@ class Canvas {
   virtual void SetClip(const ClipRegion* region) = 0;
   // Text in the given font; with an opaque background the text cell is first filled black.
   virtual void SetFont(const FontSpec& font) = 0;
-  virtual void TextOut(int x, int y, const String& text, bool opaqueBackground) = 0;
+  virtual void WriteText(int x, int y, const String& text, bool opaqueBackground) = 0;
   virtual Size TextExtent(const String& text) = 0;
   // Height of the current font in pixels, without sign.
   virtual int FontHeight() = 0;

@@ -94,8 +94,8 @@ class DibBitmapCanvas : public Canvas {
   }
   void SetClip(const ClipRegion* region) override { canvas_.SetClip(region); }
   void SetFont(const FontSpec& font) override { canvas_.SetFont(font); }
-  void TextOut(int x, int y, const String& text, bool opaqueBackground) override {
-    Flushed([&] { canvas_.TextOut(x, y, text, opaqueBackground); });
+  void WriteText(int x, int y, const String& text, bool opaqueBackground) override {
+    Flushed([&] { canvas_.WriteText(x, y, text, opaqueBackground); });
   }
   Size TextExtent(const String& text) override { return canvas_.TextExtent(text); }
   int FontHeight() override { return canvas_.FontHeight(); }

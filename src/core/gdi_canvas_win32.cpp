@@ -319,7 +319,7 @@ void GdiCanvas::EnsureFont() {
   if (!font_) SetFont(FontSpec{});
 }
 
-void GdiCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground) {
+void GdiCanvas::WriteText(int x, int y, const String& text, bool opaqueBackground) {
   EnsureFont();
   SetBkMode(dc_, opaqueBackground ? OPAQUE : TRANSPARENT);
   SetBkColor(dc_, RGB(0, 0, 0));

@@ -9,11 +9,8 @@
 
 #include <optional>
 
-// clang-format off
-// First: it undoes <windows.h>'s TextOut macro before Canvas::TextOut is declared.
 #include "core/gdi_handles_win32.h"
 #include "core/canvas.h"
-// clang-format on
 
 namespace glimm {
 
@@ -36,7 +33,7 @@ class GdiCanvas : public Canvas {
   void DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha) override;
   void SetClip(const ClipRegion* region) override;
   void SetFont(const FontSpec& font) override;
-  void TextOut(int x, int y, const String& text, bool opaqueBackground) override;
+  void WriteText(int x, int y, const String& text, bool opaqueBackground) override;
   Size TextExtent(const String& text) override;
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override;

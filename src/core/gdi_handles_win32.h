@@ -8,12 +8,6 @@
 
 #include <utility>
 
-// <windows.h> maps TextOut to TextOutW, which would rename Canvas::TextOut in every file that
-// sees the macro; the canvas code calls TextOutW by its own name.
-#ifdef TextOut
-#undef TextOut
-#endif
-
 namespace glimm {
 
 // GDI handles (device contexts, bitmaps, fonts, brushes, regions, palettes) held right now.

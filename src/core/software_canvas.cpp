@@ -183,7 +183,7 @@ Size SoftwareCanvas::TextExtent(const String& text) {
   return {cells * CharWidth(), FontHeight()};
 }
 
-void SoftwareCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground) {
+void SoftwareCanvas::WriteText(int x, int y, const String& text, bool opaqueBackground) {
   const int h = FontHeight(), cw = CharWidth();
   const Size extent = TextExtent(text);
   if (opaqueBackground) FillRect({x, y, x + extent.width, y + h}, kBlack);

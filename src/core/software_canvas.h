@@ -37,7 +37,7 @@ class SoftwareCanvas : public Canvas {
   void DrawBitmapBlended(int x, int y, const Bitmap& bitmap, int alpha) override;
   void SetClip(const ClipRegion* region) override;
   void SetFont(const FontSpec& font) override;
-  void TextOut(int x, int y, const String& text, bool opaqueBackground) override;
+  void WriteText(int x, int y, const String& text, bool opaqueBackground) override;
   Size TextExtent(const String& text) override;
   int FontHeight() override;
   void RealizePalette(const Bitmap& bitmap) override {}

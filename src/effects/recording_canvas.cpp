@@ -58,7 +58,7 @@ void RecordingCanvas::SetClip(const ClipRegion* region) {
 
 void RecordingCanvas::SetFont(const FontSpec& font) { font_ = font; }
 
-void RecordingCanvas::TextOut(int x, int y, const String& text, bool opaqueBackground) {
+void RecordingCanvas::WriteText(int x, int y, const String& text, bool opaqueBackground) {
   Add("text " + std::to_string(x) + " " + std::to_string(y) + " " + StringToUtf8(text));
 }
 

@@ -1,5 +1,3 @@
-// First: the slideshow host's header brings <windows.h> in without the TextOut macro that would
-// rename Canvas::TextOut (main_form_win32.h includes <windows.h> itself).
 #include "shell/show_driver_win32.h"
 
 #include "shell/main_form_win32.h"

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-// Before any header that includes <windows.h> itself (see slideshow_host_win32.h).
 #include "shell/show_driver_win32.h"
 #include "shell/monitor_plan.h"
 

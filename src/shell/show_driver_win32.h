@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-// Before any header that includes <windows.h> itself (see slideshow_host_win32.h).
 #include "shell/slideshow_host_win32.h"
 
 namespace glimm {

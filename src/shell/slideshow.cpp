@@ -553,7 +553,7 @@ void Slideshow::DrawInfoText() {
   if (settings_.DispPosistion == 0) {
     const int y = BelowPictureTextY(at, picture.Height(), layout_.height, screen.FontHeight());
     screen.SetFont(styled);
-    screen.TextOut(at.left, y, text, true);
+    screen.WriteText(at.left, y, text, true);
     // Where the line falls on the picture, effects 1 and 7's own copy of the picture's place is stale.
     // (An italic line may lean out of its box by a little; a font height of margin covers it.)
     const Size extent = screen.TextExtent(text);
@@ -569,7 +569,7 @@ void Slideshow::DrawInfoText() {
   std::unique_ptr<Canvas> canvas = MakeBitmapCanvas(*shown_.picture);
   if (!canvas) return;
   canvas->SetFont(styled);
-  canvas->TextOut(corner.x, corner.y, text, false);
+  canvas->WriteText(corner.x, corner.y, text, false);
 }
 
 }  // namespace glimm

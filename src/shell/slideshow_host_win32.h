@@ -5,8 +5,6 @@
 
 #include <memory>
 
-// Before any header that includes <windows.h> itself: it declares Canvas::TextOut before the
-// TextOut macro exists and then removes that macro.
 #include "core/gdi_canvas_win32.h"
 #include "core/gdi_handles_win32.h"
 #include "imgcont/img_container.h"

@@ -6,10 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-// clang-format off
-// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/gdi_handles_win32.h"
-// clang-format on
 
 #include "bench_effects_targets.h"
 #include "core/gdi_canvas_win32.h"

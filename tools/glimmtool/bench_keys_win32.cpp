@@ -6,12 +6,9 @@
 // forward again with keys it does not time. tools/bench_show.sh makes the photographs and the list
 // (BENCH=keys).
 
-// clang-format off
-// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/deferred_wake.h"
 #include "core/thread_priority.h"
 #include "shell/slideshow_host_win32.h"
-// clang-format on
 
 #include <algorithm>
 #include <chrono>

@@ -3,10 +3,7 @@
 // What the benchmarks of the real show on a window share: the window, the show's settings, and
 // the figures' arithmetic.
 
-// clang-format off
-// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "shell/show_driver_win32.h"
-// clang-format on
 
 #include <memory>
 #include <string>

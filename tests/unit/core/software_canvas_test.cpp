@@ -223,7 +223,7 @@ TEST(SoftwareCanvasTest, TextDrawsGlyphsInTheFontColourOverAnOptionalBlackCell) 
     Bitmap target = Target(40, 20);
     SoftwareCanvas canvas(target);
     canvas.SetFont(font);
-    canvas.TextOut(2, 1, u"A B", opaque);
+    canvas.WriteText(2, 1, u"A B", opaque);
     Size extent = canvas.TextExtent(u"A B");
     int red = 0, black = 0, untouched = 0;
     for (int y = 0; y < 20; ++y)

@@ -87,7 +87,7 @@ TEST(BrightenOwnBlend, ScreenShowsWhatTheBlendOverTheScreenShows) {
         // The corner overlay is written into the picture after every step.
         SoftwareCanvas text(picture);
         text.SetFont(FontSpec{u"x", 8, 0x00FFFF, false, false});
-        text.TextOut(0, 0, u"ab" + IntToString(step), false);
+        text.WriteText(0, 0, u"ab" + IntToString(step), false);
         if (c.textOverPicture && step == 2) {
           const Rect line{c.x, c.y + 5, c.x + 12, c.y + 11};
           own.FillRect(line, 0x0000FF);

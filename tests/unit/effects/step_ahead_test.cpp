@@ -60,7 +60,7 @@ struct Show {
   void WriteOverlay(int step) {
     SoftwareCanvas text(picture);
     text.SetFont(FontSpec{u"x", 8, 0x00FFFF, false, false});
-    text.TextOut(step % 3, 0, u"t" + IntToString(step), false);
+    text.WriteText(step % 3, 0, u"t" + IntToString(step), false);
     const Rect line{place.left + 3 + step, place.bottom - 4, place.left + 30 + step, place.bottom + 2};
     canvas.FillRect(line, 0x102030u * static_cast<uint32_t>(step + 1));
     engine.ScreenDrawnOver(line);

@@ -76,7 +76,7 @@ class LogCanvas : public Canvas {
   void DrawBitmapBlended(int, int, const Bitmap&, int) override { log.push_back("blend"); }
   void SetClip(const ClipRegion*) override {}
   void SetFont(const FontSpec& f) override { font = f; }
-  void TextOut(int x, int y, const String& text, bool opaque) override {
+  void WriteText(int x, int y, const String& text, bool opaque) override {
     log.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " + StringToUtf8(text) +
                   (opaque ? " opaque" : " clear") + (font.bold ? " bold" : "") +
                   (font.italic ? " italic" : ""));

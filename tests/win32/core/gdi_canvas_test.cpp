@@ -308,12 +308,12 @@ TEST_P(GdiCanvasTest, LiveGdiObjectsReturnToTheStartAfterASeriesOfOperations) {
       font.sizePoints = 8 + i;
       font.bold = i % 2;
       canvas.SetFont(font);
-      canvas.TextOut(0, 0, u"画像 abc", i % 2);
+      canvas.WriteText(0, 0, u"画像 abc", i % 2);
       canvas.RealizePalette(picture);
     }
     auto textCanvas = MakeBitmapCanvas(other);
     ASSERT_NE(textCanvas, nullptr);
-    textCanvas->TextOut(0, 0, u"x", false);
+    textCanvas->WriteText(0, 0, u"x", false);
     EXPECT_GT(LiveGdiObjectCount(), start + (GetParam() == Store::DibSection ? 2 : 0));
   }
   EXPECT_EQ(LiveGdiObjectCount(), start);
@@ -359,7 +359,7 @@ TEST_P(GdiCanvasTest, TextIntoAPictureUsesTheRealFontAndCanBeSeenAtOnce) {
   Size extent = canvas->TextExtent(u"画像");
   EXPECT_GT(extent.width, 0);
   EXPECT_GE(extent.height, 13);
-  canvas->TextOut(1, 1, u"画像", false);
+  canvas->WriteText(1, 1, u"画像", false);
   int yellow = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 60; ++x) yellow += picture.PixelArgb(x, y) == 0xFFFFFF00u;

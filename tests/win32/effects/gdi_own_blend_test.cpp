@@ -1,9 +1,6 @@
 #include <windows.h>
 
-// clang-format off
-// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/gdi_handles_win32.h"
-// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -61,11 +58,11 @@ TEST(GdiOwnBlend, EqualsAlphaBlendOverTheScreen) {
       std::unique_ptr<Canvas> text = MakeBitmapCanvas(*p);
       ASSERT_TRUE(text);
       text->SetFont(FontSpec{u"Arial", 9, 0x00FFFF, true, false});
-      text->TextOut(2, 1, u"step " + IntToString(step), false);
+      text->WriteText(2, 1, u"step " + IntToString(step), false);
     }
     for (GdiCanvas* screen : {&own, &gdi}) {
       screen->SetFont(FontSpec{u"Arial", 9, 0x00FF80, false, true});
-      screen->TextOut(12 + step % 5, 46, u"below " + IntToString(step), true);
+      screen->WriteText(12 + step % 5, 46, u"below " + IntToString(step), true);
     }
     const Size line = own.TextExtent(u"below " + IntToString(step));
     ownEngine.ScreenDrawnOver(Rect{12 + step % 5, 46, 12 + step % 5 + line.width, 46 + line.height});

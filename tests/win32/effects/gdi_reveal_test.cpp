@@ -1,9 +1,6 @@
 #include <windows.h>
 
-// clang-format off
-// First: it takes back <windows.h>'s TextOut macro before canvas.h declares Canvas::TextOut.
 #include "core/gdi_handles_win32.h"
-// clang-format on
 
 #include <gtest/gtest.h>
 
