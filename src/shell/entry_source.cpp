@@ -11,7 +11,7 @@ namespace {
 class OwnOrder : public EntrySource {
  public:
   bool ChooseNext(PictureQueue& queue, ShowLists& lists, Random& random, bool&) override {
-    if (std::optional<QueueEntry> known = queue.TakeKnownNext())
+    if (std::optional<QueueEntry> known = queue.KnownNext())
       queue.Choose(*known);
     else
       queue.Choose(lists.ChooseNext(random));

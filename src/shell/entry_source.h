@@ -1,11 +1,10 @@
 #pragma once
 
 // Where a show's next picture comes from. A show in its own order takes the entry the picture
-// queue knows without a draw (the history's next while the user walks back, or the show's own
-// choice deferred by the walk), else the slide list's next (in turn, of the shuffled table, or
-// drawn from the generator). The show of a further monitor that shows the main show's pictures
-// takes the picture the main show started last, as plainly as it came there, changes its picture
-// only when the main show does, keeps ready what the main show may show next or walk back to, and
+// queue knows without a draw (the history's next while the user walks back), else the slide list's next (in
+// turn, of the shuffled table, or drawn from the generator). The show of a further monitor that shows the
+// main show's pictures takes the picture the main show started last, as plainly as it came there, changes its
+// picture only when the main show does, keeps ready what the main show may show next or walk back to, and
 // keeps a picture that leaves its screen where the main show keeps its own.
 //
 // Threads: the window's thread only (the show it follows lives on the same thread).

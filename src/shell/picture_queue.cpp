@@ -74,12 +74,6 @@ bool PictureQueue::RequestChosenAgain() {
   return true;
 }
 
-void PictureQueue::DeferChosen() {
-  if (!chosen_) return;
-  if (!chosen_->historyIndex) deferred_ = chosen_->PlainCopy();
-  Drop(chosen_);
-}
-
 void PictureQueue::DropAhead() {
   Drop(next_);
   Drop(before_);
@@ -95,16 +89,9 @@ QueueEntry PictureQueue::HistoryEntry(size_t index, bool walkingBack) const {
   return entry;
 }
 
-std::optional<QueueEntry> PictureQueue::TakeKnownNext() {
-  std::optional<QueueEntry> known = KnownNext();
-  if (known) deferred_.reset();
-  return known;
-}
-
 std::optional<QueueEntry> PictureQueue::KnownNext() const {
-  if (history_.WalkedBack()) return HistoryEntry(history_.Current() + 1, false);
-  if (deferred_) return deferred_->PlainCopy();
-  return std::nullopt;
+  if (!history_.WalkedBack()) return std::nullopt;
+  return HistoryEntry(history_.Current() + 1, false);
 }
 
 void PictureQueue::PrepareNext(const QueueEntry& entry) {

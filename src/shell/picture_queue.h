@@ -3,8 +3,8 @@
 // The show's picture queue: which picture comes next and which came before, and their pictures
 // kept prepared, so that the tick, the time running out and the keys find them ready. It holds
 // the history of the pictures shown, the entry the tick waits for, the next entry prepared ahead
-// (known without a draw from the generator: the history's next while the user walks back, the
-// show's own entry deferred by the walk, or the next entry in turn or of the shuffled table), and
+// (known without a draw from the generator: the history's next while the user walks back, or
+// the next entry in turn or of the shuffled table), and
 // the picture before the current one. At most three prepared pictures are in hand: that one, the
 // current one (the tick's) and the next.
 //
@@ -79,17 +79,11 @@ class PictureQueue {
   // Asks for the chosen entry's picture again (made for a screen that changed); false when none is
   // chosen.
   bool RequestChosenAgain();
-  // Forgets the chosen entry while the user walks back; the show's own choice among them waits
-  // until the walk forward comes back to it (KnownNext).
-  void DeferChosen();
   // Forgets the next picture and the picture before (made for a screen that changed).
   void DropAhead();
 
-  // The next entry when no draw decides it: the history's next while walked back, else the show's
-  // own entry deferred by the walk.
+  // The next entry when no draw decides it: the history's next while walked back.
   std::optional<QueueEntry> KnownNext() const;
-  // KnownNext, taken: the deferred choice is let go.
-  std::optional<QueueEntry> TakeKnownNext();
 
   // Starts preparing `entry` as the next picture, unless it is already (what was prepared for
   // another entry is dropped).
@@ -134,7 +128,6 @@ class PictureQueue {
   std::optional<QueueEntry> chosen_;
   std::optional<QueueEntry> next_;
   std::optional<QueueEntry> before_;
-  std::optional<QueueEntry> deferred_;
 };
 
 }  // namespace glimm

@@ -287,7 +287,8 @@ void Slideshow::WalkBack() {
     return;
   }
   if (!keys_.walkStart) keys_.walkStart = KeyState::WalkStart{history.Current(), tick_.index};
-  queue_->DeferChosen();
+  // The picture of the last step back, if it is still being prepared, is not wanted any more.
+  queue_->DropChosen();
   RunMusicCheck();
   tick_.chosenOn = tick_.count;
   queue_->Recall(*older, true);
