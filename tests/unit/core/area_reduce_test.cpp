@@ -199,7 +199,7 @@ TEST(ReduceByAreaAverage, WaitsWhileTheShowDrawsAWholePicture) {
     EXPECT_TRUE(ReduceByAreaAverage(source, target));
     done = true;
   });
-  while (!gate.WorkerWaiting()) std::this_thread::yield();
+  while (!gate.WorkerWaiting() && !done) std::this_thread::yield();
   EXPECT_FALSE(done);
   gate.EndDrawingMuch();
   gate.EndTick();
