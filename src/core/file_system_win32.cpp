@@ -10,6 +10,7 @@
 #include "core/file_system.h"
 
 #include "core/dos_time.h"
+#include "core/tick_gate.h"
 
 namespace glimm {
 
@@ -146,19 +147,27 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
   if (!GetFileSizeEx(file.get(), &size)) return fail(GetLastError());
   if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
     return fail(ERROR_FILE_TOO_LARGE);
+  // Read a megabyte at a time, giving way to the show's ticks in between: fresh memory is slow to
+  // fault in (a 10 MB photograph's buffer takes 30-50 ms under Wine), and a tick that copies a
+  // whole 4K picture should not share the memory system with all of it.
+  constexpr size_t kChunk = size_t{1} << 20;
+  const size_t total = static_cast<size_t>(size.QuadPart);
   std::vector<uint8_t> bytes;
   try {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
+    bytes.reserve(total);
   } catch (const std::bad_alloc&) {
     return fail(ERROR_NOT_ENOUGH_MEMORY);
   }
   size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+  while (done < total) {
+    GiveWayToTicks();
+    const size_t chunk = std::min(total - done, kChunk);
+    bytes.resize(done + chunk);  // within the reserved capacity: nothing moves
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) return fail(GetLastError());
-    if (read == 0) break;  // the file shrank while it was read
+    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(chunk), &read, nullptr))
+      return fail(GetLastError());
     done += read;
+    if (read < chunk) break;  // the file shrank while it was read
   }
   bytes.resize(done);
   return bytes;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/tick_gate.h"
+
 namespace glimm {
 
 PaletteEntry ToneColor(int kind, uint8_t g) {
@@ -44,6 +46,9 @@ bool WidenTonedCopy(const Bitmap& toned, Bitmap& wide) {
     colors[i] = uint32_t{palette[i].blue} | uint32_t{palette[i].green} << 8 | uint32_t{palette[i].red} << 16;
   const bool eightBit = toned.Format() == PixelFormat::Bits8;
   for (int y = 0; y < toned.Height(); ++y) {
+    // Made on the show's worker, into 28 MB of fresh memory for a 4K picture: it gives way to the
+    // show's ticks every 64 rows.
+    if (y % 64 == 0) GiveWayToTicks();
     const uint8_t* src = toned.ScanLine(y);
     uint32_t* dst = reinterpret_cast<uint32_t*>(target.ScanLine(y));
     if (eightBit) {

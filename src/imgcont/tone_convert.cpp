@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/tick_gate.h"
 #include "imgcont/grey_rows.h"
 #include "imgcont/img_container.h"
 #include "imgcont/tone.h"
@@ -8,6 +9,10 @@ namespace glimm {
 
 namespace {
 
+// The show's worker makes start tones of whole 4K pictures (and faults their fresh memory in): it
+// gives way to the show's ticks every so many rows.
+constexpr int kRowsBetweenTicks = 64;
+
 // One pass over the source: each row read once, one grey byte per pixel written straight into
 // the 8-bit rows. Both bitmaps are bottom-up with the same height, so memory row i of the source
 // becomes memory row i of the target. The rows are taken in memory order, bottom row first: the
@@ -15,8 +20,10 @@ namespace {
 // memory) made the pass more than twice as slow.
 void GreyRows(const Bitmap& source, Bitmap& target) {
   auto greyRow = source.Format() == PixelFormat::Bits24 ? GreyRow24 : GreyRow32;
-  for (int r = source.Height() - 1; r >= 0; --r)
+  for (int r = source.Height() - 1; r >= 0; --r) {
+    if (r % kRowsBetweenTicks == 0) GiveWayToTicks();
     greyRow(source.ScanLine(r), target.ScanLine(r), source.Width());
+  }
 }
 
 // A target that already is an 8-bit picture of the source's size keeps its pixel memory: a caller

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/tick_gate.h"
+
 namespace glimm {
 
 namespace {
@@ -78,6 +80,9 @@ void TurnBytes(const Bitmap& source, const Walk& walk, Bitmap& target) {
   const bool acrossColumns = walk.yPerX != 0;
   const int tileW = acrossColumns ? 32 : width, tileH = acrossColumns ? 32 : 1;
   for (int ty = 0; ty < height; ty += tileH) {
+    // The show's worker turns photographs of tens of megabytes: it gives way to the ticks every
+    // 32 rows (a millisecond or two of a 4K picture).
+    if (ty % 32 == 0) GiveWayToTicks();
     const int yEnd = std::min(height, ty + tileH);
     for (int tx = 0; tx < width; tx += tileW) {
       const int count = std::min(width, tx + tileW) - tx;

@@ -69,7 +69,7 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
   prepared.placement = ChoosePlacement(request.postion, W, H, w, h);
   if (prepared.placement == PlacementKind::Fit)
     // When the scaled bitmap cannot be made the picture is shown as decoded, centred.
-    ScaleBitmap(picture, ScaledSize(w, h, FitPercent(W, H, w, h)));
+    FitBitmap(picture, full, ScaledSize(w, h, FitPercent(W, H, w, h)));
   else
     WidenToScreenLayout(picture);
   prepared.picture = std::move(picture);

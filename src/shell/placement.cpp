@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/area_reduce.h"
+
 namespace glimm {
 
 namespace {
@@ -215,6 +217,22 @@ bool ScaleBitmap(Bitmap& picture, Size newSize) {
     if (!(g_stretcher && g_stretcher(picture, scaled))) StretchBitmapPortable(picture, scaled);
   }
   scaled.SetAlphaMeaningful(picture.Format() == PixelFormat::Bits32 && picture.AlphaMeaningful());
+  scaled.SetTransparent(picture.Transparent(), picture.TransparentColor());
+  picture = std::move(scaled);
+  return true;
+}
+
+bool FitBitmap(Bitmap& picture, Size fullSize, Size newSize) {
+  const bool decodedSmaller = picture.Width() != fullSize.width || picture.Height() != fullSize.height;
+  const bool reduces = newSize.width > 0 && newSize.height > 0 && newSize.width <= picture.Width() &&
+                       newSize.height <= picture.Height();
+  const PixelFormat format = picture.Format();
+  if (!decodedSmaller || !reduces || !(format == PixelFormat::Bits24 || format == PixelFormat::Bits32))
+    return ScaleBitmap(picture, newSize);
+  Bitmap scaled;
+  if (!scaled.Create(newSize.width, newSize.height, PixelFormat::Bits32)) return false;
+  if (!ReduceByAreaAverage(picture, scaled)) return false;
+  scaled.SetAlphaMeaningful(format == PixelFormat::Bits32 && picture.AlphaMeaningful());
   scaled.SetTransparent(picture.Transparent(), picture.TransparentColor());
   picture = std::move(scaled);
   return true;

@@ -43,6 +43,15 @@ Point RandomPosition(int W, int H, int w, int h, Random& random);
 // new bitmap cannot be made.
 bool ScaleBitmap(Bitmap& picture, Size newSize);
 
+// Resizes a picture for the fit placement: `fullSize` is the picture's own size, which a JPEG
+// decoded at one of libjpeg's smaller scales does not have. Such a picture is already close to
+// newSize and no smaller, and only its last reduction is left: the area averaging of
+// core/area_reduce.h does it several times faster than the platform's stretch (GDI's halftone
+// mode takes 60-250 ms for it under Wine). Every other picture takes ScaleBitmap, so its pixels
+// are what they always were. False (and the picture unchanged) as ScaleBitmap, and when the
+// reduction gave up because the thread was asked to end.
+bool FitBitmap(Bitmap& picture, Size fullSize, Size newSize);
+
 // Holds a 24-bit picture as 32-bit pixels (blue, green, red, 255), keeping its transparent
 // colour: the layout of a true-colour screen, so that every copy to the screen moves whole rows
 // instead of converting each pixel. The reveal effects copy and blend the picture many times a

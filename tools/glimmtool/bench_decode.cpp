@@ -43,9 +43,11 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Stretches the picture to the size the show fits a picture of `full` into W x H.
+// Stretches the picture to the size the show fits a picture of `full` into W x H, as the show's
+// preparation does.
 bool Fit(Bitmap& picture, Size full, int W, int H) {
-  return ScaleBitmap(picture, ScaledSize(full.width, full.height, FitPercent(W, H, full.width, full.height)));
+  return FitBitmap(picture, full,
+                   ScaledSize(full.width, full.height, FitPercent(W, H, full.width, full.height)));
 }
 
 // WIC's decode as the JPEG loader had it, with the steps the image container adds.

@@ -168,6 +168,63 @@ TEST(ScaleBitmap, RefusedSizeLeavesThePictureAsItWas) {
   EXPECT_EQ(b.PixelArgb(1, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A stretch that paints every pixel one colour: it shows which pictures the platform's stretch
+// still gets.
+bool PaintMarker(const Bitmap&, Bitmap& target) {
+  for (int y = 0; y < target.Height(); ++y)
+    for (int x = 0; x < target.Width(); ++x) {
+      uint8_t* px = target.ScanLine(y) + x * 4;
+      px[0] = 1, px[1] = 2, px[2] = 3, px[3] = 4;
+    }
+  return true;
+}
+
+// Only a picture decoded smaller than its full size (a JPEG at one of libjpeg's scales) and reduced
+// to the fitted size takes the area averaging; every other keeps the platform's stretch.
+TEST(FitBitmap, AreaAveragesOnlyPicturesDecodedSmallerThanTheirFullSize) {
+  struct Case {
+    const char* what;
+    Size decoded, full, fitted;
+    PixelFormat format;
+    bool averaged;
+  } cases[] = {
+      {"decoded at 3/8, reduced", {60, 40}, {160, 107}, {45, 30}, PixelFormat::Bits24, true},
+      {"decoded at 3/8, one side kept", {60, 40}, {160, 107}, {60, 30}, PixelFormat::Bits24, true},
+      {"CMYK converted to 32 bits", {60, 40}, {160, 107}, {45, 30}, PixelFormat::Bits32, true},
+      {"decoded at full size", {60, 40}, {60, 40}, {45, 30}, PixelFormat::Bits24, false},
+      {"decoded smaller but enlarged", {60, 40}, {160, 107}, {61, 40}, PixelFormat::Bits24, false},
+      {"a palette picture", {60, 40}, {160, 107}, {45, 30}, PixelFormat::Bits8, false},
+  };
+  SetBitmapStretcher(PaintMarker);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bitmap b = Checkerboard(c.decoded.width, c.decoded.height, c.format);
+    b.SetTransparent(true, 0x0A0B0C);
+    ASSERT_TRUE(FitBitmap(b, c.full, c.fitted));
+    EXPECT_EQ(b.Width(), c.fitted.width);
+    EXPECT_EQ(b.Height(), c.fitted.height);
+    EXPECT_EQ(b.Format(), PixelFormat::Bits32);
+    EXPECT_FALSE(b.AlphaMeaningful());
+    EXPECT_TRUE(b.Transparent());
+    EXPECT_EQ(b.TransparentColor(), 0x0A0B0Cu);
+    const uint32_t middle = b.PixelArgb(c.fitted.width / 2, c.fitted.height / 2) & 0xFFFFFF;
+    if (c.averaged) {  // black and white mixed, blue, green and red alike
+      EXPECT_GT(middle & 0xFF, 0u);
+      EXPECT_LT(middle & 0xFF, 255u);
+      EXPECT_EQ(middle, (middle & 0xFF) * 0x010101u);
+    } else
+      EXPECT_EQ(middle, 0x030201u);
+  }
+  SetBitmapStretcher(nullptr);
+}
+
+TEST(FitBitmap, RefusedSizeLeavesThePictureAsItWas) {
+  Bitmap b = Checkerboard(10, 10, PixelFormat::Bits24);
+  EXPECT_FALSE(FitBitmap(b, Size{100, 100}, Size{2000000000, 2000000000}));
+  EXPECT_EQ(b.Width(), 10);
+  EXPECT_EQ(b.Format(), PixelFormat::Bits24);
+}
+
 TEST(WidenToScreenLayout, TwentyFourBitPicturesKeepEveryPixelAndTheirTransparentColour) {
   Bitmap b;
   ASSERT_TRUE(b.Create(3, 2, PixelFormat::Bits24));

@@ -1,0 +1,40 @@
+#pragma once
+
+// Reducing a picture by area averaging: each target pixel is the mean of the source area it
+// covers, the source pixels on the area's edges counted by the part of them that is covered. It is
+// separable (down the columns, then along the row) and runs in fixed point a band of rows at a
+// time, a few times faster than a general filtering stretch; it is what a JPEG decoded at one of
+// libjpeg's scales (already close to the size shown) needs for its last step to the fitted size.
+
+#include <vector>
+
+#include "core/bitmap.h"
+
+namespace glimm {
+
+// How one target line takes its pixels from the source line: for target pixel i, `count[i]`
+// source pixels from `first[i]` on, weighted by weights[offset[i] ...], which sum to
+// kAreaWeightOne. Each weight is the part of the source pixel that the target pixel covers,
+// rounded so that the sums are exact.
+struct AreaTaps {
+  static constexpr int kWeightBits = 14;
+  static constexpr int kWeightOne = 1 << kWeightBits;
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int> offset;
+  std::vector<int16_t> weights;
+};
+
+// The taps that reduce a line of `sourceLength` pixels to `targetLength` (1 <= targetLength <=
+// sourceLength).
+AreaTaps ComputeAreaTaps(int sourceLength, int targetLength);
+
+// Reduces `source` (24 or 32 bits) into `target`, which must already have its size, no larger
+// than the source on either side, and 32 bits. Blue, green and red are averaged; so is alpha from
+// a 32-bit source, while a 24-bit source gives alpha 255. Between two bands of rows it gives way to
+// the show's ticks and gives up when its thread is asked to end (core/tick_gate.h,
+// core/thread_stop.h). False when it cannot do the pair (other formats, enlarging, empty pictures)
+// or gave up; `target` then holds nothing useful.
+bool ReduceByAreaAverage(const Bitmap& source, Bitmap& target);
+
+}  // namespace glimm

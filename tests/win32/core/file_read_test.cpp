@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/file_system.h"
+#include "core/tick_gate.h"
+#include "support/temp_folder.h"
+
+namespace glimm {
+namespace {
+
+using test::TempFolder;
+
+// Every byte of files around the size it reads at a time (a megabyte), in order.
+TEST(ReadFileBytes, ReadsEveryByteOfFilesOfAnySize) {
+  TempFolder folder;
+  for (size_t size : {size_t{0}, size_t{1}, (size_t{1} << 20) - 1, size_t{1} << 20, (size_t{3} << 20) + 7}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    const String path = folder.Write("file.bin", bytes);
+    const std::optional<std::vector<uint8_t>> read = ReadFileBytes(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == bytes);
+  }
+}
+
+// The show's worker reads photographs of tens of megabytes: it waits while the show draws a step
+// that copies the whole picture.
+TEST(ReadFileBytes, WaitsWhileTheShowDrawsAWholePicture) {
+  TempFolder folder;
+  const String path = folder.Write("photo.jpg", std::vector<uint8_t>((size_t{2} << 20) + 5, 0x5A));
+  TickGate gate;
+  gate.BeginTick();
+  gate.BeginDrawingMuch();
+  std::atomic<bool> done{false};
+  std::optional<std::vector<uint8_t>> read;
+  std::thread worker([&] {
+    TickGateScope scope(gate);
+    read = ReadFileBytes(path);
+    done = true;
+  });
+  while (!gate.WorkerWaiting() && !done) std::this_thread::yield();
+  EXPECT_FALSE(done);
+  gate.EndDrawingMuch();
+  gate.EndTick();
+  worker.join();
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->size(), (size_t{2} << 20) + 5);
+}
+
+}  // namespace
+}  // namespace glimm
