@@ -42,15 +42,11 @@ __m128i WeightPair(int16_t first, int16_t second) {
 }
 #endif
 
-// One target row's column sums: each source sample of the rows that the target row covers,
-// weighted by how much of each row it covers.
-void SumColumns(const Bitmap& source, const AreaTaps& down, int y, int samples,
-                std::vector<const uint8_t*>& rows, int16_t* column) {
+// One target row's column sums: each source sample of the rows that the target row covers
+// (`rows`, down.count[y] of them), weighted by how much of each row it covers.
+void SumColumns(const uint8_t* const* rows, const AreaTaps& down, int y, int samples, int16_t* column) {
   const int16_t* w = &down.weights[static_cast<size_t>(down.offset[y])];
-  const int first = down.first[y];
   const int count = down.count[y];
-  rows.clear();
-  for (int k = 0; k < count; ++k) rows.push_back(source.ScanLine(first + k));
   int i = 0;
 #if GLIMM_AREA_SSE2
   // Eight samples at a time, the rows taken in pairs: each sample of one row beside the same
@@ -60,13 +56,11 @@ void SumColumns(const Bitmap& source, const AreaTaps& down, int y, int samples,
   for (; i + 8 <= samples; i += 8) {
     __m128i low = zero, high = zero;
     for (int k = 0; k < count; k += 2) {
-      const __m128i a = _mm_unpacklo_epi8(
-          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[static_cast<size_t>(k)] + i)), zero);
+      const __m128i a =
+          _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k] + i)), zero);
       const bool pair = k + 1 < count;
       const __m128i b =
-          pair ? _mm_unpacklo_epi8(
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[static_cast<size_t>(k) + 1] + i)),
-                     zero)
+          pair ? _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k + 1] + i)), zero)
                : zero;
       const __m128i weights = WeightPair(w[k], pair ? w[k + 1] : 0);
       low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
@@ -79,7 +73,7 @@ void SumColumns(const Bitmap& source, const AreaTaps& down, int y, int samples,
 #endif
   for (; i < samples; ++i) {
     int32_t sum = kColumnHalf;
-    for (int k = 0; k < count; ++k) sum += w[k] * rows[static_cast<size_t>(k)][i];
+    for (int k = 0; k < count; ++k) sum += w[k] * rows[k][i];
     column[i] = static_cast<int16_t>(sum >> kColumnShift);
   }
 }
@@ -170,31 +164,48 @@ AreaTaps ComputeAreaTaps(int sourceLength, int targetLength) {
   return taps;
 }
 
-bool ReduceByAreaAverage(const Bitmap& source, Bitmap& target) {
-  const int sw = source.Width(), sh = source.Height(), dw = target.Width(), dh = target.Height();
-  if (source.Empty() || target.Empty() || dw > sw || dh > sh) return false;
-  if (target.Format() != PixelFormat::Bits32) return false;
-  int channels = 0;
-  if (source.Format() == PixelFormat::Bits24) channels = 3;
-  if (source.Format() == PixelFormat::Bits32) channels = 4;
-  if (channels == 0) return false;
+int AreaRowsAtMost(int sourceLength, int targetLength) {
+  if (sourceLength <= 0 || targetLength <= 0) return 0;
+  // A target pixel spans sourceLength / targetLength source pixels and may begin inside one.
+  return std::min(sourceLength, (sourceLength + targetLength - 1) / targetLength + 1);
+}
+
+bool ReduceRowsByAreaAverage(Size source, int channels, const AreaSourceRows& rows, Bitmap& target) {
+  const int sw = source.width, sh = source.height, dw = target.Width(), dh = target.Height();
+  if (sw <= 0 || sh <= 0 || target.Empty() || dw > sw || dh > sh) return false;
+  if (target.Format() != PixelFormat::Bits32 || (channels != 3 && channels != 4)) return false;
   const AreaTaps across = ComputeAreaTaps(sw, dw);
   const AreaTaps down = ComputeAreaTaps(sh, dh);
   const int samples = sw * channels;
   std::vector<int16_t> column(static_cast<size_t>(samples) + 1);
-  std::vector<const uint8_t*> rows;
   for (int y = 0; y < dh; ++y) {
     if (y % kRowsPerBand == 0) {
       GiveWayToTicks();
       if (ThreadStopRequested()) return false;
     }
-    SumColumns(source, down, y, samples, rows, column.data());
+    const uint8_t* const* covered = rows(down.first[y], down.count[y]);
+    if (!covered) return false;
+    SumColumns(covered, down, y, samples, column.data());
     if (channels == 3)
       SumRow<3>(column.data(), across, target.ScanLine(y), dw);
     else
       SumRow<4>(column.data(), across, target.ScanLine(y), dw);
   }
   return true;
+}
+
+bool ReduceByAreaAverage(const Bitmap& source, Bitmap& target) {
+  int channels = 0;
+  if (source.Format() == PixelFormat::Bits24) channels = 3;
+  if (source.Format() == PixelFormat::Bits32) channels = 4;
+  if (channels == 0 || source.Empty()) return false;
+  std::vector<const uint8_t*> pointers;
+  const AreaSourceRows rows = [&](int first, int count) {
+    pointers.clear();
+    for (int k = 0; k < count; ++k) pointers.push_back(source.ScanLine(first + k));
+    return pointers.data();
+  };
+  return ReduceRowsByAreaAverage(Size{source.Width(), source.Height()}, channels, rows, target);
 }
 
 }  // namespace glimm

@@ -6,9 +6,12 @@
 // time, a few times faster than a general filtering stretch; it is what a JPEG decoded at one of
 // libjpeg's scales (already close to the size shown) needs for its last step to the fitted size.
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/geometry.h"
 
 namespace glimm {
 
@@ -36,5 +39,19 @@ AreaTaps ComputeAreaTaps(int sourceLength, int targetLength);
 // core/thread_stop.h). False when it cannot do the pair (other formats, enlarging, empty pictures)
 // or gave up; `target` then holds nothing useful.
 bool ReduceByAreaAverage(const Bitmap& source, Bitmap& target);
+
+// Where a reduction takes its source rows when they are not one bitmap (a decoder's rows, as they
+// come): pointers to the rows first .. first + count - 1, top to bottom. `first` never goes back
+// between two calls, and the pointers stay valid until the next call. Null when the rows cannot be
+// had; the reduction then gives up.
+using AreaSourceRows = std::function<const uint8_t* const*(int first, int count)>;
+
+// The most source rows (or columns) that one target row covers when `sourceLength` of them become
+// `targetLength`: how many rows AreaSourceRows may be asked for at once.
+int AreaRowsAtMost(int sourceLength, int targetLength);
+
+// ReduceByAreaAverage from a source of `source` size whose rows come from `rows`: 3 bytes a pixel
+// (blue, green, red) when `channels` is 3, 4 when it is 4.
+bool ReduceRowsByAreaAverage(Size source, int channels, const AreaSourceRows& rows, Bitmap& target);
 
 }  // namespace glimm

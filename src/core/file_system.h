@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,28 @@ namespace glimm {
 // maxBytes (or than memory allows); then *error (when given) receives the platform's error text.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error = nullptr,
                                                   size_t maxBytes = SIZE_MAX / 2);
+
+// A file read from its start to its end a piece at a time, for readers that need not hold it whole
+// (a photograph's decoder takes its bytes as it goes, through one small buffer).
+class FileReader {
+ public:
+  FileReader();
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // False, with the platform's error text in *error (when given), when the file cannot be opened.
+  bool Open(const String& path, String* error);
+  // Up to `size` bytes from the reading position into `buffer`: how many came (0 at the end of the
+  // file), or nothing on a read error (a file on a share or stick that went away), with the
+  // error text in *error (when given).
+  std::optional<size_t> Read(uint8_t* buffer, size_t size, String* error);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  String path_;
+};
 
 // Writes the file completely beside the old one and then replaces the old one, so that a failed
 // or interrupted write leaves the previous file intact. On failure returns false and puts the

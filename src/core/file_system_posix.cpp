@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/file_system.h"
 
@@ -83,6 +84,47 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
     return std::nullopt;
   }
   return bytes;
+}
+
+struct FileReader::Impl {
+  std::FILE* file = nullptr;
+  ~Impl() {
+    if (file) std::fclose(file);
+  }
+};
+
+FileReader::FileReader() : impl_(std::make_unique<Impl>()) {}
+
+FileReader::~FileReader() = default;
+
+bool FileReader::Open(const String& path, String* error) {
+  if (impl_->file) std::fclose(std::exchange(impl_->file, nullptr));
+  path_ = path;
+  const fs::path file = HostPath(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    if (error) *error = ReadErrorText(path, ENOENT);
+    return false;
+  }
+  impl_->file = std::fopen(file.c_str(), "rb");
+  if (!impl_->file) {
+    if (error) *error = ReadErrorText(path, errno);
+    return false;
+  }
+  return true;
+}
+
+std::optional<size_t> FileReader::Read(uint8_t* buffer, size_t size, String* error) {
+  if (!impl_->file) {
+    if (error) *error = ReadErrorText(path_, EBADF);
+    return std::nullopt;
+  }
+  const size_t count = std::fread(buffer, 1, size, impl_->file);
+  if (count < size && std::ferror(impl_->file)) {
+    if (error) *error = ReadErrorText(path_, errno != 0 ? errno : EIO);
+    return std::nullopt;
+  }
+  return count;
 }
 
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {

@@ -26,6 +26,10 @@ class FileHandle {
   }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
   HANDLE get() const { return handle_; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
   // Closes now and reports whether closing succeeded (it can flush the last data).
   bool Close() {
     HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
@@ -171,6 +175,42 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
   }
   bytes.resize(done);
   return bytes;
+}
+
+struct FileReader::Impl {
+  FileHandle file{INVALID_HANDLE_VALUE};
+};
+
+FileReader::FileReader() : impl_(std::make_unique<Impl>()) {}
+
+FileReader::~FileReader() = default;
+
+bool FileReader::Open(const String& path, String* error) {
+  impl_->file.Close();
+  path_ = path;
+  HANDLE handle =
+      CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (error) *error = ReadErrorText(path, GetLastError());
+    return false;
+  }
+  impl_->file.Reset(handle);
+  return true;
+}
+
+std::optional<size_t> FileReader::Read(uint8_t* buffer, size_t size, String* error) {
+  if (!impl_->file.valid()) {
+    if (error) *error = ReadErrorText(path_, ERROR_INVALID_HANDLE);
+    return std::nullopt;
+  }
+  DWORD read = 0;
+  const DWORD asked = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+  if (!ReadFile(impl_->file.get(), buffer, asked, &read, nullptr)) {
+    if (error) *error = ReadErrorText(path_, GetLastError());
+    return std::nullopt;
+  }
+  return static_cast<size_t>(read);
 }
 
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {

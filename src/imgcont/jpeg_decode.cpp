@@ -1,14 +1,18 @@
 #include "imgcont/jpeg_decode.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 // jpeglib.h needs FILE and size_t declared before it; jerror.h names the messages.
 #include "jpeglib.h"
 // After jpeglib.h: its configuration decides which messages exist.
 #include "jerror.h"
 
+#include "core/area_reduce.h"
 #include "core/thread_stop.h"
 #include "core/tick_gate.h"
 
@@ -23,6 +27,9 @@ constexpr int kRowsPerBand = 64;
 // picture; a damaged or hostile file with thousands of them would keep the worker for minutes.
 // Real encoders write about ten.
 constexpr int kMaxScans = 500;
+// The piece of a file read at a time when its bytes come from a reader: small enough to stay in
+// the processor's cache, large enough that reading costs little beside decoding.
+constexpr size_t kReadBytes = 128 * 1024;
 
 // How libjpeg reports an error to us: error_exit (and the warnings that mean damaged data) jump
 // back to the setjmp of RunStep. Everything a jump leaves behind is plain C data, owned by
@@ -35,9 +42,16 @@ struct JpegSession {
   std::jmp_buf jump{};
   bool created = false;
   char message[JMSG_LENGTH_MAX] = {};
-  // Step parameters.
+  // Step parameters. The bytes are in memory, or come from `reader` through `buffer`.
   const uint8_t* bytes = nullptr;
   size_t size = 0;
+  jpeg_source_mgr source{};
+  const JpegByteReader* reader = nullptr;
+  std::vector<uint8_t> buffer;
+  size_t readSoFar = 0;
+  bool keepHead = false;  // while the header is read, what comes is kept in `head`
+  std::vector<uint8_t> head;
+  String readError;
   bool smoothing = false;
   int scaleEighths = 8;
   JSAMPROW rows[kRowsPerBand] = {};
@@ -102,8 +116,77 @@ void OnProgress(j_common_ptr cinfo) {
   }
 }
 
+// The next piece of the file from the reader into the session's buffer: how many bytes came, or
+// nothing on a read error (its text in readError). Never throws: it runs inside libjpeg.
+std::optional<size_t> ReadPiece(JpegSession& s) {
+  try {
+    std::optional<size_t> got = (*s.reader)(s.buffer.data(), s.buffer.size(), &s.readError);
+    if (got && *got > s.buffer.size()) got.reset();
+    if (got && s.keepHead) s.head.insert(s.head.end(), s.buffer.data(), s.buffer.data() + *got);
+    return got;
+  } catch (...) {
+    s.readError = u"no memory";
+    return std::nullopt;
+  }
+}
+
+void NoteReadError(JpegSession& s) {
+  std::snprintf(s.message, sizeof s.message, "read file: %s", StringToUtf8(s.readError).c_str());
+}
+
+// libjpeg's source callbacks for a reader, as its own file source does them: at the end of the
+// file the data ends with an inserted end marker and a warning (which fails the picture only when
+// data the picture needs is missing).
+void InitSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr cinfo) {
+  JpegSession& s = SessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+  const std::optional<size_t> got = ReadPiece(s);
+  if (!got) {
+    NoteReadError(s);
+    Jump(s);
+  }
+  size_t count = *got;
+  if (count == 0) {
+    if (s.readSoFar == 0) {
+      std::snprintf(s.message, sizeof s.message, "empty file");
+      Jump(s);
+    }
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    s.buffer[0] = 0xFF;
+    s.buffer[1] = JPEG_EOI;
+    count = 2;
+  }
+  s.readSoFar += count;
+  s.source.next_input_byte = s.buffer.data();
+  s.source.bytes_in_buffer = count;
+  return TRUE;
+}
+
+void SkipSource(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr& source = *cinfo->src;
+  while (static_cast<size_t>(count) > source.bytes_in_buffer) {
+    count -= static_cast<long>(source.bytes_in_buffer);
+    source.fill_input_buffer(cinfo);
+  }
+  source.next_input_byte += count;
+  source.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
 void StepReadHeader(JpegSession& s) {
-  jpeg_mem_src(&s.cinfo, s.bytes, static_cast<unsigned long>(s.size));
+  if (s.reader) {
+    s.source.init_source = InitSource;
+    s.source.fill_input_buffer = FillSource;
+    s.source.skip_input_data = SkipSource;
+    s.source.resync_to_restart = jpeg_resync_to_restart;
+    s.source.term_source = TermSource;
+    s.cinfo.src = &s.source;
+  } else {
+    jpeg_mem_src(&s.cinfo, s.bytes, static_cast<unsigned long>(s.size));
+  }
   jpeg_read_header(&s.cinfo, TRUE);
 }
 
@@ -184,6 +267,57 @@ bool ReadBands(JpegSession& session, Bitmap& picture, bool inverted, String* why
   return true;
 }
 
+// Decodes the picture's rows into a ring of rows and reduces them, as they come, to `picture`'s
+// size. The ring holds the rows one target row covers and a band more, so that the decoder works
+// a band at a time and the reduction never waits for rows it has dropped.
+bool ReadReduced(JpegSession& session, Bitmap& picture, String* why) {
+  const int width = static_cast<int>(session.cinfo.output_width);
+  const int height = static_cast<int>(session.cinfo.output_height);
+  const int ringRows = AreaRowsAtMost(height, picture.Height()) + kRowsPerBand;
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  std::vector<uint8_t> ring;
+  std::vector<const uint8_t*> covered;
+  try {
+    ring.resize(rowBytes * static_cast<size_t>(ringRows));
+  } catch (const std::bad_alloc&) {
+    return Failure(why, u"no memory for the picture");
+  }
+  const auto slot = [&](int row) { return ring.data() + rowBytes * static_cast<size_t>(row % ringRows); };
+  int decoded = 0;
+  bool decodeFailed = false;
+  // libjpeg's jumps return into RunStep, below this frame: nothing here is crossed by one.
+  const AreaSourceRows rows = [&](int first, int count) -> const uint8_t* const* {
+    if (first < 0 || count <= 0 || first + count > height || count > ringRows) return nullptr;
+    while (decoded < first + count) {
+      // Rows from `first` on are kept; the ones before it may be written over.
+      const int upTo = std::min(height, std::min(first, decoded) + ringRows);
+      session.bandRows = std::min(kRowsPerBand, upTo - decoded);
+      for (int i = 0; i < session.bandRows; ++i) session.rows[i] = slot(decoded + i);
+      if (!RunStep(session, StepBand)) {
+        decodeFailed = true;
+        return nullptr;
+      }
+      decoded += session.bandRows;
+    }
+    covered.clear();
+    for (int k = 0; k < count; ++k) covered.push_back(slot(first + k));
+    return covered.data();
+  };
+  if (ReduceRowsByAreaAverage(Size{width, height}, 3, rows, picture) && decoded == height) return true;
+  if (decodeFailed) return Failure(why, u"decode", session);
+  if (ThreadStopRequested()) return Failure(why, u"the thread was asked to end");
+  return Failure(why, u"the decoded rows could not be reduced");
+}
+
+// The bytes of the session's file that hold its header, once it is read.
+ByteView HeadOf(const JpegSession& session) {
+  if (!session.reader) return ByteView(session.bytes, session.size);
+  return ByteView(session.head.data(), session.head.size());
+}
+
+bool Decode(JpegSession& session, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
+            String* why);
+
 }  // namespace
 
 int JpegScaledSide(int side, int eighths) {
@@ -206,6 +340,27 @@ bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target,
   JpegSession session;
   session.bytes = jpeg.data();
   session.size = jpeg.size();
+  return Decode(session, options, target, result, why);
+}
+
+bool DecodeJpeg(const JpegByteReader& read, const JpegDecodeOptions& options, Bitmap& target,
+                JpegDecodeResult& result, String* why) {
+  target.Clear();
+  JpegSession session;
+  session.reader = &read;
+  session.keepHead = true;
+  try {
+    session.buffer.resize(kReadBytes);
+  } catch (const std::bad_alloc&) {
+    return Failure(why, u"no memory for the file's bytes");
+  }
+  return Decode(session, options, target, result, why);
+}
+
+namespace {
+
+bool Decode(JpegSession& session, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
+            String* why) {
   session.smoothing = options.smoothing;
   session.cinfo.err = jpeg_std_error(&session.errors);
   session.errors.error_exit = OnError;
@@ -218,32 +373,50 @@ bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target,
   session.progress.progress_monitor = OnProgress;
   session.cinfo.progress = &session.progress;
 
-  if (!RunStep(session, StepReadHeader)) return Failure(why, u"read header", session);
+  if (!RunStep(session, StepReadHeader)) {
+    if (session.reader && session.readSoFar == 0 && session.readError.empty())
+      return Failure(why, u"empty file");
+    return Failure(why, u"read header", session);
+  }
+  session.keepHead = false;
+  if (options.onHeader) options.onHeader(HeadOf(session));
   const jpeg_decompress_struct& c = session.cinfo;
   result.stored = Size{static_cast<int>(c.image_width), static_cast<int>(c.image_height)};
   result.cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
   result.grey = c.jpeg_color_space == JCS_GRAYSCALE;
-  session.scaleEighths = options.atLeast ? JpegScaleFor(result.stored, options.atLeast(result.stored)) : 8;
+  const Size wanted = options.atLeast ? options.atLeast(result.stored) : Size{};
+  session.scaleEighths = JpegScaleFor(result.stored, wanted);
   result.scaleEighths = session.scaleEighths;
   if (!RunStep(session, StepStart)) return Failure(why, u"choose output", session);
   // The size guard applies to the size decoded: a panorama shrunk for the screen fits.
   const ClaimedSize decoded{c.output_width, c.output_height};
   if (!ClaimedSizeFits(decoded)) return Failure(why, u"picture larger than the program can hold");
+  const Size decodedSize{static_cast<int>(c.output_width), static_cast<int>(c.output_height)};
+  const bool reduces = options.reduceToAtLeast && !result.cmyk && wanted.width > 0 && wanted.height > 0 &&
+                       wanted.width <= decodedSize.width && wanted.height <= decodedSize.height &&
+                       !(wanted == decodedSize);
+  const Size pictureSize = reduces ? wanted : decodedSize;
   // Before the picture's memory is taken: a worker asked to end meanwhile allocates nothing.
   if (ThreadStopRequested()) return Failure(why, u"the thread was asked to end");
   Bitmap picture;
-  if (!picture.Create(static_cast<int>(c.output_width), static_cast<int>(c.output_height),
-                      result.cmyk ? PixelFormat::Bits32 : PixelFormat::Bits24))
+  if (!picture.Create(pictureSize.width, pictureSize.height,
+                      result.cmyk || reduces ? PixelFormat::Bits32 : PixelFormat::Bits24))
     return Failure(why, u"no memory for the picture");
   if (!RunStep(session, StepBegin)) return Failure(why, u"decode", session);
-  if (c.output_width != static_cast<JDIMENSION>(picture.Width()) ||
-      c.output_height != static_cast<JDIMENSION>(picture.Height()) ||
+  if (c.output_width != static_cast<JDIMENSION>(decodedSize.width) ||
+      c.output_height != static_cast<JDIMENSION>(decodedSize.height) ||
       c.output_components != (result.cmyk ? 4 : 3))
     return Failure(why, u"decoder output differs from its header");
-  if (!ReadBands(session, picture, result.cmyk && c.saw_Adobe_marker, why)) return false;
+  if (reduces) {
+    if (!ReadReduced(session, picture, why)) return false;
+  } else if (!ReadBands(session, picture, result.cmyk && c.saw_Adobe_marker, why)) {
+    return false;
+  }
   if (!RunStep(session, StepFinish)) return Failure(why, u"decode", session);
   target = std::move(picture);
   return true;
 }
+
+}  // namespace
 
 }  // namespace glimm

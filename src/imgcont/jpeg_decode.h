@@ -7,6 +7,7 @@
 // thread is asked to end (core/tick_gate.h, core/thread_stop.h).
 
 #include <functional>
+#include <optional>
 
 #include "core/bitmap.h"
 #include "core/geometry.h"
@@ -23,7 +24,20 @@ struct JpegDecodeOptions {
   // needed; the decode uses the smallest scale whose result is at least as large on both sides.
   // Unset, or 0 x 0: full size.
   std::function<Size(Size stored)> atLeast;
+  // With `atLeast` smaller than the decoded size: the decode goes on to exactly that size, each
+  // target pixel the mean of the decoded area it covers (core/area_reduce.h), band by band as the
+  // rows come, into 32 bits of blue, green, red and alpha 255. A picture of the decoded size is
+  // then never held whole. CMYK files are decoded at their scale as they are.
+  bool reduceToAtLeast = false;
+  // Called once the file's header (every marker before the picture data) is read, before
+  // `atLeast`, with the bytes read so far: where the Exif orientation and the colour profile are.
+  std::function<void(ByteView head)> onHeader;
 };
+
+// How the decoder takes a file's bytes when they are not in memory: up to `size` bytes into
+// `buffer`; how many came (0 at the end of the file), or nothing on a read error, with the reason
+// in *why.
+using JpegByteReader = std::function<std::optional<size_t>(uint8_t* buffer, size_t size, String* why)>;
 
 struct JpegDecodeResult {
   Size stored;           // the file's own width and height, as stored
@@ -46,5 +60,9 @@ int JpegScaledSide(int side, int eighths);
 // left empty.
 bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
                 String* why);
+// The same, with the bytes read from `read` as the decoder goes, through one small buffer: a
+// photograph's file is never held whole. A read error fails the decode with its reason.
+bool DecodeJpeg(const JpegByteReader& read, const JpegDecodeOptions& options, Bitmap& target,
+                JpegDecodeResult& result, String* why);
 
 }  // namespace glimm

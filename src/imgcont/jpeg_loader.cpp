@@ -41,24 +41,36 @@ bool JpegLoader::Load(const String& path, const JpegOptions& options, const Show
   failure_.clear();
   orientation = 0;
   String error;
-  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error, MaxBitmapBytes());
-  if (!bytes) return Fail(u"read file: " + error);
-  const int recorded = ReadJpegOrientation(*bytes);
+  FileReader file;
+  if (!file.Open(path, &error)) return Fail(u"read file: " + error);
+  // The file comes to the decoder a piece at a time; the header is kept for what it says.
+  std::vector<uint8_t> head;
+  int recorded = 0;
   JpegDecodeOptions decode;
   decode.smoothing = options.smoothing;
   // options.progressiveDisplay: see StepStart in jpeg_decode.cpp; nothing to show off the screen.
-  if (shown && *shown)
+  decode.onHeader = [&](ByteView bytes) {
+    head.assign(bytes.begin(), bytes.end());
+    recorded = ReadJpegOrientation(head);
+  };
+  if (shown && *shown) {
     decode.atLeast = [&](Size stored) { return NeededStoredSize(*shown, recorded, stored); };
+    // A picture shown smaller is made at its shown size as it is decoded.
+    decode.reduceToAtLeast = true;
+  }
+  const JpegByteReader read = [&file](uint8_t* buffer, size_t size, String* why) {
+    return file.Read(buffer, size, why);
+  };
   JpegDecodeResult result;
-  if (!DecodeJpeg(*bytes, decode, target, result, &error)) {
-    slot_ = std::move(bytes);
+  if (!DecodeJpeg(read, decode, target, result, &error)) {
+    slot_ = std::move(head);
     return Fail(std::move(error));
   }
   info = PictureInfo{result.stored.width, result.stored.height, 24};
   orientation = recorded;
   colour = PictureColourSource{};
   colour.model = ModelOf(result);
-  colour.fileTag = ReadJpegColourTag(*bytes);
+  colour.fileTag = ReadJpegColourTag(head);
   lastScale_ = result.scaleEighths;
   return true;
 }

@@ -22,11 +22,14 @@ class JpegLoader {
  public:
   // Decodes the file into target (as stored; turning it upright is the caller's) and describes it
   // in info: the file's own width and height and bit count 24, whatever size the pixels were
-  // decoded at. With `shown`, the pixels are decoded at the smallest scale that is at least the
-  // shown size. False, with the reason in LastFailure, for anything that cannot be decoded.
+  // decoded at. With `shown`, a picture shown smaller is decoded at the smallest scale that is at
+  // least the shown size and reduced to exactly that size as its rows come (32 bits, the screen's
+  // layout); a CMYK file stays at its scale for the colour conversion. False, with the reason in
+  // LastFailure, for anything that cannot be decoded.
   bool Load(const String& path, const JpegOptions& options, const ShownSizeRule* shown, Bitmap& target,
             PictureInfo& info, int& orientation, PictureColourSource& colour);
-  // A failed load keeps the file in the loader's slot until the next JPEG load.
+  // A failed load keeps what it had read of the file (its header) in the loader's slot until the
+  // next JPEG load.
   bool SlotHeld() const { return slot_.has_value(); }
   const String& LastFailure() const { return failure_; }
   // The scale of the last successful decode, in eighths (8: full size).

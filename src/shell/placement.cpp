@@ -229,6 +229,9 @@ bool FitBitmap(Bitmap& picture, Size fullSize, Size newSize) {
   const PixelFormat format = picture.Format();
   if (!decodedSmaller || !reduces || !(format == PixelFormat::Bits24 || format == PixelFormat::Bits32))
     return ScaleBitmap(picture, newSize);
+  // Made at the fitted size as it was decoded: nothing is left to do.
+  if (format == PixelFormat::Bits32 && picture.Width() == newSize.width && picture.Height() == newSize.height)
+    return true;
   Bitmap scaled;
   if (!scaled.Create(newSize.width, newSize.height, PixelFormat::Bits32)) return false;
   if (!ReduceByAreaAverage(picture, scaled)) return false;

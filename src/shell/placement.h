@@ -47,7 +47,8 @@ bool ScaleBitmap(Bitmap& picture, Size newSize);
 // decoded at one of libjpeg's smaller scales does not have. Such a picture is already close to
 // newSize and no smaller, and only its last reduction is left: the area averaging of
 // core/area_reduce.h does it several times faster than the platform's stretch (GDI's halftone
-// mode takes 60-250 ms for it under Wine). Every other picture takes ScaleBitmap, so its pixels
+// mode takes 60-250 ms for it under Wine); a 32-bit picture that was reduced to newSize as it was
+// decoded is already done. Every other picture takes ScaleBitmap, so its pixels
 // are what they always were. False (and the picture unchanged) as ScaleBitmap, and when the
 // reduction gave up because the thread was asked to end.
 bool FitBitmap(Bitmap& picture, Size fullSize, Size newSize);

@@ -278,8 +278,10 @@ TEST_F(JpegLoadTest, ShownSizeOfATurnedPhotoIsTakenUpright) {
     std::optional<Size> shown;
     Size pixels;
   };
-  // 8 x 16 upright needs 16 x 8 stored: a quarter. Nothing shown smaller: full size.
-  const Case cases[] = {{Size{8, 16}, {8, 16}}, {Size{9, 16}, {12, 24}}, {std::nullopt, {32, 64}}};
+  // 8 x 16 upright needs 16 x 8 stored: a quarter. 9 x 16 needs 16 x 9 stored: decoded at 3/8
+  // (24 x 12) and reduced to exactly 16 x 9 as the rows come, then turned. Nothing shown smaller:
+  // full size.
+  const Case cases[] = {{Size{8, 16}, {8, 16}}, {Size{9, 16}, {9, 16}}, {std::nullopt, {32, 64}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown ? std::to_string(c.shown->width) : "full");
     ImgContainer container;

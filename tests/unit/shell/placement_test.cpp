@@ -218,6 +218,20 @@ TEST(FitBitmap, AreaAveragesOnlyPicturesDecodedSmallerThanTheirFullSize) {
   SetBitmapStretcher(nullptr);
 }
 
+// A JPEG reduced to the fitted size as it was decoded arrives in 32 bits at that size: its pixels
+// stay as they are (no second pass, no stretcher).
+TEST(FitBitmap, APictureMadeAtTheFittedSizeStaysAsItIs) {
+  SetBitmapStretcher(PaintMarker);
+  Bitmap b = Checkerboard(45, 30, PixelFormat::Bits32);
+  const Bitmap before = b;
+  ASSERT_TRUE(FitBitmap(b, Size{160, 107}, Size{45, 30}));
+  SetBitmapStretcher(nullptr);
+  ASSERT_EQ(b.Width(), 45);
+  ASSERT_EQ(b.Height(), 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 45; ++x) ASSERT_EQ(b.PixelArgb(x, y), before.PixelArgb(x, y));
+}
+
 TEST(FitBitmap, RefusedSizeLeavesThePictureAsItWas) {
   Bitmap b = Checkerboard(10, 10, PixelFormat::Bits24);
   EXPECT_FALSE(FitBitmap(b, Size{100, 100}, Size{2000000000, 2000000000}));

@@ -50,5 +50,28 @@ TEST(ReadFileBytes, WaitsWhileTheShowDrawsAWholePicture) {
   EXPECT_EQ(read->size(), (size_t{2} << 20) + 5);
 }
 
+// The decoder's reader: every byte once, in the pieces asked for, then the end; a missing file
+// does not open and its error names it.
+TEST(FileReader, GivesEveryByteInPiecesThenTheEnd) {
+  TempFolder folder;
+  std::vector<uint8_t> bytes((size_t{1} << 18) + 3);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 999);
+  const String path = folder.Write("photo.jpg", bytes);
+  FileReader reader;
+  String error;
+  ASSERT_TRUE(reader.Open(path, &error)) << StringToUtf8(error);
+  std::vector<uint8_t> read, piece(131072);
+  for (;;) {
+    const std::optional<size_t> got = reader.Read(piece.data(), piece.size(), &error);
+    ASSERT_TRUE(got.has_value()) << StringToUtf8(error);
+    if (*got == 0) break;
+    read.insert(read.end(), piece.begin(), piece.begin() + static_cast<long>(*got));
+  }
+  EXPECT_TRUE(read == bytes);
+  FileReader missing;
+  EXPECT_FALSE(missing.Open(path + u".gone", &error));
+  EXPECT_NE(error.find(u"photo.jpg.gone"), String::npos) << StringToUtf8(error);
+}
+
 }  // namespace
 }  // namespace glimm
