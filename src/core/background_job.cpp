@@ -87,6 +87,7 @@ void BackgroundJob::Run() {
     if (wakeUps) GiveWayAfterWake();
     std::exception_ptr error;
     try {
+      const BusyMark busy(&ThreadProbe::helperBusy);
       work();
     } catch (...) {
       error = std::current_exception();

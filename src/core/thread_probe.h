@@ -22,6 +22,10 @@ struct ThreadProbe {
   // The longest time the window's thread waited for the effects' helper to finish a job, in
   // microseconds.
   std::atomic<uint64_t> longestJobWaitMicroseconds{0};
+  // Whether the worker prepares a picture, and the helper runs a job, right now: what a slow tick
+  // ran beside.
+  std::atomic<int> workerBusy{0};
+  std::atomic<int> helperBusy{0};
 };
 
 // Installs the probe (null: none). Install it before the threads start and remove it after.
@@ -38,6 +42,24 @@ inline void CountWakeUps(int count) {
 inline void CountTickWaits(int count) {
   if (ThreadProbe* probe = InstalledThreadProbe(); probe && count > 0) probe->tickWaits += count;
 }
+
+// Marks a thread's work in one of the probe's busy counts while it lives, when a probe is
+// installed.
+class BusyMark {
+ public:
+  explicit BusyMark(std::atomic<int> ThreadProbe::*count) : probe_(InstalledThreadProbe()), count_(count) {
+    if (probe_) ++(probe_->*count_);
+  }
+  ~BusyMark() {
+    if (probe_) --(probe_->*count_);
+  }
+  BusyMark(const BusyMark&) = delete;
+  BusyMark& operator=(const BusyMark&) = delete;
+
+ private:
+  ThreadProbe* probe_;
+  std::atomic<int> ThreadProbe::*count_;
+};
 
 // Times one hand-over from its construction to its destruction, while a probe is installed.
 class HandOverTimer {

@@ -249,7 +249,10 @@ void WorkerPreparation::Run(PictureToolsFactory makeTools) {
     gate_.WaitOutTick();
     PreparedPicture prepared;
     prepared.ticket = request.ticket;
-    if (tools) prepared = PreparePicture(request, *tools);
+    if (tools) {
+      const BusyMark busy(&ThreadProbe::workerBusy);
+      prepared = PreparePicture(request, *tools);
+    }
     request = PrepareRequest{};
     lock.lock();
     working_.reset();

@@ -12,7 +12,7 @@
 // picture has had its time to be prepared, and times the key until that picture's first step is
 // drawn. --start-image 1 to 4 gives a fixed start tone, made with the picture ahead of its turn
 // (the default 5, random, is drawn at the picture's start and made then). --effects 1,7 enables
-// only those effects.
+// only those effects. --slow-ms N lists every tick of the main show longer than N ms (12.5).
 // tools/bench_show.sh makes the photographs and the list.
 
 #include "core/deferred_wake.h"
@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,7 @@ class MeasuredShowWindow : public BenchShowWindow {
                      std::vector<Clock::time_point>& posted)
       : BenchShowWindow(left, width, height), figures_(figures), posted_(posted) {}
   bool nextKey = false;
+  double slowMs = 12.5;  // ticks longer than this are listed
 
  protected:
   void OnTimer() override {
@@ -81,13 +83,17 @@ class MeasuredShowWindow : public BenchShowWindow {
     if (lastTick_ != Clock::time_point{}) figures_.tickIntervals.push_back(Ms(start - lastTick_));
     lastTick_ = start;
     Slideshow& show = Show();
+    const ThreadProbe* probe = InstalledThreadProbe();
+    const bool workerBusy = probe && probe->workerBusy > 0, helperBusy = probe && probe->helperBusy > 0;
     Driver().Tick();
     const double ms = Ms(Clock::now() - start);
     figures_.tickTimes.push_back(ms);
-    if (ms > 12.5) {
-      char what[128];
-      std::snprintf(what, sizeof what, "%.2f ms: picture %d effect %d, next tick %d%s", ms, figures_.pictures,
-                    show.EffectType(), show.TickIndex(), show.Waiting() ? " (waiting)" : "");
+    if (ms > slowMs) {
+      char what[160];
+      std::snprintf(what, sizeof what, "%.2f ms: picture %d effect %d, next tick %d%s%s%s", ms,
+                    figures_.pictures, show.EffectType(), show.TickIndex(),
+                    show.Waiting() ? " (waiting)" : "", workerBusy ? ", worker preparing" : "",
+                    helperBusy ? ", helper busy" : "");
       figures_.slowTicks.push_back(what);
     }
     if (show.Waiting()) ++figures_.waitingTicks;
@@ -160,7 +166,8 @@ int RunBenchShow(const Args& args) {
       (monitors.empty() && !ParseSize(Option(args, "--size", "3840x2160"), &width, &height))) {
     Print(
         "usage: glimmtool bench show FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N] "
-        "[--prepare worker|inline] [--next-key on] [--start-image N] [--effects 1,7] [--jpeg own|wic]\n");
+        "[--prepare worker|inline] [--next-key on] [--start-image N] [--effects 1,7] [--jpeg own|wic] "
+        "[--slow-ms N]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -186,6 +193,7 @@ int RunBenchShow(const Args& args) {
       folder, std::atoi(Option(args, "--start-image", "5").c_str()), Option(args, "--effects", ""), 5);
   main.Drive(std::make_unique<ScreenShow>(window, settings, images, folder, !inlinePreparation));
   main.nextKey = Option(args, "--next-key", "off") == "on";
+  main.slowMs = std::atof(Option(args, "--slow-ms", "12.5").c_str());
   const auto starting = Clock::now();
   SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
   main.Driver().Screen().PrepareShow();
@@ -328,7 +336,7 @@ int RunBenchShow(const Args& args) {
 const BenchRegistration reg{
     "show",
     "FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N] [--prepare worker|inline] [--next-key on] "
-    "[--start-image N]",
+    "[--start-image N] [--effects LIST] [--jpeg own|wic] [--slow-ms N]",
     RunBenchShow};
 
 }  // namespace
