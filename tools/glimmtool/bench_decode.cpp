@@ -2,7 +2,8 @@
 // W x H costs, the same file through each way in one run (medians of N runs):
 //   wic     WIC's full decode (the JPEG loader before it had its own decoder) + turn + fit
 //   full    our JPEG loader at full size + turn + fit
-//   shown   our JPEG loader at the shown size (libjpeg's smallest covering scale) + turn + fit
+//   shown   our JPEG loader at the shown size: libjpeg's smallest covering scale, reduced to the
+//           fitted size as the rows come (the fit after it has nothing left to do) + turn
 //   floor   libjpeg-turbo decoding the bytes in memory at that scale, nothing else
 // and how far the shown-size picture is from the WIC path's (mean absolute difference in 1/255
 // steps over blue, green and red, and PSNR). Without WIC (the native build) the full-size path
