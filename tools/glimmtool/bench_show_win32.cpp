@@ -63,6 +63,7 @@ struct Figures {
   std::vector<std::string> slowTicks;  // ticks over a tenth of the period
   int pictures = 0;
   int waitingTicks = 0;
+  int waitingAfterFirst = 0;         // of them, after the show's first picture had started
   std::vector<double> keyToPicture;  // Right key -> the next picture's step 0 drawn
   int keysWaiting = 0;               // keys whose picture (or its start tone) was not ready
 };
@@ -96,7 +97,10 @@ class MeasuredShowWindow : public BenchShowWindow {
                     helperBusy ? ", helper busy" : "");
       figures_.slowTicks.push_back(what);
     }
-    if (show.Waiting()) ++figures_.waitingTicks;
+    if (show.Waiting()) {
+      ++figures_.waitingTicks;
+      if (figures_.pictures > 0) ++figures_.waitingAfterFirst;
+    }
     AfterStep();
     if (nextKey && !keyPending_ && !show.Waiting() && show.TickIndex() == show.Timing().TicksPerImage - 1) {
       keyPending_ = true;
@@ -265,6 +269,17 @@ int RunBenchShow(const Args& args) {
   slowest.resize(std::min<size_t>(slowest.size(), 5));
   stop = true;
   input.join();
+  std::vector<std::string> furtherLines;
+  for (const auto& f : further) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "further monitor: %d pictures, %d ticks (%d waiting, %d after its first picture), tick ms: "
+                  "median %.2f worst %.2f\n",
+                  f->figures.pictures, static_cast<int>(f->figures.tickTimes.size()), f->figures.waitingTicks,
+                  f->figures.waitingAfterFirst, Percentile(f->figures.tickTimes, 0.5),
+                  Percentile(f->figures.tickTimes, 1.0));
+    furtherLines.push_back(text);
+  }
   further.clear();
   const auto leaving = Clock::now();
   main.StopShow();  // never waits for a decode
@@ -273,21 +288,19 @@ int RunBenchShow(const Args& args) {
 
   char line[256];
   std::snprintf(line, sizeof line,
-                "show at %dx%d, %s preparation, %d pictures in %.1f s, %d ticks (%d waiting)\n", width,
-                height, inlinePreparation ? "inline" : "worker", figures.pictures,
+                "show at %dx%d, %s preparation, %d pictures in %.1f s, %d ticks (%d waiting, %d after the "
+                "first picture)\n",
+                width, height, inlinePreparation ? "inline" : "worker", figures.pictures,
                 Ms(Clock::now() - begin) / 1000, static_cast<int>(figures.tickTimes.size()),
-                figures.waitingTicks, startMs);
+                figures.waitingTicks, figures.waitingAfterFirst);
   Print(line);
   std::string effects = "effects shown:";
   for (const auto& [effect, count] : figures.effects)
     effects += " " + std::to_string(effect) + "x" + std::to_string(count);
   Print(effects + "\n");
-  for (const auto& f : further) {
-    std::snprintf(line, sizeof line, "further monitor: %d pictures, tick ms: median %.2f worst %.2f\n",
-                  f->figures.pictures, Percentile(f->figures.tickTimes, 0.5),
-                  Percentile(f->figures.tickTimes, 1.0));
-    Print(line);
-  }
+  std::snprintf(line, sizeof line, "start to the first paint ms: %.1f\n", startMs);
+  Print(line);
+  for (const std::string& text : furtherLines) Print(text);
   for (const std::string& slow : figures.slowTicks) Print("slow tick " + slow + "\n");
   std::snprintf(line, sizeof line, "tick ms: median %.2f p99 %.2f worst %.2f; interval median %.1f\n",
                 Percentile(figures.tickTimes, 0.5), Percentile(figures.tickTimes, 0.99),
