@@ -37,6 +37,19 @@ String ReadErrorText(const String& path, int errorNumber) {
   return u"Cannot open file \"" + path + u"\". " + Utf8ToString(std::strerror(errorNumber));
 }
 
+// An existing file (not a folder) opened for reading; null with the error number when it is not.
+std::FILE* OpenForReading(const String& path, int* errorNumber) {
+  const fs::path file = HostPath(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    *errorNumber = ENOENT;
+    return nullptr;
+  }
+  std::FILE* opened = std::fopen(file.c_str(), "rb");
+  if (!opened) *errorNumber = errno;
+  return opened;
+}
+
 bool WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes, int* errorNumber) {
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) {
@@ -58,17 +71,14 @@ bool WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes, int* erro
 std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* error, size_t maxBytes) {
   const fs::path file = HostPath(path);
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    if (error) *error = ReadErrorText(path, ENOENT);
-    return std::nullopt;
-  }
-  if (fs::file_size(file, ec) > maxBytes) {
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > maxBytes) {
     if (error) *error = ReadErrorText(path, EFBIG);
     return std::nullopt;
   }
-  std::FILE* in = std::fopen(file.c_str(), "rb");
+  int errorNumber = 0;
+  std::FILE* in = OpenForReading(path, &errorNumber);
   if (!in) {
-    if (error) *error = ReadErrorText(path, errno);
+    if (error) *error = ReadErrorText(path, errorNumber);
     return std::nullopt;
   }
   std::vector<uint8_t> bytes;
@@ -77,7 +87,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
   while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() + count <= maxBytes)
     bytes.insert(bytes.end(), buffer, buffer + count);
   const bool failed = std::ferror(in) != 0;
-  const int errorNumber = errno;
+  errorNumber = errno;
   std::fclose(in);
   if (failed) {
     if (error) *error = ReadErrorText(path, errorNumber);
@@ -100,18 +110,10 @@ FileReader::~FileReader() = default;
 bool FileReader::Open(const String& path, String* error) {
   if (impl_->file) std::fclose(std::exchange(impl_->file, nullptr));
   path_ = path;
-  const fs::path file = HostPath(path);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    if (error) *error = ReadErrorText(path, ENOENT);
-    return false;
-  }
-  impl_->file = std::fopen(file.c_str(), "rb");
-  if (!impl_->file) {
-    if (error) *error = ReadErrorText(path, errno);
-    return false;
-  }
-  return true;
+  int errorNumber = 0;
+  impl_->file = OpenForReading(path, &errorNumber);
+  if (!impl_->file && error) *error = ReadErrorText(path, errorNumber);
+  return impl_->file != nullptr;
 }
 
 std::optional<size_t> FileReader::Read(uint8_t* buffer, size_t size, String* error) {

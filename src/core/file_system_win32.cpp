@@ -72,6 +72,12 @@ String WriteErrorText(const String& path, DWORD code) {
   return u"Cannot write file \"" + path + u"\". " + SystemMessage(code);
 }
 
+// An existing file opened for reading, which others may read, write, rename or delete meanwhile.
+HANDLE OpenForReading(const String& path, DWORD flags) {
+  return CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
 String ReadErrorText(const String& path, DWORD code) {
   return u"Cannot open file \"" + path + u"\". " + SystemMessage(code);
 }
@@ -143,9 +149,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const String& path, String* er
     if (error) *error = ReadErrorText(path, code);
     return std::nullopt;
   };
-  FileHandle file(CreateFileW(WidePtr(path), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(OpenForReading(path, FILE_ATTRIBUTE_NORMAL));
   if (!file.valid()) return fail(GetLastError());
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return fail(GetLastError());
@@ -188,9 +192,7 @@ FileReader::~FileReader() = default;
 bool FileReader::Open(const String& path, String* error) {
   impl_->file.Close();
   path_ = path;
-  HANDLE handle =
-      CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE handle = OpenForReading(path, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
   if (handle == INVALID_HANDLE_VALUE) {
     if (error) *error = ReadErrorText(path, GetLastError());
     return false;

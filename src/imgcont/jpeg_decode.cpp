@@ -315,50 +315,7 @@ ByteView HeadOf(const JpegSession& session) {
   return ByteView(session.head.data(), session.head.size());
 }
 
-bool Decode(JpegSession& session, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
-            String* why);
-
-}  // namespace
-
-int JpegScaledSide(int side, int eighths) {
-  return static_cast<int>((static_cast<long long>(side) * eighths + 7) / 8);
-}
-
-int JpegScaleFor(Size stored, Size atLeast) {
-  if (atLeast.width <= 0 || atLeast.height <= 0) return 8;
-  for (int eighths = 1; eighths < 8; ++eighths)
-    if (JpegScaledSide(stored.width, eighths) >= atLeast.width &&
-        JpegScaledSide(stored.height, eighths) >= atLeast.height)
-      return eighths;
-  return 8;
-}
-
-bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
-                String* why) {
-  target.Clear();
-  if (jpeg.empty()) return Failure(why, u"empty file");
-  JpegSession session;
-  session.bytes = jpeg.data();
-  session.size = jpeg.size();
-  return Decode(session, options, target, result, why);
-}
-
-bool DecodeJpeg(const JpegByteReader& read, const JpegDecodeOptions& options, Bitmap& target,
-                JpegDecodeResult& result, String* why) {
-  target.Clear();
-  JpegSession session;
-  session.reader = &read;
-  session.keepHead = true;
-  try {
-    session.buffer.resize(kReadBytes);
-  } catch (const std::bad_alloc&) {
-    return Failure(why, u"no memory for the file's bytes");
-  }
-  return Decode(session, options, target, result, why);
-}
-
-namespace {
-
+// Reads the header, chooses the scale, and decodes the picture (reduced when asked) into target.
 bool Decode(JpegSession& session, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
             String* why) {
   session.smoothing = options.smoothing;
@@ -418,5 +375,42 @@ bool Decode(JpegSession& session, const JpegDecodeOptions& options, Bitmap& targ
 }
 
 }  // namespace
+
+int JpegScaledSide(int side, int eighths) {
+  return static_cast<int>((static_cast<long long>(side) * eighths + 7) / 8);
+}
+
+int JpegScaleFor(Size stored, Size atLeast) {
+  if (atLeast.width <= 0 || atLeast.height <= 0) return 8;
+  for (int eighths = 1; eighths < 8; ++eighths)
+    if (JpegScaledSide(stored.width, eighths) >= atLeast.width &&
+        JpegScaledSide(stored.height, eighths) >= atLeast.height)
+      return eighths;
+  return 8;
+}
+
+bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,
+                String* why) {
+  target.Clear();
+  if (jpeg.empty()) return Failure(why, u"empty file");
+  JpegSession session;
+  session.bytes = jpeg.data();
+  session.size = jpeg.size();
+  return Decode(session, options, target, result, why);
+}
+
+bool DecodeJpeg(const JpegByteReader& read, const JpegDecodeOptions& options, Bitmap& target,
+                JpegDecodeResult& result, String* why) {
+  target.Clear();
+  JpegSession session;
+  session.reader = &read;
+  session.keepHead = true;
+  try {
+    session.buffer.resize(kReadBytes);
+  } catch (const std::bad_alloc&) {
+    return Failure(why, u"no memory for the file's bytes");
+  }
+  return Decode(session, options, target, result, why);
+}
 
 }  // namespace glimm
