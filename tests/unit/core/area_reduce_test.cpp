@@ -9,6 +9,7 @@
 
 #include "core/thread_stop.h"
 #include "core/tick_gate.h"
+#include "support/tick_gate_wait.h"
 
 namespace glimm {
 namespace {
@@ -187,24 +188,11 @@ TEST(ReduceByAreaAverage, GivesUpWhenItsThreadIsAskedToEnd) {
 }
 
 TEST(ReduceByAreaAverage, WaitsWhileTheShowDrawsAWholePicture) {
-  TickGate gate;
   const Bitmap source = Noise(64, 64, PixelFormat::Bits24, 3);
   Bitmap target;
   ASSERT_TRUE(target.Create(50, 50, PixelFormat::Bits32));
-  std::atomic<bool> done{false};
-  gate.BeginTick();
-  gate.BeginDrawingMuch();
-  std::thread worker([&] {
-    TickGateScope scope(gate);
-    EXPECT_TRUE(ReduceByAreaAverage(source, target));
-    done = true;
-  });
-  while (!gate.WorkerWaiting() && !done) std::this_thread::yield();
-  EXPECT_FALSE(done);
-  gate.EndDrawingMuch();
-  gate.EndTick();
-  worker.join();
-  EXPECT_TRUE(done);
+  EXPECT_TRUE(
+      test::WaitsWhileAWholePictureIsDrawn([&] { EXPECT_TRUE(ReduceByAreaAverage(source, target)); }));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "imgcont/exif_orientation.h"
 #include "imgcont/jpeg_decode.h"
 #include "support/jpeg_encode.h"
+#include "support/tick_gate_wait.h"
 
 namespace glimm {
 namespace {
@@ -237,6 +238,22 @@ TEST(JpegReduceTest, GivesUpWhenItsThreadIsAskedToEndHalfWay) {
   EXPECT_FALSE(DecodeJpeg(stopsHalfWay, options, picture, result, &why));
   EXPECT_NE(StringToUtf8(why).find("asked to end"), std::string::npos) << StringToUtf8(why);
   EXPECT_TRUE(picture.Empty());
+}
+
+// The reads, the decode and the reduction give way to the show's ticks, as the worker's other long
+// passes do.
+TEST(JpegReduceTest, WaitsWhileTheShowDrawsAWholePicture) {
+  const Bytes file = EncodeJpeg(Checks(300, 200));
+  JpegDecodeOptions options;
+  options.atLeast = [](Size) { return Size{70, 50}; };
+  options.reduceToAtLeast = true;
+  Bitmap picture;
+  JpegDecodeResult result;
+  String why;
+  EXPECT_TRUE(test::WaitsWhileAWholePictureIsDrawn([&] {
+    EXPECT_TRUE(DecodeJpeg(PiecesOf(file, 4096), options, picture, result, &why)) << StringToUtf8(why);
+  }));
+  EXPECT_EQ(picture.Width(), 70);
 }
 
 }  // namespace

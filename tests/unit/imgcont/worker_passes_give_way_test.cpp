@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/tick_gate_wait.h"
 #include "core/tick_gate.h"
 #include "imgcont/img_container.h"
 #include "imgcont/tone.h"
@@ -54,21 +55,8 @@ TEST(WorkerPassesGiveWay, EachPassWaitsWhileAWholePictureIsDrawn) {
   };
   for (const auto& p : passes) {
     SCOPED_TRACE(p.name);
-    TickGate gate;
-    gate.BeginTick();
-    gate.BeginDrawingMuch();
-    std::atomic<bool> done{false}, result{false};
-    std::thread worker([&] {
-      TickGateScope scope(gate);
-      result = p.pass();
-      done = true;
-    });
-    while (!gate.WorkerWaiting() && !done) std::this_thread::yield();
-    EXPECT_FALSE(done);
-    gate.EndDrawingMuch();
-    gate.EndTick();
-    worker.join();
-    EXPECT_TRUE(done);
+    bool result = false;
+    EXPECT_TRUE(test::WaitsWhileAWholePictureIsDrawn([&] { result = p.pass(); }));
     EXPECT_TRUE(result);
   }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "support/tick_gate_wait.h"
 #include "core/file_system.h"
 #include "core/tick_gate.h"
 #include "support/temp_folder.h"
@@ -31,21 +32,8 @@ TEST(ReadFileBytes, ReadsEveryByteOfFilesOfAnySize) {
 TEST(ReadFileBytes, WaitsWhileTheShowDrawsAWholePicture) {
   TempFolder folder;
   const String path = folder.Write("photo.jpg", std::vector<uint8_t>((size_t{2} << 20) + 5, 0x5A));
-  TickGate gate;
-  gate.BeginTick();
-  gate.BeginDrawingMuch();
-  std::atomic<bool> done{false};
   std::optional<std::vector<uint8_t>> read;
-  std::thread worker([&] {
-    TickGateScope scope(gate);
-    read = ReadFileBytes(path);
-    done = true;
-  });
-  while (!gate.WorkerWaiting() && !done) std::this_thread::yield();
-  EXPECT_FALSE(done);
-  gate.EndDrawingMuch();
-  gate.EndTick();
-  worker.join();
+  EXPECT_TRUE(test::WaitsWhileAWholePictureIsDrawn([&] { read = ReadFileBytes(path); }));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->size(), (size_t{2} << 20) + 5);
 }
