@@ -85,6 +85,8 @@ is_running() { kill -0 "$1" 2>/dev/null; }
 # stop_wine: ends every program of the prefix (between cases).
 stop_wine() {
   WINEPREFIX=$GLIMM_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
+  # A program started while the old server is still going away can hang on it: wait for its end.
+  WINEPREFIX=$GLIMM_WINEPREFIX timeout 20 wineserver -w >/dev/null 2>&1 || true
   sleep 0.5
 }
 
