@@ -10,7 +10,7 @@ settings=$(settings_dir)
 ini="$settings/Glimm64S.ini"
 work=$(mktemp -d)
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
-convert -size 320x240 gradient:orange-yellow "$work/one.bmp"
+convert -size 320x240 xc:orange "$work/one.bmp"  # 255,165,0
 # A grey desktop, so that black on the screen can only come from the screensaver's windows.
 convert -size 1280x800 xc:'#808080' "$work/desktop.png"
 display -window root "$work/desktop.png" || true  # the check below tells whether it took
@@ -50,8 +50,8 @@ while read -r _ left top right bottom flag; do
       fail "the show is not on the primary monitor"
   fi
 done < <(grep '^monitor ' "$work/screens.txt")
-screenshot "$work/show.png"
-[ "$(pixel "$work/show.png" 512 384)" != "0,0,0" ] || fail "the picture is hidden: the cover lies above the show"
+# The reveal of a 90 s picture takes a tenth of it, and the effect drawn may reach the centre last.
+wait_pixel "$work/show.png" 512 384 "255,165,0" 20 || fail "the picture is hidden: the cover lies above the show"
 for xy in "1150 400" "1270 790" "600 790"; do
   [ "$(pixel "$work/show.png" $xy)" = "0,0,0" ] || fail "pixel $xy of the second monitor is not black"
 done
