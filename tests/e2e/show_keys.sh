@@ -122,19 +122,25 @@ echo "Right mid-fade -> ${names[1]} fading in"
 
 echo "case: a held Right shows every picture it passes, never a black screen"
 start_show 20 2  # effect 2 only, from black
-wait_picture 0 30 >/dev/null || true
+wait_picture 0 30 >/dev/null || fail "the first picture did not come"
 sleep 2
 xdotool keydown Right
-black=0 worst=0 seen=""
+# The key's first press is an ordinary Right: the next picture comes with its reveal from the
+# black start, which takes as long as the reveal takes. The repeats that follow show each
+# picture at once, so from the first picture on the middle must never stay black.
+black=0 worst=0 seen="" revealed=""
 end=$(($(date +%s) + 4))
 while [ "$(date +%s)" -lt "$end" ]; do
   colour=$(middle)
   seen="$seen $colour"
+  [ "$colour" = "0,0,0" ] || revealed=1
+  [ -n "$revealed" ] || continue
   if [ "$colour" = "0,0,0" ]; then black=$((black + 1)); else black=0; fi
   [ "$black" -gt "$worst" ] && worst=$black
 done
 xdotool keyup Right
 echo "middle while Right was held:$seen"
+[ -n "$revealed" ] || fail "a held Right never showed a picture"
 # One screenshot takes longer than a tick: two black ones in a row mean black for over a tick.
 [ "$worst" -lt 2 ] || fail "a held Right left the screen black for over a tick"
 [ "$(echo "$seen" | tr ' ' '\n' | sort -u | grep -vc '^0,0,0$')" -ge 3 ] || fail "a held Right did not move through the pictures"
