@@ -10,14 +10,15 @@ namespace glimm {
 namespace {
 
 // The hook's thread wakes at least this often, and takes it for a stall when it finds it has not
-// run for kStallMs. The system drops a hook that does not answer within LowLevelHooksTimeout (at
-// most 1000 ms since Windows 10 1709; less where it is set lower) and tells nobody: there is no
-// way to ask whether a hook is still set. A thread that only waits for keys cannot be late
+// run for kStallMs. The system drops a hook that does not answer within LowLevelHooksTimeout (300
+// ms where the value is not set, at most 1000 ms since Windows 10 1709) and tells nobody: there is
+// no way to ask whether a hook is still set. A thread that only waits for keys cannot be late
 // except when it was not run at all (a loaded or paging system, a suspended process, a sleep),
 // and that is what the watch measures. After such a stall the hook is set anew at once, new
 // before old, so that no key slips between the two; a stall shorter than kStallMs cannot have
-// cost the hook under any timeout in use, and setting the hook anew after one that cost nothing
-// does no harm.
+// cost the hook, and setting it anew after one that cost nothing does no harm. This is the one
+// thread of the program that wakes on a clock rather than for work: what it watches for is the
+// absence of its own wake-ups, which nothing else can report. A wake-up costs some microseconds.
 constexpr DWORD kWatchPeriodMs = 50;
 constexpr ULONGLONG kStallMs = 150;
 
@@ -103,7 +104,7 @@ HHOOK SetHook() { return SetWindowsHookExW(WH_KEYBOARD_LL, GuardKeyboard, GetMod
 
 }  // namespace
 
-KeyboardGuard::KeyboardGuard(HWND window) : window_(window) {
+KeyboardGuard::KeyboardGuard(HWND window) {
   if (hookState) return;
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!stop_) return;

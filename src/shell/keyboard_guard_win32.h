@@ -47,7 +47,6 @@ class KeyboardGuard {
  private:
   void Serve(HHOOK& hook);
 
-  HWND window_;
   HANDLE stop_ = nullptr;  // an event: set when the guard ends
   bool active_ = false;
   DWORD hookThreadId_ = 0;
