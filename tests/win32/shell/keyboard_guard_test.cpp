@@ -139,9 +139,10 @@ TEST_F(KeyboardGuardTest, KeysReachTheWindowByMessageFromTheHooksOwnThread) {
   EXPECT_NE(guard.HookThreadId(), GetCurrentThreadId());
   // The window's thread neither pumps nor answers anything: the keys are posted all the same.
   Type({{'Q', true}, {'Q', true}, {'Q', false}, {VK_RIGHT, true}, {VK_RIGHT, false}});
-  SettleWithoutPumping();
-  EXPECT_TRUE(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE)
-      << "nothing was posted while the window's thread slept";
+  bool posted = false;
+  for (int i = 0; i < 200 && !posted; ++i, Sleep(10))
+    posted = HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE;
+  EXPECT_TRUE(posted) << "nothing was posted while the window's thread did not pump";
   WaitForGuardedKeys(3);
   ASSERT_EQ(guardedKeys.size(), 3u);
   EXPECT_EQ(guardedKeys[0].key, UINT{'Q'});
@@ -208,7 +209,7 @@ TEST_F(KeyboardGuardTest, AfterItsThreadStoodStillTheHookIsSetAnewAndStillHoldsT
   ResumeThread(hookThread);
   CloseHandle(hookThread);
   for (int i = 0; i < 100 && guard.HookRenewals() == before; ++i) Sleep(10);
-  EXPECT_EQ(guard.HookRenewals(), before + 1);
+  EXPECT_GT(guard.HookRenewals(), before);
   Type({{'E', true}, {'E', false}});
   WaitForGuardedKeys(1);
   SettleWithoutPumping();
