@@ -64,7 +64,8 @@ HeldKeys HeldNow(const HookState& state) {
 // before Windows 10 1607 ignores the flag and keeps the dead key; translating the same dead key
 // once more makes its character and so empties that store again (and on later systems changes
 // nothing). Either way the dead key stays out of the system's state, and the guard keeps its own
-// account of a waiting accent (CharacterKeys).
+// account of a waiting accent (CharacterKeys). What the older systems still lose is an accent
+// typed into another program just before the show began: the first key of the show takes it.
 int Translate(const KBDLLHOOKSTRUCT& key, HKL layout, uint32_t vk, const KeyboardState& state) {
   wchar_t made[8];
   const int count = ToUnicodeEx(vk, key.scanCode, state.data(), made, 8, kKeepKeyboardState, layout);
