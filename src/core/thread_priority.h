@@ -18,6 +18,10 @@ enum class ThreadRole {
   Window,  // the show's window: ticks, input and drawing; above normal
   Helper,  // work of the next tick (the effects' next step): normal
   Worker,  // work of a later picture (decoding, freeing): normal
+  // The keyboard guard's hook (shell/keyboard_guard_win32.h): time-critical. The system waits for
+  // it on every key and drops it when it does not answer in time; it runs some microseconds a
+  // key, so nothing else has to wait for it.
+  KeyboardHook,
 };
 
 // Sets the calling thread's priority for its role; does nothing where the platform has none.

@@ -4,10 +4,22 @@
 
 namespace glimm {
 
-void SetThisThreadRole(ThreadRole role) {
-  SetThreadPriority(GetCurrentThread(),
-                    role == ThreadRole::Window ? THREAD_PRIORITY_ABOVE_NORMAL : THREAD_PRIORITY_NORMAL);
+namespace {
+
+int PriorityOf(ThreadRole role) {
+  switch (role) {
+    case ThreadRole::Window:
+      return THREAD_PRIORITY_ABOVE_NORMAL;
+    case ThreadRole::KeyboardHook:
+      return THREAD_PRIORITY_TIME_CRITICAL;
+    default:
+      return THREAD_PRIORITY_NORMAL;
+  }
 }
+
+}  // namespace
+
+void SetThisThreadRole(ThreadRole role) { SetThreadPriority(GetCurrentThread(), PriorityOf(role)); }
 
 void GiveWayAfterWake() { SwitchToThread(); }
 

@@ -257,8 +257,10 @@ void SettingsDialogModel::BTRefClick() {
     LastFolder = folder;
     return;
   }
+  // The dialog starts in the folder of the file picked last: given the file itself, it would open
+  // on an empty pane in which a typed name does nothing until a folder is clicked.
   std::vector<String> chosen;
-  if (!services_.SelectPictureFiles(lastPickedPicture, chosen) || chosen.empty()) return;
+  if (!services_.SelectPictureFiles(ExtractFileDir(lastPickedPicture), chosen) || chosen.empty()) return;
   for (const String& file : chosen) LBImageList.Add(file);
   lastPickedPicture = chosen.front();
 }

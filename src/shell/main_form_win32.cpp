@@ -186,8 +186,10 @@ void TGlimmMainForm::TakeKeyboard() {
   keyboardGuard_ = std::make_unique<KeyboardGuard>(hwnd_);
 }
 
-// A key the keyboard guard kept from the window it went to: as if it had come to this one.
+// A key the keyboard guard kept from the window it went to: as if it had come to this one. The
+// foreground is asked for again, so that the system's own input follows.
 void TGlimmMainForm::GuardedKey(UINT key, LPARAM flags) {
+  if (GetForegroundWindow() != hwnd_) SetForegroundWindow(hwnd_);
   if (FormKeyDown(key, (flags & kGuardedKeyRepeat) != 0)) return;
   if (flags & kGuardedKeyCharacter) FormKeyPress();
 }

@@ -1,5 +1,5 @@
 // glimmtool key-catcher FILE [--seconds N]: an ordinary window, titled "glimm key catcher", that
-// writes a line to FILE for every key it receives (WM_KEYDOWN and WM_CHAR) and ends after N
+// writes a line to FILE for every key it receives (WM_KEYDOWN, WM_KEYUP and WM_CHAR) and ends after N
 // seconds (60) or when closed. The end-to-end tests give it the focus before the screensaver
 // starts, to see that no key meant for the show reaches another program.
 
@@ -30,6 +30,10 @@ LRESULT CALLBACK CatcherProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       Log("keydown", wp);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      Log("keyup", wp);
       break;
     case WM_CHAR:
       Log("char", wp);

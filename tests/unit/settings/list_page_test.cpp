@@ -249,9 +249,12 @@ TEST_F(ListPageTest, PictureButtonAddsFilesOrAFolder) {
   // The file dialog may add an entry that is already listed.
   EXPECT_EQ(m.LBImageList.Items(), Strings({u"C:\\p\\a.jpg", u"C:\\p\\a.jpg", u"C:\\p\\b.jpg"}));
   EXPECT_EQ(m.lastPickedPicture, u"C:\\p\\a.jpg");
-  services.filesAnswer = Strings({u"C:\\q\\c.jpg"});
+  services.filesAnswer = Strings({u"C:\\c.jpg"});
   m.BTRefClick();
-  EXPECT_EQ(services.filesDefaults, Strings({u"", u"C:\\p\\a.jpg"}));
+  m.BTRefClick();
+  // Each time in the folder of the first file picked the time before (a drive's root keeps its
+  // separator).
+  EXPECT_EQ(services.filesDefaults, Strings({u"", u"C:\\p", u"C:\\"}));
 
   m.SetHowtosel(1);
   services.folderConfirmed = false;
