@@ -159,10 +159,10 @@ TEST_F(SettingsDialogWindowTest, LayoutScalesWithTheDpi) {
     RECT client;
     GetClientRect(dialog->Hwnd(), &client);
     EXPECT_EQ(client.right, ScaleForDpi(414, dpi));
-    EXPECT_EQ(client.bottom, ScaleForDpi(364, dpi));
+    EXPECT_EQ(client.bottom, ScaleForDpi(384, dpi));
     const RECT ok = RectInDialog(kIdOk);
     EXPECT_EQ(ok.left, ScaleForDpi(41, dpi));
-    EXPECT_EQ(ok.top, ScaleForDpi(329 + 5, dpi));
+    EXPECT_EQ(ok.top, ScaleForDpi(349 + 5, dpi));
     EXPECT_EQ(ok.right - ok.left, ScaleForDpi(116, dpi) - ScaleForDpi(41, dpi));
     const RECT edit = RectInDialog(kIdEdFolder);
     EXPECT_EQ(edit.right - edit.left, ScaleForDpi(361, dpi) - ScaleForDpi(81, dpi));
