@@ -337,10 +337,10 @@ TEST_F(SettingsDialogWindowTest, TabWalksThePageInItsVisualOrder) {
   std::vector<int> expected{kIdPageControl1, kIdPageControl2, kIdEdTime1, kIdRGOrder + 1 + m.RGOrder,
                             kIdRBSort + 1 + m.RBSort};
   if (m.CBKoujyunEnabled) expected.push_back(kIdCBKoujyun);
-  for (int id :
-       std::initializer_list<int>{kIdRGPostion + 3, kIdSBSetFont, kIdCBDispFname, kIdCBDispSize,
-                                  kIdCBFullPath, kIdCBNowTime, kIdCBMouseCheck, kIdCBKeyCheck,
-                                  kIdRGMonitorMode + 1 + m.RGMonitorMode, kIdOk, kIdCancel, kIdAbout})
+  for (int id : std::initializer_list<int>{
+           kIdRGPostion + 3, kIdSBSetFont, kIdCBDispFname, kIdCBDispSize, kIdCBFullPath, kIdCBNowTime,
+           kIdCBTaken, kIdCBCamera, kIdCBPlace, kIdCBMouseCheck, kIdCBKeyCheck,
+           kIdRGMonitorMode + 1 + m.RGMonitorMode, kIdOk, kIdCancel, kIdAbout})
     expected.push_back(id);
   EXPECT_EQ(walked, expected);
   // Backwards from the first page control: the bottom buttons, then the page's last control.
