@@ -6,7 +6,7 @@
 #                                     inputs that keeps its coverage, so the replay test stays quick)
 # TARGET is a name of tests/fuzz/fuzz_<name>.cpp without the prefix: ini, list_file,
 # png_header, gif_header, bmp_header, bmp_reader, dialog_model, effect_geometry, exif_orientation,
-# icc_profile, colour_tag, jpeg_loader (libjpeg-turbo's C code is instrumented too).
+# icc_profile, colour_tag, photo_facts, jpeg_loader (libjpeg-turbo's C code is instrumented too).
 # The clang build lives in build/fuzz, with AddressSanitizer and UndefinedBehaviorSanitizer.
 # GLIMM_FUZZ_SANITIZERS=undefined builds without AddressSanitizer into build/fuzz-undefined: about
 # a third more executions for the slow dialog model, container indexes still checked.

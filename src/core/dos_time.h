@@ -4,6 +4,7 @@
 // order key that also places the times the packed form cannot hold.
 
 #include <cstdint>
+#include <optional>
 
 namespace glimm {
 
@@ -18,6 +19,9 @@ struct LocalDateTime {
 
 // The packed DOS date (high word) and time (low word), or -1 outside 1980 to 2107.
 int32_t PackDosDateTime(const LocalDateTime& t);
+
+// The time a packed DOS date and time holds; nothing for -1 and for fields out of range.
+std::optional<LocalDateTime> UnpackDosDateTime(int32_t packed);
 
 // Orders file ages by time: the packed DOS date and time read as an unsigned number, -1 for
 // times before 1980 and 2^32 for times after 2107, so that those come before or after every

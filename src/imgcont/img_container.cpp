@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "core/dos_time.h"
+#include "core/file_system.h"
 #include "imgcont/dib_header.h"
 #include "imgcont/jpeg_loader.h"
 #include "imgcont/picture_colour.h"
@@ -73,8 +75,11 @@ bool ImgContainer::Load(const String& path, Bitmap& target, const DisplayColour&
     std::swap(info.Width, info.Height);
   // A JPEG may have been decoded smaller; its full size is the one the file gives.
   if (fullSize) *fullSize = ownJpeg ? Size{info.Width, info.Height} : Size{decoded.Width(), decoded.Height()};
+  // Where the photo records no date, the file's last write stands in (the directory entry, not the
+  // file's contents).
+  if (!info.facts.taken) info.facts.fileWritten = UnpackDosDateTime(FileAgeDos(path));
   target = std::move(decoded);
-  impl_->lastPicture = info;
+  impl_->lastPicture = std::move(info);
   return true;
 }
 

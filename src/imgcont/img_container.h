@@ -11,16 +11,22 @@
 #include "imgcont/display_colour.h"
 #include "core/bitmap.h"
 #include "core/text.h"
+#include "imgcont/photo_facts.h"
 #include "imgcont/picture_kind.h"
 #include "imgcont/shown_size.h"
 
 namespace glimm {
 
-// Width, height and bit count of a decoded picture's file.
+// Width, height and bit count of a decoded picture's file, and what its Exif says about the
+// photo (read from the bytes the decode read).
 struct PictureInfo {
+  PictureInfo() = default;
+  PictureInfo(int32_t width, int32_t height, int32_t bitCount)
+      : Width(width), Height(height), BitCount(bitCount) {}
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t BitCount = 0;
+  PhotoFacts facts;
 };
 
 // Decodes a file's bytes for one loader. JPEG files go to our own loader on libjpeg-turbo

@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "imgcont/colour_tag.h"
 #include "imgcont/exif_orientation.h"
+#include "imgcont/photo_facts.h"
 #include "imgcont/jpeg_decode.h"
 #include "imgcont/upright.h"
 
@@ -67,6 +68,7 @@ bool JpegLoader::Load(const String& path, const JpegOptions& options, const Show
     return Fail(std::move(error));
   }
   info = PictureInfo{result.stored.width, result.stored.height, 24};
+  info.facts = ReadContainerPhotoFacts(head);
   orientation = recorded;
   colour = PictureColourSource{};
   colour.model = ModelOf(result);

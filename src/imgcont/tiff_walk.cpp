@@ -46,13 +46,18 @@ std::optional<uint32_t> EntryOffset(const TiffBytes& tiff, size_t entry) {
   return tiff.U32(entry + 8);
 }
 
+std::optional<ByteView> EntryValues(const TiffBytes& tiff, size_t entry, size_t elementBytes) {
+  // In 64 bits: a count near 2^32 times eight bytes must not wrap round to a small size.
+  const uint64_t bytes = uint64_t{EntryCount(tiff, entry)} * elementBytes;
+  if (bytes <= 4) return tiff.Bytes().subspan(entry + 8, static_cast<size_t>(bytes));
+  const uint32_t offset = tiff.U32(entry + 8);
+  if (offset > tiff.Size() || bytes > tiff.Size() - offset) return std::nullopt;
+  return tiff.Bytes().subspan(offset, static_cast<size_t>(bytes));
+}
+
 std::optional<ByteView> EntryAscii(const TiffBytes& tiff, size_t entry) {
   if (EntryType(tiff, entry) != kTiffTypeAscii) return std::nullopt;
-  const uint32_t count = EntryCount(tiff, entry);
-  if (count <= 4) return tiff.Bytes().subspan(entry + 8, count);
-  const uint32_t offset = tiff.U32(entry + 8);
-  if (offset > tiff.Size() || count > tiff.Size() - offset) return std::nullopt;
-  return tiff.Bytes().subspan(offset, count);
+  return EntryValues(tiff, entry, 1);
 }
 
 }  // namespace glimm

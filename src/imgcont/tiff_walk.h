@@ -15,6 +15,7 @@ namespace glimm {
 constexpr uint16_t kTiffTypeAscii = 2;
 constexpr uint16_t kTiffTypeShort = 3;
 constexpr uint16_t kTiffTypeLong = 4;
+constexpr uint16_t kTiffTypeRational = 5;
 constexpr uint16_t kTiffTypeIfd = 13;
 
 // The block with its byte order; reads at offsets the caller has checked.
@@ -56,6 +57,10 @@ std::optional<uint16_t> EntryShort(const TiffBytes& tiff, size_t entry);
 
 // The offset held by a pointer entry (one LONG or IFD, as Exif's sub-directory pointers are).
 std::optional<uint32_t> EntryOffset(const TiffBytes& tiff, size_t entry);
+
+// The bytes of an entry's values of `elementBytes` each: in the value field when they fit in four,
+// else at the offset it holds, checked against the block (the count may be any 32-bit number).
+std::optional<ByteView> EntryValues(const TiffBytes& tiff, size_t entry, size_t elementBytes);
 
 // The bytes of an ASCII entry: in the value field for up to four, else at the offset it holds,
 // checked against the block. Nothing for another type or a value outside the block.

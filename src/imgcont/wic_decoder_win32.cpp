@@ -23,6 +23,7 @@
 #include "imgcont/stop_stream_win32.h"
 #include "imgcont/wic_colour_win32.h"
 #include "imgcont/wic_orientation_win32.h"
+#include "imgcont/wic_photo_facts_win32.h"
 #include "imgcont/wic_pixels_win32.h"
 
 namespace glimm {
@@ -211,6 +212,7 @@ class WicDecoder : public PictureDecoder {
     if (!Decode(kind, *work, jpeg, target, info)) return Fail(u"copy pixels in the loader's format");
     orientation = ReadPictureOrientation(work->decoder.Get(), work->frame.Get(), work->bytes);
     colour = ReadWicColour(work->factory.Get(), work->frame.Get(), work->bytes);
+    info.facts = ReadPictureFacts(work->frame.Get(), work->bytes);
     // A CMYK frame the loader could only take through WIC's own conversion is RGB by now.
     if (colour.model == PictureColourSource::Model::Cmyk && target.Format() != PixelFormat::Bits32)
       colour.model = PictureColourSource::Model::Rgb;

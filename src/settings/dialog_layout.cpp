@@ -15,14 +15,14 @@ constexpr Rect R(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; 
 
 // Order within a container is the tab order.
 constexpr ControlSpec kControls[] = {
-    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 329), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
+    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 349), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
      false, 0},
     // Bottom panel
     {kIdOk, K::DefaultButton, C::BottomPanel, 0, R(41, 5, 75, 25), u"了解", nullptr, false, 0},
     {kIdCancel, K::Button, C::BottomPanel, 0, R(166, 5, 75, 25), u"取消", nullptr, false, 0},
     {kIdAbout, K::Button, C::BottomPanel, 0, R(291, 5, 75, 25), u"バージョン", nullptr, false, 0},
     // 画像表示設定
-    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 292), u"表示詳細設定\n効果の設定", nullptr,
+    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 312), u"表示詳細設定\n効果の設定", nullptr,
      false, 0},
     // 表示詳細設定
     {kIdGroupBox1, K::Group, C::PageDisplay, 0, R(8, 12, 153, 42), u"画像切替期間", nullptr, false, 0},
@@ -39,17 +39,20 @@ constexpr ControlSpec kControls[] = {
     {kIdSBSetFont, K::IconButton, C::PageDisplay, 0, R(344, 71, 23, 22), nullptr, u"フォントの設定", false,
      0},
     {kIdCBDispFname, K::Check, C::PageDisplay, 0, R(174, 97, 129, 17), u"画像情報の表示", nullptr, false, 0},
-    {kIdGroupBox5, K::Group, C::PageDisplay, 0, R(174, 103, 193, 55), u"", nullptr, false, 0},
+    {kIdGroupBox5, K::Group, C::PageDisplay, 0, R(174, 103, 193, 73), u"", nullptr, false, 0},
     {kIdCBDispSize, K::Check, C::PageDisplay, kIdGroupBox5, R(3, 17, 88, 17), u"サイズ情報", nullptr, false,
      0},
     {kIdCBFullPath, K::Check, C::PageDisplay, kIdGroupBox5, R(96, 17, 92, 17), u"フルパス表示", nullptr,
      false, 0},
     {kIdCBNowTime, K::Check, C::PageDisplay, kIdGroupBox5, R(3, 35, 88, 17), u"現在時刻", nullptr, false, 0},
-    {kIdCBMouseCheck, K::Check, C::PageDisplay, 0, R(172, 163, 165, 17), u"マウス移動での終了を禁止", nullptr,
+    {kIdCBTaken, K::Check, C::PageDisplay, kIdGroupBox5, R(96, 35, 92, 17), u"撮影日時", nullptr, false, 0},
+    {kIdCBCamera, K::Check, C::PageDisplay, kIdGroupBox5, R(3, 53, 88, 17), u"カメラ", nullptr, false, 0},
+    {kIdCBPlace, K::Check, C::PageDisplay, kIdGroupBox5, R(96, 53, 92, 17), u"撮影場所", nullptr, false, 0},
+    {kIdCBMouseCheck, K::Check, C::PageDisplay, 0, R(172, 181, 165, 17), u"マウス移動での終了を禁止", nullptr,
      false, 0},
-    {kIdCBKeyCheck, K::Check, C::PageDisplay, 0, R(172, 182, 165, 17), u"キー入力での終了を禁止", nullptr,
+    {kIdCBKeyCheck, K::Check, C::PageDisplay, 0, R(172, 200, 165, 17), u"キー入力での終了を禁止", nullptr,
      false, 0},
-    {kIdRGMonitorMode, K::RadioGroup, C::PageDisplay, 0, R(8, 200, 369, 58),
+    {kIdRGMonitorMode, K::RadioGroup, C::PageDisplay, 0, R(8, 218, 369, 58),
      u"マルチモニター\nメインのみ\nモニターごとに別の画像\n全モニターに同じ画像", nullptr, false, 2},
     // 効果の設定
     {kIdRGStartImage, K::RadioGroup, C::PageEffects, 0, R(8, 8, 136, 153),

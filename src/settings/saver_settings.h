@@ -48,6 +48,10 @@ struct SaverSettings {
   // How the show uses several monitors (shell/monitor_plan.h): 0 the main one only, 1 its own
   // pictures on each, 2 the same picture on all.
   int32_t MonitorMode{};
+  // Items of the information line: the date taken, the camera, the place (0 or 1).
+  int32_t fDispTaken{};
+  int32_t fDispCamera{};
+  int32_t fDispPlace{};
   // Read by the dialog only.
   String LastFolder{};
   int32_t DispImgSize{};

@@ -101,6 +101,9 @@ class SettingsDialogModel {
   bool CB_DispSize = false;
   bool CB_FullPath = false;
   bool CB_NowTime = true;
+  bool CB_Taken = false;
+  bool CB_Camera = false;
+  bool CB_Place = false;
   bool CheckBox12 = false;
   int TBKoukaRitu = 66;
   FontSpec sampleFont;

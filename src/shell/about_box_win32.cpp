@@ -18,11 +18,18 @@ namespace glimm {
 namespace {
 
 constexpr wchar_t kClassName[] = L"GlimmAboutBox";
-constexpr Size kClient{292, 168};
-constexpr Rect kPanel{0, 0, 292, 120};
+constexpr Size kClient{292, 184};
+constexpr Rect kPanel{0, 0, 292, 136};
 constexpr Rect kIcon{8, 8, 73, 65};
 
-enum AboutId : int { kIdFileDescription = 200, kIdProductName, kIdVersion, kIdCopyright, kIdComments };
+enum AboutId : int {
+  kIdFileDescription = 200,
+  kIdProductName,
+  kIdVersion,
+  kIdCopyright,
+  kIdComments,
+  kIdCredit
+};
 
 struct LabelSpec {
   int id;
@@ -33,8 +40,12 @@ constexpr LabelSpec kLabels[] = {
     {kIdFileDescription, {87, 10, 255, 22}, false}, {kIdProductName, {88, 28, 288, 40}, false},
     {kIdVersion, {120, 52, 288, 64}, false},        {kIdCopyright, {69, 78, 288, 90}, false},
     {kIdComments, {8, 96, 284, 108}, true},  // centred under the panel: a long URL stays whole
+    {kIdCredit, {8, 116, 284, 128}, true},
 };
-constexpr Rect kOkButton{113, 127, 178, 160};
+constexpr Rect kOkButton{113, 143, 178, 176};
+// The place names of the information line come from the GeoNames cities data, whose licence
+// asks for this credit.
+constexpr char16_t kCredit[] = u"地名: GeoNames (geonames.org, CC BY 4.0)";
 
 }  // namespace
 
@@ -97,6 +108,7 @@ class AboutBox2 : public ModalDialogBase {
     SetDlgItemTextW(hwnd_, kIdProductName, WidePtr(field(kFieldProductName)));
     SetDlgItemTextW(hwnd_, kIdCopyright, WidePtr(field(kFieldLegalCopyright)));
     SetDlgItemTextW(hwnd_, kIdComments, WidePtr(comments_));
+    SetDlgItemTextW(hwnd_, kIdCredit, WidePtr(kCredit));
   }
 
   void Layout(int dpi) {

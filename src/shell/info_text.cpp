@@ -1,5 +1,6 @@
 #include "shell/info_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace glimm {
@@ -25,9 +26,23 @@ String FormatDateTime(const LocalTime& now) {
          TwoDigits(now.hour) + u":" + TwoDigits(now.minute) + u":" + TwoDigits(now.second) + u" ";
 }
 
+String FormatTaken(const PhotoFacts& facts) {
+  const auto format = [](const LocalDateTime& t) {
+    return FormatDateTime(LocalTime{t.year, t.month, t.day, t.hour, t.minute, t.second});
+  };
+  if (facts.taken) return format(*facts.taken);
+  if (!facts.fileWritten) return String();
+  String text = format(*facts.fileWritten);
+  text.pop_back();  // the trailing space goes after the bracket
+  return u"[" + text + u"] ";
+}
+
 String BuildInfoText(const String& path, const InfoTextOptions& options, const LocalTime& now,
                      const PictureInfo& decoded) {
   String text = options.fNowTime != 0 ? FormatDateTime(now) : String();
+  if (options.fDispTaken != 0) text += FormatTaken(decoded.facts);
+  if (options.fDispCamera != 0 && !decoded.facts.camera.empty()) text += decoded.facts.camera + u" ";
+  if (options.fDispPlace != 0 && !decoded.facts.place.empty()) text += decoded.facts.place + u" ";
   text += options.fDispFullPath != 0 ? path : ExtractFileName(path);
   if (options.fDispSize != 0) {
     text += u'(';
@@ -53,10 +68,10 @@ FontSpec InfoFont(const String& name, int32_t size, int32_t color, int32_t fontS
   return font;
 }
 
-int BelowPictureTextY(const Rect& imageRect, int pictureHeight, int areaHeight, int fontHeight) {
-  const int lastLine = areaHeight - std::abs(fontHeight);
+Point BelowPictureTextStart(const Rect& imageRect, int pictureHeight, int areaHeight, int lineHeight) {
+  const int lastLine = areaHeight - std::abs(lineHeight);
   const int y = imageRect.top + pictureHeight;
-  return y >= lastLine ? lastLine : y;
+  return Point{std::max(imageRect.left, 0), y >= lastLine ? lastLine : y};
 }
 
 Point CornerTextPosition(int32_t DispPosistion, Size picture, Size text) {

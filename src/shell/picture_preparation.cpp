@@ -7,6 +7,7 @@
 #include "core/thread_probe.h"
 #include "core/thread_stop.h"
 #include "imgcont/tone.h"
+#include "shell/place_names.h"
 #include "shell/slide_loader.h"
 
 namespace glimm {
@@ -63,6 +64,9 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
   } catch (...) {
     return false;
   }
+  // The place of the photo's position, looked up here rather than in the tick that shows it.
+  if (const std::optional<GeoPosition>& at = prepared.decoded.facts.position)
+    prepared.decoded.facts.place = NearestPlaceName(*at);
   // A worker asked to end gives up between the steps; nobody takes this picture any more.
   if (ThreadStopRequested()) return false;
   const int w = full.width, h = full.height;

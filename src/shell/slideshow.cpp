@@ -537,7 +537,8 @@ void Slideshow::ForecastStartTone() {
 
 void Slideshow::BuildInfoTextFor(const String& path) {
   if (settings_.fDispFname == 0) return;
-  InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime, settings_.fDispSize};
+  InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime,    settings_.fDispSize,
+                          settings_.fDispTaken,    settings_.fDispCamera, settings_.fDispPlace};
   shown_.infoText = BuildInfoText(path, options, parts_.host->Now(), shown_.decoded);
 }
 
@@ -552,14 +553,16 @@ void Slideshow::DrawInfoText() {
   const FontSpec styled =
       InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, true);
   if (settings_.DispPosistion == 0) {
-    const int y = BelowPictureTextY(at, picture.Height(), layout_.height, screen.FontHeight());
+    // The line's own extent in the font as drawn: the font the system substitutes may reach
+    // below the font's nominal height (at 192 DPI its underscores and descenders would be cut).
     screen.SetFont(styled);
-    screen.WriteText(at.left, y, text, true);
+    const Size extent = screen.TextExtent(text);
+    const Point start = BelowPictureTextStart(at, picture.Height(), layout_.height, extent.height);
+    screen.WriteText(start.x, start.y, text, true);
     // Where the line falls on the picture, effects 1 and 7's own copy of the picture's place is stale.
     // (An italic line may lean out of its box by a little; a font height of margin covers it.)
-    const Size extent = screen.TextExtent(text);
     parts_.effects->ScreenDrawnOver(
-        Rect{at.left, y, at.left + extent.width + extent.height, y + extent.height});
+        Rect{start.x, start.y, start.x + extent.width + extent.height, start.y + extent.height});
     return;
   }
   screen.SetFont(plain);

@@ -8,7 +8,9 @@
 // and how far the shown-size picture is from the WIC path's (mean absolute difference in 1/255
 // steps over blue, green and red, and PSNR). Without WIC (the native build) the full-size path
 // stands in for it. The last line: "shown-size ratio: R floor ratio: F" (R = shown / wic,
-// F = shown / floor).
+// F = shown / floor). A line before it times what the information line reads beside the decode
+// (the Exif date, camera and position from the header, the file's last write, the place of the
+// position) against the shown-size decode.
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bench_registry.h"
+#include "core/dos_time.h"
 #include "core/file_system.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
@@ -26,6 +29,7 @@
 #include "imgcont/picture_colour.h"
 #include "imgcont/picture_decoder.h"
 #include "imgcont/upright.h"
+#include "shell/place_names.h"
 #include "shell/placement.h"
 
 namespace glimm::tool {
@@ -86,6 +90,19 @@ bool FloorPath(const std::vector<uint8_t>& bytes, int eighths, Bitmap& out) {
   };
   JpegDecodeResult result;
   return DecodeJpeg(bytes, options, out, result, nullptr);
+}
+
+// What the image container and the worker add to a decode for the information line, in
+// microseconds a picture (the mean of many rounds, since one takes microseconds).
+double PhotoFactsMicroseconds(const String& path, const std::vector<uint8_t>& bytes, PhotoFacts* facts) {
+  constexpr int kRounds = 2000;
+  const auto start = Clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    *facts = ReadContainerPhotoFacts(bytes);
+    if (!facts->taken) facts->fileWritten = UnpackDosDateTime(FileAgeDos(path));
+    if (facts->position) facts->place = NearestPlaceName(*facts->position);
+  }
+  return MsSince(start) * 1000 / kRounds;
 }
 
 struct Difference {
@@ -172,6 +189,13 @@ int RunBenchDecode(const Args& args) {
   Print(line);
   std::snprintf(line, sizeof line, "shown size against %s: mean difference %.3f/255, PSNR %.1f dB\n",
                 haveWic ? "wic" : "loader full", diff.meanAbsolute, diff.psnr);
+  Print(line);
+  PhotoFacts facts;
+  const double factsUs = PhotoFactsMicroseconds(path, *bytes, &facts);
+  std::snprintf(line, sizeof line,
+                "photo facts (date%s, camera%s, position%s) us: %.1f, %.4f%% of the shown-size decode\n",
+                facts.taken ? "" : " none", facts.camera.empty() ? " none" : "",
+                facts.position ? "" : " none", factsUs, factsUs / 10 / Median(shownMs));
   Print(line);
   std::snprintf(line, sizeof line, "shown-size ratio: %.3f floor ratio: %.3f\n", Median(shownMs) / today,
                 Median(shownMs) / Median(floorMs));

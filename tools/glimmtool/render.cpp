@@ -92,6 +92,7 @@ int RunRender(const Args& args) {
   show.PrepareShow();
   surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);
 
+  uint64_t picturesStarted = show.PictureStarts();
   int keysPressedFor = -1;  // the keys of a tick are pressed once, also when the tick only waits
   for (int tick = 0; tick < ticks; ++tick) {
     if (keysPressedFor != tick) {
@@ -105,8 +106,13 @@ int RunRender(const Args& args) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
     }
+    // A picture's first tick ends with its information line as drawn (empty when the line is off).
+    const bool started = show.PictureStarts() != picturesStarted;
+    picturesStarted = show.PictureStarts();
     Print("tick " + std::to_string(tick) + " picture " + std::to_string(show.CurrentPosition()) + " effect " +
-          std::to_string(show.EffectType()) + "\n");
+          std::to_string(show.EffectType()) +
+          (started ? " line: " + StringToUtf8(settings.fDispFname != 0 ? show.InfoText() : String()) : "") +
+          "\n");
     if (!WriteFileReplacing(FramePath(outDir, tick), EncodeBmp(surface->Frame()), nullptr)) {
       std::fprintf(stderr, "cannot write frame %d\n", tick);
       return 1;

@@ -57,6 +57,9 @@ TEST_F(DialogSettingsTest, WithoutAnIniFileEveryControlShowsItsDefault) {
   EXPECT_FALSE(m.CB_DispSize);
   EXPECT_FALSE(m.CB_FullPath);
   EXPECT_TRUE(m.CB_NowTime);
+  EXPECT_FALSE(m.CB_Taken);
+  EXPECT_FALSE(m.CB_Camera);
+  EXPECT_FALSE(m.CB_Place);
   EXPECT_FALSE(m.CBUseBGM);
   EXPECT_FALSE(m.BgmControlsEnabled);
   EXPECT_EQ(m.sampleFont.name, u"ＭＳ ゴシック");
@@ -106,7 +109,8 @@ TEST_F(DialogSettingsTest, OkWritesTheDialogsKeysInTheDocumentedOrder) {
       "effect10",   "effect11", "effect12",   "effect13",   "LastFolder",  "DispImgSize",   "sorted",
       "fDispFname", "fUseBGM",  "fBGMRandam", "ChgMode",    "fMouseCheck", "KoukaRitu",     "fUseRandTbl",
       "fKeyCheck",  "fKoujyun", "SortType",   "speed",      "fDispSize",   "fDispFullPath", "fNowTime",
-      "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode"};
+      "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode", "fDispTaken",    "fDispCamera",
+      "fDispPlace"};
   SettingsDialogModel& m = Open();
   ASSERT_TRUE(m.WriteControlsToSettings());
   std::vector<std::string> written = KeysInOrder(folder.ReadText("Glimm64S.ini"));
@@ -298,6 +302,8 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   m.CB_DispSize = true;
   m.CB_FullPath = true;
   m.CB_NowTime = false;
+  m.CB_Taken = true;
+  m.CB_Place = true;
   m.SetKoukaRitu(33);
   ASSERT_TRUE(m.OkClick());
 
@@ -322,6 +328,9 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   EXPECT_TRUE(r.CB_DispSize);
   EXPECT_TRUE(r.CB_FullPath);
   EXPECT_FALSE(r.CB_NowTime);
+  EXPECT_TRUE(r.CB_Taken);
+  EXPECT_FALSE(r.CB_Camera);
+  EXPECT_TRUE(r.CB_Place);
   EXPECT_EQ(r.TBKoukaRitu, 33);
 }
 

@@ -78,6 +78,9 @@ const KeyValue kSaverDefaults[] = {
     {"speed", "125"},
     {"LastFolder", ""},
     {"DispImgSize", "0"},
+    {"fDispTaken", "0"},
+    {"fDispCamera", "0"},
+    {"fDispPlace", "0"},
 };
 
 const struct {

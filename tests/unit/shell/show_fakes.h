@@ -67,6 +67,9 @@ class LogCanvas : public Canvas {
   FontSpec font;
   int fontHeight = 16;
   int charWidth = 8;
+  // The height a line measures in the font as drawn, when it differs from the font's nominal
+  // height (a substituted font reaches lower); 0: the same.
+  int lineHeight = 0;
 
   void FillRect(const Rect& r, ColorRef) override { log.push_back("fill"); }
   void CopyPiece(int, int, const Bitmap&, const Rect&) override { log.push_back("copy"); }
@@ -82,7 +85,7 @@ class LogCanvas : public Canvas {
                   (font.italic ? " italic" : ""));
   }
   Size TextExtent(const String& text) override {
-    return Size{charWidth * static_cast<int>(text.size()), fontHeight};
+    return Size{charWidth * static_cast<int>(text.size()), lineHeight != 0 ? lineHeight : fontHeight};
   }
   int FontHeight() override { return fontHeight; }
   void RealizePalette(const Bitmap&) override { log.push_back("palette"); }

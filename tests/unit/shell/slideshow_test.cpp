@@ -169,6 +169,35 @@ TEST(SlideStep, OverlayBelowThePictureOnTheScreenEveryTick) {
                                                      "step 2 at 150 5 erase 0 0 400 300"}));
 }
 
+TEST(SlideStep, OverlayBelowThePictureStaysWhollyInsideTheArea) {
+  // At 192 DPI the substituted font's line is 29 pixels high for a nominal 27; a panorama fitted
+  // to a whole percent is 20 pixels wider than the area on each side.
+  struct Case {
+    Size picture;
+    std::string line;
+  } cases[] = {
+      {{1080, 1080}, "text 420 1051 a.jpg opaque"},  // fills the height: the line's bottom at 1080
+      {{9800, 200}, "text 0 560 a.jpg opaque"},      // 1960 wide at 20%, from x = -20
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Show s;
+    s.settings.fDispFname = 1;
+    s.settings.FontStyle = 0;
+    s.settings.postion = 2;
+    s.host.area = Rect{0, 0, 1920, 1080};
+    s.host.screen.fontHeight = 27;
+    s.host.screen.lineHeight = 29;
+    s.AddPicture(u"C:\\p\\a.jpg", c.picture);
+    s.ListFiles({u"C:\\p\\a.jpg"});
+    Slideshow show = s.Make();
+    show.PrepareShow();
+    show.SlideStep();
+    ASSERT_EQ(s.host.screen.log.size(), 1u);
+    EXPECT_EQ(s.host.screen.log[0], c.line);
+  }
+}
+
 TEST(SlideStep, OverlayInACornerIsWrittenIntoThePicture) {
   Show s;
   s.settings.fDispFname = 1;
