@@ -361,12 +361,18 @@ void Slideshow::ChosenFailed(const QueueEntry& entry) {
     RecallFailed(entry);
     return;
   }
-  // Skipped, and the screen keeps what it shows. The next choice comes on the tick after the
-  // one that chose this entry: found out on a later tick (the worker prepared it meanwhile), it
-  // is made at once, so that a failed entry costs one tick as when it fails inside its tick.
+  // Skipped, and the screen keeps what it shows.
   shown_.position = -1;
+  PassOver();
+}
+
+// The next choice comes on the tick after the one that chose the failed entry: found out on a
+// later tick (the worker prepared it meanwhile), it is made at once, so that a failed entry costs
+// one tick as when it fails inside its tick. A key that moved on to it passes over it at once, as
+// walking back does, so that every press ends on a picture that loads.
+void Slideshow::PassOver() {
   tick_.index = 0;
-  if (tick_.chosenOn < tick_.count)
+  if (tick_.chosenOn < tick_.count || keys_.movedSinceTick)
     StartNextEntry();
   else
     PrefetchWhenKnown();
@@ -444,10 +450,9 @@ void Slideshow::RecallFailed(const QueueEntry& entry) {
     }
     return;
   }
-  // Walking forward: passed over one tick later, like a picture of the show that fails.
+  // Walking forward: passed over like a picture of the show that fails.
   history.SetCurrent(index);
-  tick_.index = 0;
-  PrefetchWhenKnown();
+  PassOver();
 }
 
 // The picture comes fitted or widened from its preparation; what is left is its position.

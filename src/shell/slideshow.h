@@ -277,6 +277,8 @@ class Slideshow {
   // False while the chosen picture is not ready, and after it failed to load.
   bool StartChosenPicture();
   void ChosenFailed(const QueueEntry& entry);
+  // After an entry that failed: the next one is chosen (now, or on the next tick).
+  void PassOver();
   void StartRecalled(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving);
   void StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving);
   // The picture that leaves the screen. The queue keeps it (before the new one, or after it when the

@@ -67,7 +67,8 @@ struct KeyShow : test::FakeShow {
   std::unique_ptr<Slideshow> show;
   std::vector<int> started;  // the picture of each start, in order (its file's number)
 
-  KeyShow(Path path, const Order& order, bool startTones) {
+  // `missing`: the list entry of that file names a file that is not there.
+  KeyShow(Path path, const Order& order, bool startTones, int missing = -1) {
     settings.order = order.order;
     settings.fUseRandTbl = order.fUseRandTbl;
     // The line below the picture, so that the picture leaving the screen is kept for Left.
@@ -78,9 +79,10 @@ struct KeyShow : test::FakeShow {
     std::vector<String> lines;
     std::map<String, Size> sizes;
     for (int i = 0; i < kPictures; ++i) {
+      lines.push_back(PicturePath(i));
+      if (i == missing) continue;
       AddPicture(PicturePath(i), Size{101 + i, 50});
       sizes[PicturePath(i)] = Size{101 + i, 50};
-      lines.push_back(PicturePath(i));
     }
     ListFiles(lines);
     SlideshowParts parts = Parts();
@@ -223,6 +225,31 @@ TEST(KeySequences, EveryKeyIsCarriedOutOnceInOrderAndNoneWaitsForGood) {
         }
         EXPECT_GE(s.started.size(), before + 2);
       }
+    }
+  }
+}
+
+// Rights over an entry whose file is missing: a press that lands on it passes over it within the
+// same press, so that every press moves on to a picture that loads, whether the presses come
+// within one tick or a tick apart, and whatever prepares the pictures.
+TEST(KeySequences, ARightThatLandsOnAMissingFilePassesOverIt) {
+  struct Case {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"three Rights within one tick", "twtwRRR"},
+      {"three Rights a tick apart", "twtwRwtRwtR"},
+      {"two Rights within one tick, then one", "twtwRRwtwtR"},
+  };
+  for (Path path : {Path::Inline, Path::Worker}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (path == Path::Worker ? ", worker" : ", inline"));
+      KeyShow s(path, kOrders[0], false, 2);
+      s.Run(c.script);
+      s.Drain();
+      EXPECT_EQ(s.show->PendingCommands(), 0u);
+      // Pictures 0, 1, then over the missing 2 to 3, then 4: each press moved once.
+      EXPECT_EQ(s.started, (std::vector<int>{0, 1, 3, 4}));
     }
   }
 }
