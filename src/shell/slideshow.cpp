@@ -113,12 +113,15 @@ void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display)
   // What was prepared for the old size or profile is prepared again once it is wanted.
   tones_->DropForecast();
   queue_->DropAhead();
+  // A picture that started and waits for its start tone has not been drawn yet.
+  const bool startedUndrawn = tones_->Waiting();
   tones_->DiscardWaiting();
   if (queue_->RequestChosenAgain()) return;
-  // The picture on the screen comes again, laid out for the new size and drawn plainly at once; it
-  // keeps the time it had left. (On tick 0 the next picture comes anyway, laid out anew.)
+  // The picture on the screen (or the one that started and waits for its start tone) comes again,
+  // laid out for the new size and drawn plainly at once; it keeps the time it had left. (On tick 0
+  // with nothing started the next picture comes anyway, laid out anew.)
   const ShowHistory& history = queue_->History();
-  if (shown_.starts == 0 || history.Empty() || tick_.index == 0) return;
+  if (shown_.starts == 0 || history.Empty() || (tick_.index == 0 && !startedUndrawn)) return;
   tick_.reshapedAt = tick_.index;
   queue_->Recall(history.Current(), false);
   tick_.index = 0;

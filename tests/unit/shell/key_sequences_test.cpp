@@ -254,6 +254,31 @@ TEST(KeySequences, ARightThatLandsOnAMissingFilePassesOverIt) {
   }
 }
 
+// The screen changes while a picture that started waits for its start tone: that picture is laid
+// out anew and drawn plainly on the next tick, as on a later tick of its own; it is not passed
+// over, and Left goes back to the one before it.
+TEST(KeySequences, AChangedScreenWhileTheStartToneIsMadeDrawsThatPicture) {
+  KeyShow s(Path::Worker, kOrders[0], true);
+  for (int i = 0; i < 10 && s.show->TickIndex() == 0; ++i) s.Run("wt");  // picture 0's step 0
+  s.Run("ewot");  // picture 1 starts; its start tone is held back
+  ASSERT_EQ(s.started, (std::vector<int>{0, 1}));
+  ASSERT_TRUE(s.show->Waiting());
+  const size_t logged = s.toneEffects.log.size();
+
+  s.show->Reshape(Size{800, 600}, nullptr);
+  s.Run("Owt");
+  ASSERT_GT(s.toneEffects.log.size(), logged);
+  EXPECT_EQ(s.toneEffects.log.back().rfind("step 0 ", 0), 0u);
+  EXPECT_EQ(s.Shown(), 1);
+  EXPECT_EQ(s.show->CurrentPosition(), 1);
+  EXPECT_EQ(s.show->EffectType(), 0);
+  EXPECT_EQ(s.show->TickIndex(), 1);
+  EXPECT_EQ(s.show->ImageRect().left, (800 - 102) / 2);
+
+  s.Run("wLwtwt");
+  EXPECT_EQ(s.Shown(), 0);
+}
+
 // The information line names the file whose picture it stands on, also for the last picture of a
 // pass of the random table, after which the table is shuffled anew.
 TEST(KeySequences, TheInformationLineNamesTheShownFileOverSeveralPassesOfTheRandomTable) {
