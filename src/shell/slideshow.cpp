@@ -105,6 +105,7 @@ void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display)
     return;
   const TickScope tick(*preparation_);
   parts_.effects->Settle();
+  const bool resized = area.width != layout_.width || area.height != layout_.height;
   layout_.width = area.width;
   layout_.height = area.height;
   layout_.display = std::move(display);
@@ -116,9 +117,9 @@ void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display)
   // A picture that started and waits for its start tone has not been drawn yet.
   const bool startedUndrawn = tones_->Waiting();
   tones_->DiscardWaiting();
-  // Pictures prepared inside the tick are ready on the next one; from the worker, a large one may
-  // take seconds.
-  if (preparation_->Background() && shown_.starts > 0)
+  // The window covers the new size in black. Pictures prepared inside the tick are ready on the
+  // next one; from the worker, a large one may take seconds: the next tick draws a stand-in.
+  if (resized && preparation_->Background() && shown_.starts > 0)
     standIn_ = shown_.prepared ? std::shared_ptr<const Bitmap>(shown_.prepared, &shown_.prepared->picture)
                                : shown_.picture;
   if (queue_->RequestChosenAgain()) return;

@@ -403,6 +403,31 @@ TEST(WorkerShow, AChangedScreenShowsThePictureStretchedAtOnceUntilItIsPreparedAg
   }
 }
 
+// A new colour profile alone leaves the window as it is: the picture stays on the screen,
+// untouched, until the one prepared for the profile replaces it.
+TEST(WorkerShow, ANewColourProfileAloneDrawsNothingUntilThePictureIsPreparedAgain) {
+  WorkerShow s(4, 0, 0);
+  s.settings.postion = 2;
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  for (int i = 1; i < 10; ++i) show.SlideStep();
+  s.worker->WaitIdle();
+  s.gate->Close();
+  s.host.screen.log.clear();
+  auto profile = std::make_shared<DisplayColour>();
+  profile->profile = {1, 2, 3};
+  show.Reshape(Size{1366, 728}, profile);
+  show.SlideStep();
+  EXPECT_TRUE(show.Waiting());
+  EXPECT_TRUE(s.host.screen.log.empty());
+  s.gate->Open();
+  s.worker->WaitIdle();
+  show.SlideStep();
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 0);
+}
+
 // Every picture change runs the music check, also one that shows a picture of the history again.
 TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
   // A player whose file has always just ended: every check opens the next track.
