@@ -30,9 +30,12 @@ uint64_t SeedOf(uint64_t mainSeed, int index);
 int32_t DelayOf(int index, int count, int32_t pictureTime, MonitorMode mode);
 
 // How the further monitors' shows follow a change of the monitors. A show whose monitor is still
-// there with the same rectangle keeps it untouched; the other shows take, in order, the new
-// monitors no show kept (their rectangles changed: a resolution change), and are laid out anew;
-// shows left over lost their monitors and close; monitors left over get a show of their own.
+// there with the same rectangle keeps it untouched. The other shows take the monitors no show kept
+// (their rectangles changed: a resolution change) and are laid out anew: first a show whose old
+// rectangle overlaps one of those monitors alone, which overlaps no other show's, takes it; the
+// rest go in the order of the arrangement (left to right, then top to bottom), which a resolution
+// change keeps, whatever order the system lists the monitors in. Shows left over lost their
+// monitors and close; monitors left over get a show of their own.
 struct MonitorFollowPlan {
   std::vector<int> monitorOfShow;  // for each show: the index of its monitor now, or -1 (closed)
   std::vector<int> newShows;       // monitors that get a new show

@@ -79,8 +79,9 @@ void ResumeMusic(MusicState& music, MediaPlayer& player) {
   if (music.MusicOpen == 0) return;
   try {
     const int64_t position = player.Position();
+    const int64_t length = player.Error() == 0 ? player.Length() : 0;
     if (player.Error() == 0) {
-      if (position >= player.Length()) return;  // it ended: the next picture change starts the next file
+      if (position >= length) return;  // it ended: the next picture change starts the next file
       player.Play();
       if (player.Error() == 0) return;
     }

@@ -13,7 +13,9 @@
 namespace glimm {
 
 // The platform's media player as the music needs it. The device is chosen from the file; Open
-// waits until the file is open. A closed player reports 0 for Position and Length.
+// waits until the file is open. A closed player reports 0 for Position and Length. None of them
+// throws: a command that fails (also Position and Length of a device that went away) says so in
+// Error.
 class MediaPlayer {
  public:
   virtual ~MediaPlayer() = default;

@@ -34,9 +34,11 @@ int64_t MciPlayer::Status(DWORD item) {
   if (device_ == 0) return 0;  // a closed player reads as not playing
   MCI_STATUS_PARMS status{};
   status.dwItem = item;
-  if (mciSendCommandW(device_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
-                      reinterpret_cast<DWORD_PTR>(&status)) != 0)
-    return 0;
+  // A device that went away (the PC slept) fails here: Error says so, so that the music can tell
+  // it from a file that ended.
+  error_ =
+      mciSendCommandW(device_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&status));
+  if (error_ != 0) return 0;
   return static_cast<int64_t>(status.dwReturn);
 }
 

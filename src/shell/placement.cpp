@@ -207,20 +207,22 @@ std::optional<Size> ShrunkFitSize(int32_t postion, int W, int H, int w, int h) {
   return fitted;
 }
 
-bool ScaleBitmap(Bitmap& picture, Size newSize) {
+bool ScaledCopy(const Bitmap& picture, Size newSize, Bitmap& scaled) {
   if (newSize.width < 0 || newSize.height < 0) return false;
   // Always 32 bits: the screen's own layout (see WidenToScreenLayout).
   const PixelFormat format = PixelFormat::Bits32;
-  Bitmap scaled;
-  if (!scaled.Create(newSize.width, newSize.height, format)) return false;
-  if (!scaled.Empty() && !picture.Empty()) {
-    if (!(g_stretcher && g_stretcher(picture, scaled))) StretchBitmapPortable(picture, scaled);
+  Bitmap made;
+  if (!made.Create(newSize.width, newSize.height, format)) return false;
+  if (!made.Empty() && !picture.Empty()) {
+    if (!(g_stretcher && g_stretcher(picture, made))) StretchBitmapPortable(picture, made);
   }
-  scaled.SetAlphaMeaningful(picture.Format() == PixelFormat::Bits32 && picture.AlphaMeaningful());
-  scaled.SetTransparent(picture.Transparent(), picture.TransparentColor());
-  picture = std::move(scaled);
+  made.SetAlphaMeaningful(picture.Format() == PixelFormat::Bits32 && picture.AlphaMeaningful());
+  made.SetTransparent(picture.Transparent(), picture.TransparentColor());
+  scaled = std::move(made);
   return true;
 }
+
+bool ScaleBitmap(Bitmap& picture, Size newSize) { return ScaledCopy(picture, newSize, picture); }
 
 bool FitBitmap(Bitmap& picture, Size fullSize, Size newSize) {
   const bool decodedSmaller = picture.Width() != fullSize.width || picture.Height() != fullSize.height;

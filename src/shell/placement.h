@@ -42,6 +42,8 @@ Point RandomPosition(int W, int H, int w, int h, Random& random);
 // meaningful only for a 32-bit picture with alpha). False (and the picture unchanged) when the
 // new bitmap cannot be made.
 bool ScaleBitmap(Bitmap& picture, Size newSize);
+// The same stretch into `scaled`, `picture` unchanged; false (and `scaled` unchanged) as above.
+bool ScaledCopy(const Bitmap& picture, Size newSize, Bitmap& scaled);
 
 // Resizes a picture for the fit placement: `fullSize` is the picture's own size, which a JPEG
 // decoded at one of libjpeg's smaller scales does not have. Such a picture is already close to

@@ -105,6 +105,7 @@ void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display)
     return;
   const TickScope tick(*preparation_);
   parts_.effects->Settle();
+  const bool resized = area.width != layout_.width || area.height != layout_.height;
   layout_.width = area.width;
   layout_.height = area.height;
   layout_.display = std::move(display);
@@ -113,12 +114,20 @@ void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display)
   // What was prepared for the old size or profile is prepared again once it is wanted.
   tones_->DropForecast();
   queue_->DropAhead();
+  // A picture that started and waits for its start tone has not been drawn yet.
+  const bool startedUndrawn = tones_->Waiting();
   tones_->DiscardWaiting();
+  // The window covers the new size in black. Pictures prepared inside the tick are ready on the
+  // next one; from the worker, a large one may take seconds: the next tick draws a stand-in.
+  if (resized && preparation_->Background() && shown_.starts > 0)
+    standIn_ = shown_.prepared ? std::shared_ptr<const Bitmap>(shown_.prepared, &shown_.prepared->picture)
+                               : shown_.picture;
   if (queue_->RequestChosenAgain()) return;
-  // The picture on the screen comes again, laid out for the new size and drawn plainly at once; it
-  // keeps the time it had left. (On tick 0 the next picture comes anyway, laid out anew.)
+  // The picture on the screen (or the one that started and waits for its start tone) comes again,
+  // laid out for the new size and drawn plainly at once; it keeps the time it had left. (On tick 0
+  // with nothing started the next picture comes anyway, laid out anew.)
   const ShowHistory& history = queue_->History();
-  if (shown_.starts == 0 || history.Empty() || tick_.index == 0) return;
+  if (shown_.starts == 0 || history.Empty() || (tick_.index == 0 && !startedUndrawn)) return;
   tick_.reshapedAt = tick_.index;
   queue_->Recall(history.Current(), false);
   tick_.index = 0;
@@ -135,6 +144,7 @@ void Slideshow::Step() {
   parts_.effects->Settle();
   tick_.stepReady = false;
   tick_.waiting = false;
+  DrawStandIn();
   if (keys_.paused && !Revealing() && !PictureOnItsWay()) {
     // Held: the picture and its overlay stay as they are; the music goes on to its next file. A
     // picture change already on its way (its picture or start tone still being prepared) still
@@ -361,12 +371,18 @@ void Slideshow::ChosenFailed(const QueueEntry& entry) {
     RecallFailed(entry);
     return;
   }
-  // Skipped, and the screen keeps what it shows. The next choice comes on the tick after the
-  // one that chose this entry: found out on a later tick (the worker prepared it meanwhile), it
-  // is made at once, so that a failed entry costs one tick as when it fails inside its tick.
+  // Skipped, and the screen keeps what it shows.
   shown_.position = -1;
+  PassOver();
+}
+
+// The next choice comes on the tick after the one that chose the failed entry: found out on a
+// later tick (the worker prepared it meanwhile), it is made at once, so that a failed entry costs
+// one tick as when it fails inside its tick. A key that moved on to it passes over it at once, as
+// walking back does, so that every press ends on a picture that loads.
+void Slideshow::PassOver() {
   tick_.index = 0;
-  if (tick_.chosenOn < tick_.count)
+  if (tick_.chosenOn < tick_.count || keys_.movedSinceTick)
     StartNextEntry();
   else
     PrefetchWhenKnown();
@@ -444,10 +460,9 @@ void Slideshow::RecallFailed(const QueueEntry& entry) {
     }
     return;
   }
-  // Walking forward: passed over one tick later, like a picture of the show that fails.
+  // Walking forward: passed over like a picture of the show that fails.
   history.SetCurrent(index);
-  tick_.index = 0;
-  PrefetchWhenKnown();
+  PassOver();
 }
 
 // The picture comes fitted or widened from its preparation; what is left is its position.
@@ -486,6 +501,50 @@ void Slideshow::PlaceAt(Point position, bool fitted) {
     layout_.eraseRect = layout_.imageRect;
   layout_.imageRect = Rect{position.x, position.y, position.x + shown_.picture->Width(),
                            position.y + shown_.picture->Height()};
+}
+
+namespace {
+
+// The size a picture already laid out for another screen stands in at on a W x H screen: fitted
+// exactly into it where its placement fits it (the fit's whole percents, taken again of a bitmap
+// that was itself fitted, would cut it by a few pixels), else its own.
+Size StandInSize(int32_t postion, int W, int H, int w, int h) {
+  if (ChoosePlacement(postion, W, H, w, h) != PlacementKind::Fit) return Size{w, h};
+  if (int64_t{W} * h <= int64_t{H} * w) return Size{W, std::max(1, static_cast<int>(int64_t{h} * W / w))};
+  return Size{std::max(1, static_cast<int>(int64_t{w} * H / h)), H};
+}
+
+}  // namespace
+
+void Slideshow::DrawStandIn() {
+  if (!standIn_) return;
+  std::shared_ptr<const Bitmap> picture = std::exchange(standIn_, nullptr);
+  // Not wanted when the picture prepared for the new screen is drawn on this tick.
+  const std::optional<QueueEntry>& chosen = queue_->Chosen();
+  if ((chosen && queue_->HoldsReady(*chosen)) || picture->Empty()) {
+    preparation_->Dispose(std::move(picture));
+    return;
+  }
+  const int W = layout_.width, H = layout_.height;
+  const Size size = StandInSize(settings_.postion, W, H, picture->Width(), picture->Height());
+  if (size.width != picture->Width() || size.height != picture->Height()) {
+    auto scaled = std::make_shared<Bitmap>();
+    if (ScaledCopy(*picture, size, *scaled)) {
+      preparation_->Dispose(std::move(picture));
+      picture = std::move(scaled);
+    }
+  }
+  const Point at = CentrePosition(W, H, picture->Width(), picture->Height());
+  layout_.imageRect = Rect{at.x, at.y, at.x + picture->Width(), at.y + picture->Height()};
+  layout_.eraseRect = Rect{0, 0, W, H};
+  {
+    const DrawingMuchScope drawing(*preparation_, true);
+    Canvas& screen = parts_.host->Screen();
+    screen.FillRect(layout_.eraseRect, kBlack);
+    screen.DrawBitmap(at.x, at.y, *picture);
+  }
+  // Its pages go back on the worker.
+  preparation_->Dispose(std::move(picture));
 }
 
 void Slideshow::PrefetchWhenKnown() {

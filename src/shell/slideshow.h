@@ -132,7 +132,9 @@ class Slideshow {
   // The screen changed (resolution, monitors, DPI or colour profile): the show is laid out for the
   // new area and profile. Pictures prepared for the old ones are prepared again; the picture on the
   // screen comes again laid out anew, plainly, and keeps the time it had left; the history, the
-  // order, the music and the timing go on.
+  // order, the music and the timing go on. While the worker prepares it again, the next tick draws
+  // the bitmap the show holds of it, stretched to the new layout, so that the screen is black for
+  // a tick at most.
   void Reshape(Size area, std::shared_ptr<const DisplayColour> display);
   // The PC woke from sleep: the picture keeps the time it had left, counted from now (the timer
   // starts again, so no tick is owed), and the music plays on (ResumeMusic).
@@ -277,6 +279,8 @@ class Slideshow {
   // False while the chosen picture is not ready, and after it failed to load.
   bool StartChosenPicture();
   void ChosenFailed(const QueueEntry& entry);
+  // After an entry that failed: the next one is chosen (now, or on the next tick).
+  void PassOver();
   void StartRecalled(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving);
   void StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving);
   // The picture that leaves the screen. The queue keeps it (before the new one, or after it when the
@@ -287,6 +291,10 @@ class Slideshow {
   void PlacePicture(PlacementKind placement);
   void PlaceRecalled(PlacementKind placement, const ShownPicture& shown);
   void PlaceAt(Point position, bool fitted);
+  // After a change of the screen, on the first step that does not draw the picture prepared for
+  // the new screen: the picture the show holds, stretched to the new layout (placed as it will
+  // be, centred), so that the screen is not left black while that picture is prepared.
+  void DrawStandIn();
   // Starts preparing the next entry as soon as it is known without a random draw.
   void PrefetchWhenKnown();
   // With a random start tone: once the generator will draw nothing more before the next picture,
@@ -310,6 +318,8 @@ class Slideshow {
   TickState tick_;
   Layout layout_;
   OnScreen shown_;
+  // The bitmap of the picture on the screen when the screen changed, until DrawStandIn.
+  std::shared_ptr<const Bitmap> standIn_;
   KeyState keys_;
   StartGate startGate_;
 };

@@ -1,10 +1,7 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
-#include <thread>
 
 #include "command_registry.h"
 #include "core/bmp_writer.h"
@@ -13,33 +10,12 @@
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
+#include "shell/key_script.h"
 #include "shell/show_adapters.h"
 
 namespace glimm::tool {
 
 namespace {
-
-// "TICK:KEY,TICK:KEY,...", KEY one of right, left, pause: the keys pressed before that tick's step.
-bool ParseKeys(const std::string& text, std::multimap<int, ShowCommand>* keys) {
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(',', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string item = text.substr(at, end - at);
-    at = end + 1;
-    const size_t colon = item.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    const int tick = std::atoi(item.substr(0, colon).c_str());
-    const std::string key = item.substr(colon + 1);
-    ShowCommand command = ShowCommand::None;
-    if (key == "right") command = ShowCommand::Next;
-    if (key == "left") command = ShowCommand::Previous;
-    if (key == "pause") command = ShowCommand::Pause;
-    if (command == ShowCommand::None || tick < 0) return false;
-    keys->emplace(tick, command);
-  }
-  return true;
-}
 
 String FramePath(const String& folder, int tick) {
   char name[32];
@@ -52,9 +28,9 @@ String FramePath(const String& folder, int tick) {
 int RunRender(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
-  std::multimap<int, ShowCommand> keys;
+  KeyScript keys;
   if (positional.size() < 2 || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height) ||
-      !ParseKeys(Option(args, "--keys", ""), &keys)) {
+      !ParseKeyScript(Option(args, "--keys", ""), &keys)) {
     Print(
         "usage: glimmtool render INIFILE OUTDIR --ticks N --seed S --size WxH [--prepare inline|worker]\n"
         "       [--keys TICK:KEY,...]   KEY: right, left or pause, pressed before that tick's step\n"
@@ -81,8 +57,7 @@ int RunRender(const Args& args) {
   images.SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
   EngineEffects effects(surface->Screen(), random, images);
   ContainerLoader loader(images);
-  // With --prepare worker the pictures are prepared on a thread of their own, as the screensaver does;
-  // the ticks that only wait for one are not counted, so the frames are comparable one for one.
+  // With --prepare worker the pictures are prepared on a thread of their own, as the screensaver does.
   std::unique_ptr<WorkerPreparation> worker;
   if (Option(args, "--prepare", "inline") == "worker")
     worker = std::make_unique<WorkerPreparation>(ContainerToolsFactory(images));
@@ -92,32 +67,23 @@ int RunRender(const Args& args) {
   show.PrepareShow();
   surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);
 
+  // On the worker, the ticks that only wait for a picture are not counted, and everything asked of
+  // it is finished before each key and tick, so that the frames and a key script replay the same
+  // way every time. A picture's first tick ends with its information line as drawn (empty when
+  // the line is off).
   uint64_t picturesStarted = show.PictureStarts();
-  int keysPressedFor = -1;  // the keys of a tick are pressed once, also when the tick only waits
-  for (int tick = 0; tick < ticks; ++tick) {
-    if (keysPressedFor != tick) {
-      keysPressedFor = tick;
-      const auto [first, last] = keys.equal_range(tick);
-      for (auto it = first; it != last; ++it) show.Command(it->second);
-    }
-    show.SlideStep();
-    if (show.Waiting()) {
-      --tick;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      continue;
-    }
-    // A picture's first tick ends with its information line as drawn (empty when the line is off).
+  const bool written = RunKeyScript(show, worker.get(), keys, ticks, [&](int tick) {
     const bool started = show.PictureStarts() != picturesStarted;
     picturesStarted = show.PictureStarts();
     Print("tick " + std::to_string(tick) + " picture " + std::to_string(show.CurrentPosition()) + " effect " +
           std::to_string(show.EffectType()) +
           (started ? " line: " + StringToUtf8(settings.fDispFname != 0 ? show.InfoText() : String()) : "") +
           "\n");
-    if (!WriteFileReplacing(FramePath(outDir, tick), EncodeBmp(surface->Frame()), nullptr)) {
-      std::fprintf(stderr, "cannot write frame %d\n", tick);
-      return 1;
-    }
-  }
+    if (WriteFileReplacing(FramePath(outDir, tick), EncodeBmp(surface->Frame()), nullptr)) return true;
+    std::fprintf(stderr, "cannot write frame %d\n", tick);
+    return false;
+  });
+  if (!written) return 1;
   Print("pictures started " + std::to_string(show.PictureStarts()) + " pending " +
         std::to_string(show.PendingCommands()) + (show.Paused() ? " paused" : "") + "\n");
   return 0;

@@ -67,7 +67,8 @@ struct KeyShow : test::FakeShow {
   std::unique_ptr<Slideshow> show;
   std::vector<int> started;  // the picture of each start, in order (its file's number)
 
-  KeyShow(Path path, const Order& order, bool startTones) {
+  // `missing`: the list entry of that file names a file that is not there.
+  KeyShow(Path path, const Order& order, bool startTones, int missing = -1) {
     settings.order = order.order;
     settings.fUseRandTbl = order.fUseRandTbl;
     // The line below the picture, so that the picture leaving the screen is kept for Left.
@@ -78,9 +79,10 @@ struct KeyShow : test::FakeShow {
     std::vector<String> lines;
     std::map<String, Size> sizes;
     for (int i = 0; i < kPictures; ++i) {
+      lines.push_back(PicturePath(i));
+      if (i == missing) continue;
       AddPicture(PicturePath(i), Size{101 + i, 50});
       sizes[PicturePath(i)] = Size{101 + i, 50};
-      lines.push_back(PicturePath(i));
     }
     ListFiles(lines);
     SlideshowParts parts = Parts();
@@ -225,6 +227,56 @@ TEST(KeySequences, EveryKeyIsCarriedOutOnceInOrderAndNoneWaitsForGood) {
       }
     }
   }
+}
+
+// Rights over an entry whose file is missing: a press that lands on it passes over it within the
+// same press, so that every press moves on to a picture that loads, whether the presses come
+// within one tick or a tick apart, and whatever prepares the pictures.
+TEST(KeySequences, ARightThatLandsOnAMissingFilePassesOverIt) {
+  struct Case {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"three Rights within one tick", "twtwRRR"},
+      {"three Rights a tick apart", "twtwRwtRwtR"},
+      {"two Rights within one tick, then one", "twtwRRwtwtR"},
+  };
+  for (Path path : {Path::Inline, Path::Worker}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (path == Path::Worker ? ", worker" : ", inline"));
+      KeyShow s(path, kOrders[0], false, 2);
+      s.Run(c.script);
+      s.Drain();
+      EXPECT_EQ(s.show->PendingCommands(), 0u);
+      // Pictures 0, 1, then over the missing 2 to 3, then 4: each press moved once.
+      EXPECT_EQ(s.started, (std::vector<int>{0, 1, 3, 4}));
+    }
+  }
+}
+
+// The screen changes while a picture that started waits for its start tone: that picture is laid
+// out anew and drawn plainly on the next tick, as on a later tick of its own; it is not passed
+// over, and Left goes back to the one before it.
+TEST(KeySequences, AChangedScreenWhileTheStartToneIsMadeDrawsThatPicture) {
+  KeyShow s(Path::Worker, kOrders[0], true);
+  for (int i = 0; i < 10 && s.show->TickIndex() == 0; ++i) s.Run("wt");  // picture 0's step 0
+  s.Run("ewot");  // picture 1 starts; its start tone is held back
+  ASSERT_EQ(s.started, (std::vector<int>{0, 1}));
+  ASSERT_TRUE(s.show->Waiting());
+  const size_t logged = s.toneEffects.log.size();
+
+  s.show->Reshape(Size{800, 600}, nullptr);
+  s.Run("Owt");
+  ASSERT_GT(s.toneEffects.log.size(), logged);
+  EXPECT_EQ(s.toneEffects.log.back().rfind("step 0 ", 0), 0u);
+  EXPECT_EQ(s.Shown(), 1);
+  EXPECT_EQ(s.show->CurrentPosition(), 1);
+  EXPECT_EQ(s.show->EffectType(), 0);
+  EXPECT_EQ(s.show->TickIndex(), 1);
+  EXPECT_EQ(s.show->ImageRect().left, (800 - 102) / 2);
+
+  s.Run("wLwtwt");
+  EXPECT_EQ(s.Shown(), 0);
 }
 
 // The information line names the file whose picture it stands on, also for the last picture of a

@@ -102,6 +102,9 @@ TEST(MonitorPlan, FurtherMonitorsAreTheOthersEachOnce) {
 TEST(MonitorPlan, ShowsFollowMonitorsThatChangeComeAndGo) {
   const Rect a{1920, 0, 3840, 1080}, b{3840, 0, 5120, 1024}, c{-1280, 0, 0, 1024};
   const Rect aSmaller{1280, 0, 2560, 720}, bSmaller{2560, 0, 3840, 720};
+  const Rect aRight{1920, 0, 3200, 720}, cSmaller{-1024, 0, 0, 768};
+  const Rect aMoved{1280, 0, 3200, 1080}, bMoved{3200, 0, 4480, 1024};
+  const Rect bSmallerInPlace{3840, 0, 4864, 768};
   struct Case {
     const char* name;
     std::vector<Rect> shows, monitors;
@@ -113,6 +116,15 @@ TEST(MonitorPlan, ShowsFollowMonitorsThatChangeComeAndGo) {
       {"one came", {a}, {c, a}, {1}, {0}},
       {"a resolution change moves both, in order", {a, b}, {aSmaller, bSmaller}, {0, 1}, {}},
       {"one changed, one unchanged", {a, b}, {b, aSmaller}, {1, 0}, {}},
+      // Monitors on both sides of the main one change, and the system lists them the other way
+      // round: each show stays on its side.
+      {"both changed, listed the other way round", {a, c}, {cSmaller, aRight}, {1, 0}, {}},
+      {"both changed, listed the other way round, left one first", {c, a}, {aRight, cSmaller}, {1, 0}, {}},
+      // The main monitor shrank: the monitors right of it move left, and are listed the other
+      // way round; the right one overlaps both old rectangles.
+      {"moved left, listed the other way round", {a, b}, {bMoved, aMoved}, {1, 0}, {}},
+      // One monitor went and the other changed: the changed one keeps its show.
+      {"one went, the other changed", {a, b}, {bSmallerInPlace}, {-1, 0}, {}},
       {"every monitor went", {a, b}, {}, {-1, -1}, {}},
       {"from none to two", {}, {a, b}, {}, {0, 1}},
   };

@@ -40,14 +40,18 @@ class ScriptedPlayer : public MediaPlayer {
     log.push_back("close");
     open = false;
   }
-  int64_t Position() override {
-    if (gone) error_ = 276;
-    return open && !gone ? position : 0;
-  }
-  int64_t Length() override { return open ? length : 0; }
+  // As MCI's status: never thrown; a device that went away fails every query, a closed player
+  // reads 0 and leaves the last error as it was.
+  int64_t Position() override { return Status(position); }
+  int64_t Length() override { return Status(length); }
   int32_t Error() override { return error_; }
 
  private:
+  int64_t Status(int64_t value) {
+    if (!open) return 0;
+    error_ = gone ? 276 : 0;
+    return gone ? 0 : value;
+  }
   int32_t error_ = 0;
 };
 

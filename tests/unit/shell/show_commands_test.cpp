@@ -278,6 +278,31 @@ TEST(PreviousCommand, APictureThatNoLongerLoadsIsSkipped) {
   EXPECT_EQ(s.Count("choose"), 5);
 }
 
+// Walked back, a Right over pictures of the history that no longer load moves on to the next one
+// that does, a tick for each that failed; a second Right pressed meanwhile moves one further.
+TEST(PreviousCommand, ARightOverPicturesOfTheHistoryThatNoLongerLoadPassesOverThem) {
+  CommandShow s(6);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  show.SlideStep();
+  for (int i = 1; i <= 4; ++i) Press(show, ShowCommand::Next);
+  for (int i = 0; i < 3; ++i) Press(show, ShowCommand::Previous);
+  ASSERT_EQ(Shown(show), 1);
+  s.loader.sizes.erase(PicturePath(2));
+  s.loader.sizes.erase(PicturePath(3));
+
+  show.Command(ShowCommand::Next);
+  show.Command(ShowCommand::Next);
+  show.SlideStep();
+  EXPECT_EQ(Shown(show), 1);  // the screen keeps entry 1 while 2 and 3 fail
+  show.SlideStep();
+  EXPECT_EQ(Shown(show), 4);
+  show.SlideStep();
+  EXPECT_EQ(Shown(show), 5);
+  EXPECT_EQ(show.CurrentPosition(), 5);
+  EXPECT_EQ(show.PendingCommands(), 0u);
+}
+
 TEST(PreviousCommand, NoOlderPictureThatLoadsBeepsAndKeepsThePictureWithItsTime) {
   CommandShow s(4);
   Slideshow show = s.Make();

@@ -346,6 +346,88 @@ TEST(WorkerShow, AChangedScreenPreparesTheShownAndTheNextPictureAgain) {
   EXPECT_NE(show.EffectType(), 0);
 }
 
+// The screen changes and the picture prepared for it takes a while: the very next tick draws the
+// picture the show holds, stretched to the new layout and centred on a black screen, and nothing
+// more until the one prepared anew replaces it. So it goes while a picture stands, in its reveal,
+// while it waits for the next picture, and while paused.
+TEST(WorkerShow, AChangedScreenShowsThePictureStretchedAtOnceUntilItIsPreparedAgain) {
+  struct Case {
+    const char* name;
+    int ticks;  // after the first picture started
+    bool paused;
+    int32_t sharpPosition;  // the picture that comes once prepared
+  } cases[] = {
+      {"in the reveal", 10, false, 0},
+      {"after the reveal", 30, false, 0},
+      {"paused", 10, true, 0},
+      {"waiting for the next picture", 39, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkerShow s(4, 0, 0);
+    s.settings.postion = 2;  // fit: 101 x 50 at 1352% is 1365 x 676 on 1366 x 728
+    Slideshow show = s.Make();
+    show.PrepareShow();
+    UntilStarted(show, s);
+    for (int i = 1; i < c.ticks; ++i) show.SlideStep();
+    if (c.paused) show.Command(ShowCommand::Pause);
+    s.worker->WaitIdle();
+    s.gate->Close();
+    if (c.sharpPosition == 1) {
+      // Picture 1 was prepared for the old size; prepared anew, it waits at the gate.
+      show.SlideStep();
+      ASSERT_EQ(show.TickIndex(), 0);
+    }
+    ASSERT_EQ(show.Picture().Width(), 1365);
+    s.host.screen.log.clear();
+
+    show.Reshape(Size{800, 600}, nullptr);
+    EXPECT_TRUE(s.host.screen.log.empty());  // the window's own paint blanks it first
+    show.SlideStep();
+    EXPECT_TRUE(show.Waiting());
+    // 1365 x 676 fitted into 800 x 600: 800 x 396, centred.
+    EXPECT_EQ(s.host.screen.log, (std::vector<std::string>{"fill", "draw 0 102"}));
+    EXPECT_EQ(show.ImageRect(), (Rect{0, 102, 800, 498}));
+    show.SlideStep();
+    EXPECT_EQ(s.host.screen.log.size(), 2u);
+
+    s.gate->Open();
+    s.worker->WaitIdle();
+    const size_t logged = s.effects.log.size();
+    show.SlideStep();
+    EXPECT_FALSE(show.Waiting());
+    EXPECT_EQ(show.CurrentPosition(), c.sharpPosition);
+    EXPECT_NEAR(show.Picture().Width(), 800, 3);
+    EXPECT_TRUE(std::any_of(s.effects.log.begin() + static_cast<ptrdiff_t>(logged), s.effects.log.end(),
+                            [](const std::string& entry) { return entry.rfind("step 0 ", 0) == 0; }));
+  }
+}
+
+// A new colour profile alone leaves the window as it is: the picture stays on the screen,
+// untouched, until the one prepared for the profile replaces it.
+TEST(WorkerShow, ANewColourProfileAloneDrawsNothingUntilThePictureIsPreparedAgain) {
+  WorkerShow s(4, 0, 0);
+  s.settings.postion = 2;
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  UntilStarted(show, s);
+  for (int i = 1; i < 10; ++i) show.SlideStep();
+  s.worker->WaitIdle();
+  s.gate->Close();
+  s.host.screen.log.clear();
+  auto profile = std::make_shared<DisplayColour>();
+  profile->profile = {1, 2, 3};
+  show.Reshape(Size{1366, 728}, profile);
+  show.SlideStep();
+  EXPECT_TRUE(show.Waiting());
+  EXPECT_TRUE(s.host.screen.log.empty());
+  s.gate->Open();
+  s.worker->WaitIdle();
+  show.SlideStep();
+  EXPECT_FALSE(show.Waiting());
+  EXPECT_EQ(show.CurrentPosition(), 0);
+}
+
 // Every picture change runs the music check, also one that shows a picture of the history again.
 TEST(WorkerShow, EveryPictureChangeRunsTheMusicCheck) {
   // A player whose file has always just ended: every check opens the next track.

@@ -111,5 +111,37 @@ TEST(MciPlayer, AdvanceMusicMovesOnPastAFileThatCannotBeOpened) {
   DeleteFileW(reinterpret_cast<LPCWSTR>(good.c_str()));
 }
 
+// The PC slept and the device went away under the open file (here: every device of the program
+// closed behind the player's back). Its status fails and says so, so that the wake opens the file
+// again instead of reading it as ended and moving on to the next one.
+TEST(MciPlayer, ADeviceThatWentAwayReportsAnErrorAndTheWakeOpensTheFileAgain) {
+  if (!HaveWaveDevice()) GTEST_SKIP() << "no wave output device";
+  const String first = TempFile(L"glimm_music_first.wav");
+  const String second = TempFile(L"glimm_music_second.wav");
+  WriteFile(first, WaveBytes(80000));
+  WriteFile(second, WaveBytes(800));
+  MusicState music;
+  PrepareMusicList(music, MusicOptions{true, 0, 0}, {first, second});
+  MciPlayer player;
+  Random random(1);
+  AdvanceMusic(music, player, 0, random, [](const String&) { return true; });
+  ASSERT_EQ(music.MusicOpen, 1);
+  ASSERT_EQ(music.TrackIndex, 1);
+
+  MCI_GENERIC_PARMS close{};
+  mciSendCommandW(MCI_ALL_DEVICE_ID, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&close));
+  EXPECT_EQ(player.Position(), 0);
+  EXPECT_NE(player.Error(), 0);
+
+  ResumeMusic(music, player);
+  EXPECT_EQ(music.MusicOpen, 1);
+  EXPECT_EQ(music.TrackIndex, 1);  // the same file, not the next one
+  EXPECT_GT(player.Length(), 0);
+  EXPECT_EQ(player.Error(), 0);
+  player.Close();
+  DeleteFileW(reinterpret_cast<LPCWSTR>(first.c_str()));
+  DeleteFileW(reinterpret_cast<LPCWSTR>(second.c_str()));
+}
+
 }  // namespace
 }  // namespace glimm
