@@ -4,7 +4,7 @@
 
 namespace glimm {
 
-void SetThisThreadRole(ThreadRole role) {
+void SetThisThreadPriority(ThreadRole role) {
   SetThreadPriority(GetCurrentThread(),
                     role == ThreadRole::Window ? THREAD_PRIORITY_ABOVE_NORMAL : THREAD_PRIORITY_NORMAL);
 }

@@ -18,6 +18,7 @@
 
 #include <atomic>
 
+#include "core/thread_role.h"
 #include "core/wait_lock.h"
 
 namespace glimm {
@@ -29,10 +30,16 @@ class TickGate {
   TickGate& operator=(const TickGate&) = delete;
 
   // Ticks of several shows on one thread may nest; so may the drawing inside them.
-  void BeginTick() { ++ticks_; }
+  void BeginTick() {
+    ExpectThread(ThreadRole::Window);
+    ++ticks_;
+  }
   // Returns whether no tick is drawn any more; a worker waiting for that is woken.
   bool EndTick();
-  void BeginDrawingMuch() { ++drawingMuch_; }
+  void BeginDrawingMuch() {
+    ExpectThread(ThreadRole::Window);
+    ++drawingMuch_;
+  }
   void EndDrawingMuch();
   bool InTick() const { return ticks_.load() > 0; }
   bool DrawingMuch() const { return drawingMuch_.load() > 0; }
