@@ -14,7 +14,8 @@
 //
 // Threads: the window's thread (the ticks of all its shows) calls BeginTick, EndTick,
 // BeginDrawingMuch and EndDrawingMuch; the worker calls WaitOutTick, and GiveWayToTicks inside a
-// TickGateScope; Open is called by the thread that ends the worker.
+// TickGateScope; Open is called by the thread that ends the worker. Each of them checks its
+// caller's thread (ExpectThread, core/thread_role.h).
 
 #include <atomic>
 
