@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds all presets and runs every test: the native tests (also under AddressSanitizer and
-# UBSan), the Windows tests and end-to-end tests under Wine, and the inspection of the 32-bit
+# Checks the formatting, builds all presets and runs every test: the native tests (also under AddressSanitizer,
+# UBSan and ThreadSanitizer), the Windows tests and end-to-end tests under Wine, and the inspection of the 32-bit
 # build. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -16,7 +16,7 @@ fi
 status=0
 echo "=== format"
 bash scripts/check-format.sh || status=1
-for preset in linux linux-asan win64 win32; do
+for preset in linux linux-asan linux-tsan win64 win32; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

@@ -7,6 +7,7 @@
 #include "core/deferred_wake.h"
 #include "core/thread_priority.h"
 #include "core/thread_probe.h"
+#include "core/thread_role.h"
 
 namespace glimm {
 
@@ -25,6 +26,7 @@ BackgroundJob::~BackgroundJob() {
 }
 
 bool BackgroundJob::StartThread() {
+  ExpectThread(ThreadRole::Window);
   if (thread_.joinable()) return true;
   try {
     thread_ = std::thread([this] { Run(); });
@@ -35,6 +37,7 @@ bool BackgroundJob::StartThread() {
 }
 
 void BackgroundJob::Start(std::function<void()> work) {
+  ExpectThread(ThreadRole::Window);
   Wait();
   if (!StartThread()) {
     work();
@@ -52,6 +55,7 @@ void BackgroundJob::Start(std::function<void()> work) {
 }
 
 void BackgroundJob::Wait() {
+  ExpectThread(ThreadRole::Window);
   if (!pending_) return;
   if (CancelDeferredWake(jobCame_)) jobCame_.WakeOne();
   std::exception_ptr error;

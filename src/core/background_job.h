@@ -9,7 +9,8 @@
 // (core/wait_lock.h): handing a job over costs the owner one wake-up and nothing while idle. An
 // exception thrown by a job is caught on the helper and thrown again by the owner's next Wait
 // (or Start), where the owner's own handling applies. The thread starts with StartThread or the
-// first job, and is joined by the destructor after the job in hand; it is never detached.
+// first job, and is joined by the destructor after the job in hand; it is never detached. The
+// members check that the window's thread calls them (ExpectThread, core/thread_role.h).
 
 #include <exception>
 #include <functional>

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/thread_role.h"
+
 namespace glimm {
 
 namespace {
@@ -19,6 +21,7 @@ thread_local DeferredList deferred;
 }  // namespace
 
 void DeferWake(WaitCondition& condition) {
+  ExpectThread(ThreadRole::Window);
   DeferredList& list = deferred;
   auto end = list.conditions.begin() + static_cast<std::ptrdiff_t>(list.count);
   if (std::find(list.conditions.begin(), end, &condition) != end) return;
@@ -30,6 +33,7 @@ void DeferWake(WaitCondition& condition) {
 }
 
 bool CancelDeferredWake(WaitCondition& condition) {
+  ExpectThread(ThreadRole::Window);
   DeferredList& list = deferred;
   auto end = list.conditions.begin() + static_cast<std::ptrdiff_t>(list.count);
   auto found = std::find(list.conditions.begin(), end, &condition);
@@ -39,6 +43,7 @@ bool CancelDeferredWake(WaitCondition& condition) {
 }
 
 void WakeDeferred() {
+  ExpectThread(ThreadRole::Window);
   DeferredList& list = deferred;
   // Taken off the list first: a wake-up never runs twice.
   const size_t count = list.count;

@@ -5,7 +5,8 @@
 // machine with few cores the system often runs the woken thread at once, where it was woken); a
 // helper woken when the tick is done takes only idle time.
 //
-// Threads: every function works on the calling thread's own list.
+// Threads: every function works on the calling thread's own list; only the window's thread (the one
+// with the message loop) has one, and each function checks that (ExpectThread).
 
 #include "core/wait_lock.h"
 

@@ -12,20 +12,16 @@
 // (tick_gate.h), which does not depend on priorities. (Wine on Linux runs every thread alike
 // whatever its priority, so none of this shows there.)
 
+#include "core/thread_role.h"
+
 namespace glimm {
 
-enum class ThreadRole {
-  Window,  // the show's window: ticks, input and drawing; above normal
-  Helper,  // work of the next tick (the effects' next step): normal
-  Worker,  // work of a later picture (decoding, freeing): normal
-  // The keyboard guard's hook (shell/keyboard_guard_win32.h): time-critical. The system waits for
-  // it on every key and drops it when it does not answer in time; it runs some microseconds a
-  // key, so nothing else has to wait for it.
-  KeyboardHook,
-};
-
-// Sets the calling thread's priority for its role; does nothing where the platform has none.
+// Records the calling thread's role (thread_role.h) and sets its priority for it: the window's
+// thread above normal, the keyboard guard's hook time-critical, the others normal (nothing where
+// the platform has no priorities).
 void SetThisThreadRole(ThreadRole role);
+// The priority alone; SetThisThreadRole calls it.
+void SetThisThreadPriority(ThreadRole role);
 
 // Called by a worker or helper just woken, outside its lock: gives the processor back to the
 // thread that woke it. Where priorities are not kept (Wine on Linux runs every thread alike), the

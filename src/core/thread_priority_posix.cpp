@@ -5,7 +5,7 @@
 namespace glimm {
 
 // The portable build serves tools and tests, which need no priorities.
-void SetThisThreadRole(ThreadRole) {}
+void SetThisThreadPriority(ThreadRole) {}
 
 void GiveWayAfterWake() { std::this_thread::yield(); }
 

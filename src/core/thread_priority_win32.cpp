@@ -19,7 +19,7 @@ int PriorityOf(ThreadRole role) {
 
 }  // namespace
 
-void SetThisThreadRole(ThreadRole role) { SetThreadPriority(GetCurrentThread(), PriorityOf(role)); }
+void SetThisThreadPriority(ThreadRole role) { SetThreadPriority(GetCurrentThread(), PriorityOf(role)); }
 
 void GiveWayAfterWake() { SwitchToThread(); }
 

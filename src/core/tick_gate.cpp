@@ -7,12 +7,14 @@
 namespace glimm {
 
 bool TickGate::EndTick() {
+  ExpectThread(ThreadRole::Window);
   if (--ticks_ > 0) return false;
   WakeWaiting();
   return true;
 }
 
 void TickGate::EndDrawingMuch() {
+  ExpectThread(ThreadRole::Window);
   if (--drawingMuch_ == 0) WakeWaiting();
 }
 
@@ -35,10 +37,12 @@ int TickGate::WaitWhile(Busy busy) {
 }
 
 int TickGate::WaitOutTick() {
+  ExpectThread(ThreadRole::Worker);
   return WaitWhile([this] { return InTick(); });
 }
 
 int TickGate::WaitOutDrawingMuch() {
+  ExpectThread(ThreadRole::Worker);
   return WaitWhile([this] { return DrawingMuch(); });
 }
 

@@ -14,10 +14,12 @@
 //
 // Threads: the window's thread (the ticks of all its shows) calls BeginTick, EndTick,
 // BeginDrawingMuch and EndDrawingMuch; the worker calls WaitOutTick, and GiveWayToTicks inside a
-// TickGateScope; Open is called by the thread that ends the worker.
+// TickGateScope; Open is called by the thread that ends the worker. Each of them checks its
+// caller's thread (ExpectThread, core/thread_role.h).
 
 #include <atomic>
 
+#include "core/thread_role.h"
 #include "core/wait_lock.h"
 
 namespace glimm {
@@ -29,10 +31,16 @@ class TickGate {
   TickGate& operator=(const TickGate&) = delete;
 
   // Ticks of several shows on one thread may nest; so may the drawing inside them.
-  void BeginTick() { ++ticks_; }
+  void BeginTick() {
+    ExpectThread(ThreadRole::Window);
+    ++ticks_;
+  }
   // Returns whether no tick is drawn any more; a worker waiting for that is woken.
   bool EndTick();
-  void BeginDrawingMuch() { ++drawingMuch_; }
+  void BeginDrawingMuch() {
+    ExpectThread(ThreadRole::Window);
+    ++drawingMuch_;
+  }
   void EndDrawingMuch();
   bool InTick() const { return ticks_.load() > 0; }
   bool DrawingMuch() const { return drawingMuch_.load() > 0; }

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#include "core/thread_role.h"
+
 namespace glimm {
 
 void StepAhead::Settle() {
+  ExpectThread(ThreadRole::Window);
   try {
     job_.Wait();
   } catch (...) {
@@ -67,6 +70,7 @@ bool StepAhead::BeginFromStart(const Bitmap& picture, const Rect& place, bool bl
 }
 
 void StepAhead::ScreenDrawnOver(const Rect& area) {
+  ExpectThread(ThreadRole::Window);
   Settle();
   if (!Composing()) return;
   const Rect part = Intersect(area, place_);

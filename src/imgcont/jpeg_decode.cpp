@@ -198,9 +198,10 @@ void StepStart(JpegSession& s) {
   c->scale_denom = 8;
   c->do_block_smoothing = s.smoothing ? TRUE : FALSE;
   // The old decoder's progressive display drew the picture on the screen scan by scan while a
-  // progressive file arrived. Here the whole file is in memory and the picture is decoded off the
-  // screen on the worker, so there is nothing to show before it is complete: libjpeg decodes all
-  // scans first (its default, no buffered-image mode), and the setting changes nothing visible.
+  // progressive file arrived. Here the file is read piece by piece as the decode asks for it (or
+  // is already in memory), and the picture is decoded off the screen on the worker, so there is
+  // nothing to show before it is complete: libjpeg decodes all scans first (its default, no
+  // buffered-image mode), and the setting changes nothing visible.
   c->buffered_image = FALSE;
   // A file whose decode would need more memory than one bitmap may hold (the coefficients of a
   // huge progressive picture) fails instead of exhausting the address space.

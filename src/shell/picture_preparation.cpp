@@ -5,6 +5,7 @@
 
 #include "core/thread_priority.h"
 #include "core/thread_probe.h"
+#include "core/thread_role.h"
 #include "core/thread_stop.h"
 #include "imgcont/tone.h"
 #include "shell/place_names.h"
@@ -129,6 +130,7 @@ WorkerPreparation::~WorkerPreparation() {
 }
 
 void WorkerPreparation::RequestStop() {
+  ExpectThread(ThreadRole::Window);
   std::vector<PrepareRequest> queue;
   std::deque<PreparedPicture> done;
   {
@@ -150,6 +152,7 @@ bool WorkerPreparation::WakeNowOrAfterTick() {
 }
 
 void WorkerPreparation::EndTick() {
+  ExpectThread(ThreadRole::Window);
   if (!gate_.EndTick()) return;
   bool wake = false;
   {
@@ -160,6 +163,7 @@ void WorkerPreparation::EndTick() {
 }
 
 void WorkerPreparation::Request(PrepareRequest request) {
+  ExpectThread(ThreadRole::Window);
   HandOverTimer timer("request");
   bool wake = false;
   {
@@ -176,6 +180,7 @@ void WorkerPreparation::Request(PrepareRequest request) {
 }
 
 std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
+  ExpectThread(ThreadRole::Window);
   std::optional<PreparedPicture> picture;
   {
     std::lock_guard<WaitLock> lock(lock_);
@@ -186,11 +191,13 @@ std::optional<PreparedPicture> WorkerPreparation::Take(uint64_t ticket) {
 }
 
 bool WorkerPreparation::Ready(uint64_t ticket) const {
+  ExpectThread(ThreadRole::Window);
   std::lock_guard<WaitLock> lock(lock_);
   return HasTicket(done_, ticket);
 }
 
 void WorkerPreparation::Discard(uint64_t ticket) {
+  ExpectThread(ThreadRole::Window);
   bool wake = false;
   {
     std::lock_guard<WaitLock> lock(lock_);
@@ -209,6 +216,7 @@ void WorkerPreparation::Discard(uint64_t ticket) {
 }
 
 void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
+  ExpectThread(ThreadRole::Window);
   if (!bitmap) return;
   HandOverTimer timer("dispose");
   bool wake = false;
@@ -222,6 +230,7 @@ void WorkerPreparation::Dispose(std::shared_ptr<const Bitmap> bitmap) {
 }
 
 void WorkerPreparation::WaitIdle() {
+  ExpectThread(ThreadRole::Window);
   std::unique_lock<WaitLock> lock(lock_);
   idle_.Wait(lock, [this] { return queue_.empty() && !working_; });
 }

@@ -13,7 +13,8 @@
 // owns its PictureTools and the request it is preparing. The queue, the finished pictures and the
 // bitmaps to free are shared under one lock. The worker sleeps on the system's condition variable
 // while there is nothing to do. What the work throws, and the message boxes it asks for, travel
-// with the prepared picture back to the owner, who handles them on its thread.
+// with the prepared picture back to the owner, who handles them on its thread. Each public member
+// checks that the owner calls it (ExpectThread, core/thread_role.h).
 
 #include <atomic>
 #include <cstdint>

@@ -37,7 +37,7 @@ inline constexpr char16_t kEmptyListText[] =
     u"画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!";
 inline constexpr char16_t kEmptyListCaption[] = u"警告";
 
-// What the main form does for the slideshow.
+// What the show's window does for the slideshow.
 class SlideshowHost {
  public:
   virtual ~SlideshowHost() = default;
@@ -174,7 +174,6 @@ class Slideshow {
   const ShowLists& Lists() const { return lists_; }
   const PictureQueue& Queue() const { return *queue_; }
   const ShowHistory& History() const { return queue_->History(); }
-  const SaverSettings& Settings() const { return settings_; }
 
   // Pictures started so far, and the list entry of the one on the screen.
   uint64_t PictureStarts() const { return shown_.starts; }

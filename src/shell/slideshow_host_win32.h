@@ -1,7 +1,8 @@
 #pragma once
 
-// The slideshow on the main form's window: the host services on Win32, and the whole show
-// (host, generator, effect engine, decoder, MCI player) built from the window handle.
+// A slideshow on a window (the main show's, a further monitor's or a benchmark's): the host
+// services on Win32, and the whole show (host, generator, effect engine, decoder, MCI player)
+// built from the window handle.
 
 #include <memory>
 
@@ -44,8 +45,10 @@ class WindowSlideshowHost : public SlideshowHost {
   std::unique_ptr<GdiCanvas> canvas_;
 };
 
-// Everything the screensaver mode needs; the main form makes one with its window in "/s" mode,
-// calls PrepareShow before showing the window and SlideStep from Timer1Timer when StepReady.
+// Everything one show on a window needs: made for the main show's window in "/s" mode, for each
+// further monitor's window and for the benchmarks' windows, each driven by its ShowDriver
+// (show_driver_win32.h), which runs PrepareShow and then SlideStep on the window's timer when
+// StepReady.
 class ScreenShow {
  public:
   // settingsFolder: where the list files are when WorkFolder is empty.

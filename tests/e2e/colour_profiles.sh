@@ -7,8 +7,7 @@
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 640 480
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+make_work
 
 icc=/usr/share/color/icc/colord
 cmyk_icc=/usr/share/color/icc/ghostscript/default_cmyk.icc
@@ -116,19 +115,14 @@ mkdir -p "$colour_dir"
 cp "$icc/AdobeRGB1998.icc" "$colour_dir/glimm-e2e-wide.icc"
 mntr='HKLM\Software\Microsoft\Windows NT\CurrentVersion\ICM\mntr'
 "$WINE_RUN" reg add "$mntr" /v glimm-e2e-wide.icc /t REG_BINARY /d 00 /f >/dev/null 2>&1
-trap '"$WINE_RUN" reg delete "$mntr" /f >/dev/null 2>&1; rm -f "$colour_dir/glimm-e2e-wide.icc"; e2e_cleanup; rm -rf "$work"' EXIT
+trap '"$WINE_RUN" reg delete "$mntr" /f >/dev/null 2>&1; rm -f "$colour_dir/glimm-e2e-wide.icc"; e2e_cleanup' EXIT
 convert -size 400x300 "xc:rgb(200,60,40)" "$work/solid.png"
 want=$(echo "200 60 40" | transicc -i "$icc/sRGB.icc" -o "$icc/AdobeRGB1998.icc" -t 1 -n 2>/dev/null | tail -1 |
   awk '{printf "%d,%d,%d", $1 + 0.5, $2 + 0.5, $3 + 0.5}')
 echo "  sRGB 200,60,40 in Adobe RGB: $want"
-settings=$(settings_dir)
-mkdir -p "$settings"
-printf '%s\r\n' "$(winpath "$work/solid.png")" > "$work/ImgSlst1.lst"
-{
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=30\r\n' "$(winpath "$work")"
-  for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
-  printf 'fDispFname=0\r\nfUseBGM=0\r\n'
-} > "$settings/Glimm64S.ini"
+use_settings
+write_list "$work/solid.png"
+write_ini $(plain_show) postion=0 jikan=30
 start_scr /s
 wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
 seen=""

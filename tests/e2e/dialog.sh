@@ -6,21 +6,19 @@
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 1024 768
-settings=$(settings_dir)
-ini="$settings/Glimm${BITS}S.ini"
-work=$(mktemp -d)
+use_settings
+make_work
 shots="$BUILD_DIR/e2e-shots/dialog"
 mkdir -p "$shots"
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
 title="スライドショーの設定"
 
 fresh_settings() {  # a red picture in the picture file list, centred, effect time 50 %
   stop_wine
-  rm -rf "$settings" "$work/pics"
-  mkdir -p "$settings" "$work/pics"
+  rm -rf "$work/pics"
+  mkdir -p "$work/pics"
   convert -size 160x120 xc:'#ff0000' BMP3:"$work/pics/red.bmp"
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\npostion=0\r\nKoukaRitu=50\r\njikan=3\r\n' "$(winpath "$work")" > "$ini"
-  printf '%s\r\n' "$(winpath "$work/pics/red.bmp")" > "$work/ImgSlst1.lst"
+  write_ini postion=0 KoukaRitu=50 jikan=3
+  write_list "$work/pics/red.bmp"
   rm -f "$work/ImgSlst2.lst" "$work/ImgSlst3.lst"
 }
 

@@ -9,16 +9,14 @@ BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
 start_display 800 600
-settings=$(settings_dir)
-ini="$settings/Glimm${BITS}S.ini"
-work=$(mktemp -d)
+use_settings
+make_work
 mounted=()
 cleanup() {
   e2e_cleanup
   stop_wine
   for m in "${mounted[@]:-}"; do [ -n "$m" ] && umount "$m" 2>/dev/null || true; done
   chmod -R u+w "$settings" 2>/dev/null || true
-  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -31,10 +29,8 @@ fresh_settings() {
   for m in "${mounted[@]:-}"; do [ -n "$m" ] && umount "$m" 2>/dev/null || true; done
   mounted=()
   chmod -R u+w "$settings" 2>/dev/null || true
-  rm -rf "$settings"
-  mkdir -p "$settings"
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\njikan=2\r\nspeed=50\r\n%s' "$(winpath "$work")" "${1:-}" > "$ini"
-  printf '%s\r\n' "$(winpath "$work/one.bmp")" > "$work/ImgSlst1.lst"
+  write_ini jikan=2 speed=50
+  write_list "$work/one.bmp"
 }
 
 # The program's own error box: a window captioned with the program's title.

@@ -5,15 +5,13 @@
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 1024 768
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+use_settings
+make_work
 
 # 8660 x 5774 pixels with detail everywhere, so that the decoder has work on every block.
 convert -size ${GLIMM_E2E_PANORAMA_SIZE:-1083x722} -seed 3 plasma:fractal -resize "${GLIMM_E2E_PANORAMA:-8660x5774}!" -seed 3 -attenuate 0.5 +noise Gaussian \
   -quality 95 "$work/panorama.jpg"
-printf '%s\r\n' "$(winpath "$work/panorama.jpg")" > "$work/ImgSlst1.lst"
+write_list "$work/panorama.jpg"
 
 stop_wine
 # Without a window manager on the virtual display, Wine waits two seconds for one to withdraw a
@@ -21,11 +19,9 @@ stop_wine
 # Windows. Set for this test only.
 x11_key='HKCU\Software\Wine\X11 Driver'
 "$WINE_RUN" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1 || fail "cannot set the X11 driver's Managed key"
-trap '"$WINE_RUN" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1 || true; e2e_cleanup; rm -rf "$work"' EXIT
+trap '"$WINE_RUN" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 stop_wine
-rm -rf "$settings"
-mkdir -p "$settings"
-printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=2\r\nStartImage=1\r\n' "$(winpath "$work")" > "$ini"
+write_ini order=0 postion=2 StartImage=1
 
 start_scr /s
 wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"

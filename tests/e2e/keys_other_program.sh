@@ -8,25 +8,14 @@
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 800 600
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+use_settings
+make_work
 
 names=(red lime)
 colours=("255,0,0" "0,255,0")
-: > "$work/ImgSlst1.lst"
-for i in 0 1; do
-  convert -size 400x300 "xc:${names[$i]}" "BMP3:$work/$i.bmp"
-  printf '%s\r\n' "$(winpath "$work/$i.bmp")" >> "$work/ImgSlst1.lst"
-done
-rm -rf "$settings"
-mkdir -p "$settings"
-{
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=60\r\n' "$(winpath "$work")"
-  for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
-  printf 'fDispFname=0\r\nfUseBGM=0\r\n'
-} > "$ini"
+for i in 0 1; do convert -size 400x300 "xc:${names[$i]}" "BMP3:$work/$i.bmp"; done
+write_list "$work/0.bmp" "$work/1.bmp"
+write_ini $(plain_show) postion=0 jikan=60
 
 # The other program, focused, and shown to receive keys.
 "$WINE_RUN" "$BUILD_DIR/glimmtool.exe" key-catcher "$(winpath "$work/keys.log")" --seconds 120 >/dev/null 2>&1 &

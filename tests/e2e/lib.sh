@@ -9,10 +9,12 @@ export WINEDEBUG=-all
 # each test here brings its own virtual display, which it takes down at the end.
 export GLIMM_WINEPREFIX=${GLIMM_E2E_WINEPREFIX:-$SRC_DIR/build/wineprefix-e2e}
 E2E_PIDS=()
+E2E_WORK=""
 
 e2e_cleanup() {
   WINEPREFIX=$GLIMM_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
   for pid in "${E2E_PIDS[@]:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+  [ -z "$E2E_WORK" ] || rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
 
@@ -48,6 +50,47 @@ appdata_dir() {
 }
 
 settings_dir() { echo "$(appdata_dir)/Zelvan/Glimm${BITS:-64}S"; }
+
+# make_work: the test's own scratch folder, removed at the end (e2e_cleanup); sets work.
+make_work() {
+  work=$(mktemp -d)
+  E2E_WORK=$work
+}
+
+# use_settings: the screensaver's settings folder in the prefix and its INI file; sets settings
+# and ini. (Call it after choosing the prefix.)
+use_settings() {
+  settings=$(settings_dir)
+  ini="$settings/Glimm${BITS:-64}S.ini"
+}
+
+# write_ini KEY=VALUE...: a fresh settings folder whose INI file holds [ImgSaver] with the work
+# folder as WorkFolder, then each KEY=VALUE given, one a line.
+write_ini() {
+  rm -rf "$settings"
+  mkdir -p "$settings"
+  {
+    printf '[ImgSaver]\r\nWorkFolder=%s\r\n' "$(winpath "$work")"
+    local line
+    for line in "$@"; do printf '%s\r\n' "$line"; done
+  } > "$ini"
+}
+
+# plain_show [EFFECT]: the INI keys of a plain show, for write_ini: in turn, black start, no
+# information line, no music, and no effect (each picture drawn whole on its first tick) or only
+# effect number EFFECT.
+plain_show() {
+  local e
+  echo order=0 StartImage=0
+  for e in $(seq 1 13); do echo "effect$e=$([ "$e" = "${1:-}" ] && echo 1 || echo 0)"; done
+  echo fDispFname=0 fUseBGM=0
+}
+
+# write_list PICTURE...: the picture list file (ImgSlst1.lst in the work folder) of those files.
+write_list() {
+  local picture
+  for picture in "$@"; do printf '%s\r\n' "$(winpath "$picture")"; done > "$work/ImgSlst1.lst"
+}
 
 # Linux path -> Windows path (Z: drive) for list files and INI values.
 winpath() { echo "Z:$(echo "$1" | sed 's#/#\\#g')"; }

@@ -6,10 +6,8 @@ source "$SRC_DIR/tests/e2e/lib.sh"
 # Xvfb puts both screens at 0,0 and Wine reports a monitor for each. The second is the larger one,
 # so its right and bottom edges lie outside the first: there only its cover can be seen and hit.
 start_two_screen_display 1024 768 1280 800
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+use_settings
+make_work
 convert -size 320x240 xc:orange "$work/one.bmp"  # 255,165,0
 # A grey desktop, so that black on the screen can only come from the screensaver's windows.
 convert -size 1280x800 xc:'#808080' "$work/desktop.png"
@@ -18,10 +16,8 @@ GLIMMTOOL="$BUILD_DIR/glimmtool.exe"
 
 fresh_settings() {  # one picture, centred, shown for a long time; the other monitor black (MonitorMode 0)
   stop_wine
-  rm -rf "$settings"
-  mkdir -p "$settings"
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\npostion=0\r\njikan=90\r\nKoukaRitu=10\r\nMonitorMode=0\r\n' "$(winpath "$work")" > "$ini"
-  printf '%s\r\n' "$(winpath "$work/one.bmp")" > "$work/ImgSlst1.lst"
+  write_ini postion=0 jikan=90 KoukaRitu=10 MonitorMode=0
+  write_list "$work/one.bmp"
 }
 
 start_show() {

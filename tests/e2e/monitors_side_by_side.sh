@@ -8,8 +8,7 @@ BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 shots="$BUILD_DIR/e2e-shots/monitors_side_by_side"
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+make_work
 cc -shared -fPIC -O2 -o "$work/libXinerama.so.1" "$SRC_DIR/tests/e2e/fake_xinerama.c" ||
   fail "cannot build the stand-in Xinerama library"
 export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
@@ -20,13 +19,12 @@ echo "$GLIMM_FAKE_MONITORS" > "$GLIMM_FAKE_MONITORS_FILE"
 # A prefix of its own: Wine keeps the monitors it found in the prefix's registry.
 export GLIMM_WINEPREFIX="$SRC_DIR/build/wineprefix-e2e-monitors"
 start_xvfb -screen 0 2080x1280x24 -extension RANDR -noreset
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
+use_settings
 
 # Two 3:2 pictures of one colour each.
 convert -size 600x400 xc:red "BMP3:$work/red.bmp"
 convert -size 600x400 xc:blue "BMP3:$work/blue.bmp"
-printf '%s\r\n%s\r\n' "$(winpath "$work/red.bmp")" "$(winpath "$work/blue.bmp")" > "$work/ImgSlst1.lst"
+write_list "$work/red.bmp" "$work/blue.bmp"
 
 # run_case NAME MODE POINTER_X POINTER_Y: the screensaver in that mode (no key for mode 1, the
 # default), fitted pictures in turn, no effect, no overlay, a long interval; a screenshot after
@@ -40,14 +38,7 @@ run_case() {
 start_case() {
   local name=$1 mode=$2
   stop_wine
-  rm -rf "$settings"
-  mkdir -p "$settings"
-  {
-    printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=2\r\nStartImage=0\r\njikan=60\r\n' "$(winpath "$work")"
-    for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
-    printf 'fDispFname=0\r\nfUseBGM=0\r\nfMouseCheck=1\r\n'
-    [ -n "$mode" ] && printf 'MonitorMode=%s\r\n' "$mode"
-  } > "$ini"
+  write_ini $(plain_show) postion=2 jikan=60 fMouseCheck=1 ${mode:+MonitorMode=$mode}
   xdotool mousemove "$3" "$4"
   start_scr /s
   wait_window "Glimm64 for Windows" 60 >/dev/null || fail "$name: no screensaver window"

@@ -4,17 +4,13 @@
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 800 600
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+use_settings
+make_work
 
 fresh_settings() {  # no INI; an empty picture list in a work folder of our own
   stop_wine
-  rm -rf "$settings"
-  mkdir -p "$settings"
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\n%s' "$(winpath "$work")" "${1:-}" > "$ini"
-  : > "$work/ImgSlst1.lst"
+  write_ini "$@"
+  write_list
 }
 
 # Starts "/s", dismisses the empty-list warning if it comes, and waits for the black window.
@@ -55,7 +51,7 @@ xdotool mousemove 600 500
 wait_exit "$SCR_PID" 15 || fail "the eleventh mouse move did not end it"
 
 echo "case: with fMouseCheck=1 movement never ends it, a click does"
-fresh_settings $'fMouseCheck=1\r\n'
+fresh_settings fMouseCheck=1
 start_show
 for i in $(seq 1 20); do xdotool mousemove $((50 + i * 30)) $((80 + i * 20)); sleep 0.1; done
 sleep 1
@@ -64,7 +60,7 @@ xdotool click 1
 wait_exit "$SCR_PID" 15 || fail "a click did not end it"
 
 echo "case: with fKeyCheck=1 keys do not end it"
-fresh_settings $'fKeyCheck=1\r\n'
+fresh_settings fKeyCheck=1
 start_show
 xdotool key a; xdotool key Escape; sleep 1
 is_running "$SCR_PID" || fail "a key ended the screensaver although fKeyCheck=1"

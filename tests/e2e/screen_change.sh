@@ -9,25 +9,17 @@ BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 shots="$BUILD_DIR/e2e-shots/screen_change"
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+make_work
 export GLIMM_WINEPREFIX="$SRC_DIR/build/wineprefix-e2e-desktop"
 start_display 1920 1080
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
+use_settings
 
 # Two 1600x1000 pictures, fitted: 1728x1080 from x = 96 on 1920x1080, 1152x720 from x = 64 on
 # 1280x720.
 convert -size 1600x1000 xc:red "BMP3:$work/red.bmp"
 convert -size 1600x1000 xc:blue "BMP3:$work/blue.bmp"
-printf '%s\r\n%s\r\n' "$(winpath "$work/red.bmp")" "$(winpath "$work/blue.bmp")" > "$work/ImgSlst1.lst"
-rm -rf "$settings"
-mkdir -p "$settings"
-{
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=2\r\nStartImage=0\r\njikan=60\r\n' "$(winpath "$work")"
-  for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
-  printf 'fDispFname=0\r\nfUseBGM=0\r\n'
-} > "$ini"
+write_list "$work/red.bmp" "$work/blue.bmp"
+write_ini $(plain_show) postion=2 jikan=60
 
 desktop() { "$WINE_RUN" explorer /desktop=glimm,1920x1080 "$@"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

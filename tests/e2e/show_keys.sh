@@ -9,32 +9,20 @@ start_display 800 600
 shots="$BUILD_DIR/e2e-shots/show_keys"
 mkdir -p "$shots"
 step=0
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+use_settings
+make_work
 
 # Four pictures of one colour each, centred (the middle of the screen is inside every one).
 names=(red lime blue yellow)
 colours=("255,0,0" "0,255,0" "0,0,255" "255,255,0")
-: > "$work/ImgSlst1.lst"
-for i in 0 1 2 3; do
-  convert -size 400x300 "xc:${names[$i]}" "BMP3:$work/$i.bmp"
-  printf '%s\r\n' "$(winpath "$work/$i.bmp")" >> "$work/ImgSlst1.lst"
-done
+for i in 0 1 2 3; do convert -size 400x300 "xc:${names[$i]}" "BMP3:$work/$i.bmp"; done
+write_list "$work"/{0,1,2,3}.bmp
 
 # start_show JIKAN [EFFECT]: in-turn order, black start, no effect (each picture is drawn whole on
 # its first tick) or only EFFECT.
 start_show() {
   stop_wine
-  rm -rf "$settings"
-  mkdir -p "$settings"
-  {
-    printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=%s\r\n' \
-      "$(winpath "$work")" "$1"
-    for e in $(seq 1 13); do printf 'effect%s=%s\r\n' "$e" "$([ "$e" = "${2:-}" ] && echo 1 || echo 0)"; done
-    printf 'fDispFname=0\r\nfUseBGM=0\r\n'
-  } > "$ini"
+  write_ini $(plain_show "${2:-}") postion=0 "jikan=$1"
   start_scr /s
   wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
 }

@@ -6,21 +6,13 @@
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 800 600
-settings=$(settings_dir)
-ini="$settings/Glimm64S.ini"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+use_settings
+make_work
 
 convert -size 400x300 xc:red "BMP3:$work/red.bmp"
 convert -size 400x300 xc:blue "BMP3:$work/blue.bmp"
-printf '%s\r\n%s\r\n' "$(winpath "$work/red.bmp")" "$(winpath "$work/blue.bmp")" > "$work/ImgSlst1.lst"
-rm -rf "$settings"
-mkdir -p "$settings"
-{
-  printf '[ImgSaver]\r\nWorkFolder=%s\r\norder=0\r\npostion=0\r\nStartImage=0\r\njikan=12\r\n' "$(winpath "$work")"
-  for e in $(seq 1 13); do printf 'effect%s=0\r\n' "$e"; done
-  printf 'fDispFname=0\r\nfUseBGM=0\r\n'
-} > "$ini"
+write_list "$work/red.bmp" "$work/blue.bmp"
+write_ini $(plain_show) postion=0 jikan=12
 
 start_scr /s
 wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"

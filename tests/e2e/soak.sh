@@ -7,8 +7,7 @@ source "$SRC_DIR/tests/e2e/lib.sh"
 WINE_RUN="$SRC_DIR/scripts/wine-run.sh"
 tool="$BUILD_DIR/glimmtool.exe"
 [ -f "$tool" ] || fail "no $tool"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+make_work
 start_display 1024 768
 
 bash "$SRC_DIR/tools/soak_corpus.sh" "$work/pictures" >/dev/null

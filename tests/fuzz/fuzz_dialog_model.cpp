@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "fuzz_support.h"
 #include "settings/dialog_services.h"
+#include "support/fake_dialog_services.h"
 #include "settings/settings_dialog_model.h"
 
 namespace {
@@ -68,17 +69,17 @@ std::vector<String> PoolNames(Input& in) {
   return names;
 }
 
-struct ScriptedServices : glimm::DialogServices {
-  explicit ScriptedServices(Input& in) : in(in) {}
+// The shared fake's boxes and folders, with the devices and the pickers' answers drawn from the
+// input.
+struct ScriptedServices : glimm::test::FakeDialogServices {
+  explicit ScriptedServices(Input& in) : in(in) {
+    settingsFolder = Path("settings");
+    programFolder = Path("prog");
+  }
   Input& in;
-  void Beep() override {}
-  void ShowMessage(const String&) override {}
-  void ShowFileError(const String&, const String&) override {}
   glimm::SoundDeviceCounts SoundDevices() override {
     return {static_cast<unsigned>(in.Byte() % 2), static_cast<unsigned>(in.Byte() % 2)};
   }
-  String SettingsFolder() override { return Path("settings"); }
-  String ProgramFolder() override { return Path("prog"); }
   bool SelectPictureFolder(const String&, const String&, String& folder) override {
     static const char* const kFolders[] = {"settings", "work2", "pics/sub", "prog"};
     folder = in.Flag() ? Path(kFolders[in.Byte() % 4]) : String();
@@ -102,8 +103,6 @@ struct ScriptedServices : glimm::DialogServices {
     font.underline = in.Flag();
     return true;
   }
-  void ShowPreview(const String&, int) override {}
-  void ShowVersionDialog() override {}
 };
 
 std::vector<String> Sorted(std::vector<String> items) {

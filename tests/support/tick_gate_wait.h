@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/thread_role.h"
 #include "core/tick_gate.h"
 
 namespace glimm::test {
@@ -18,6 +19,7 @@ inline bool WaitsWhileAWholePictureIsDrawn(const std::function<void()>& work) {
   gate.BeginDrawingMuch();
   std::atomic<bool> done{false};
   std::thread worker([&] {
+    NoteThisThreadRole(ThreadRole::Worker);
     TickGateScope scope(gate);
     work();
     done = true;

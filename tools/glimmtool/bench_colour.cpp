@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "bench_registry.h"
 #include "imgcont/display_colour.h"
 #include "core/file_system.h"
@@ -27,11 +28,6 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 int RunBenchColour(const Args& args) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "bench_registry.h"
 #include "core/dos_time.h"
 #include "core/file_system.h"
@@ -41,11 +42,6 @@ constexpr int32_t kFit = 2;  // postion: fit
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // Stretches the picture to the size the show fits a picture of `full` into W x H, as the show's

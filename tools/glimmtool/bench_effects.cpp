@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "bench_effects_targets.h"
 #include "bench_registry.h"
 #include "core/bitmap.h"
@@ -44,12 +45,6 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // A photograph-like picture: smooth gradients with some detail. A picture whose format differs

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "bench_registry.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
@@ -19,11 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // A show of the one picture, fitted, over a gray start tone (every effect but the brightening,
@@ -53,7 +49,13 @@ double TimeStartTick(const String& picture, RenderSurface& surface, Size area, l
   files.fileExists = [fileExists](const String& path) {
     return path == u"\\ImgSlst1.lst" || fileExists(path);
   };
-  SlideshowParts parts{&host, &loader, &effects, nullptr, &random, files, u"\\"};
+  SlideshowParts parts;
+  parts.host = &host;
+  parts.loader = &loader;
+  parts.effects = &effects;
+  parts.random = &random;
+  parts.files = files;
+  parts.settingsFolder = String(1, u'\\');
   SaverSettings settings = StartTickSettings();
   settings.WorkFolder = String(1, u'\\');
   Slideshow show(settings, parts);

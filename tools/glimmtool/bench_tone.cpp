@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "bench_registry.h"
 #include "imgcont/grey_rows.h"
 #include "imgcont/img_container.h"
@@ -15,11 +16,6 @@ namespace glimm::tool {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 template <typename Work>
 std::vector<double> TimeRuns(int runs, Work work) {

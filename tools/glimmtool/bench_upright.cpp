@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_median.h"
 #include "bench_registry.h"
 #include "imgcont/upright.h"
 
@@ -17,11 +18,6 @@ namespace glimm::tool {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 template <typename Work>
 double MedianMs(int runs, Work work) {

@@ -1,9 +1,8 @@
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "core/wide_win32.h"
-#include "command_registry.h"
+#include "command_table.h"
 #include "core/text.h"
 #include "shell/platform.h"
 
@@ -12,31 +11,6 @@
 #endif
 
 namespace glimm::tool {
-
-namespace {
-
-struct Entry {
-  const char* usage;
-  CommandFn fn;
-};
-
-std::map<std::string, Entry>& Commands() {
-  static std::map<std::string, Entry> commands;
-  return commands;
-}
-
-int Usage() {
-  std::fprintf(stderr, "usage: glimmtool COMMAND ...\n");
-  for (const auto& [name, entry] : Commands())
-    std::fprintf(stderr, "  glimmtool %s %s\n", name.c_str(), entry.usage);
-  return 2;
-}
-
-}  // namespace
-
-Registration::Registration(const char* name, const char* usage, CommandFn fn) {
-  Commands()[name] = Entry{usage, fn};
-}
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -69,10 +43,8 @@ Args Positional(const Args& args) {
 
 int Run(const std::vector<std::string>& argv) {
   InstallPlatform();
-  if (argv.size() < 2) return Usage();
-  auto it = Commands().find(argv[1]);
-  if (it == Commands().end()) return Usage();
-  return it->second.fn(Args(argv.begin() + 2, argv.end()));
+  if (argv.empty()) return Commands().Run({});
+  return Commands().Run(Args(argv.begin() + 1, argv.end()));
 }
 
 }  // namespace glimm::tool

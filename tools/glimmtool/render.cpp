@@ -61,8 +61,14 @@ int RunRender(const Args& args) {
   std::unique_ptr<WorkerPreparation> worker;
   if (Option(args, "--prepare", "inline") == "worker")
     worker = std::make_unique<WorkerPreparation>(ContainerToolsFactory(images));
-  SlideshowParts parts{&host,   &loader,         &effects,       nullptr,
-                       &random, RealShowFiles(), settingsFolder, worker.get()};
+  SlideshowParts parts;
+  parts.host = &host;
+  parts.loader = &loader;
+  parts.effects = &effects;
+  parts.random = &random;
+  parts.files = RealShowFiles();
+  parts.settingsFolder = settingsFolder;
+  parts.preparation = worker.get();
   Slideshow show(settings, parts);
   show.PrepareShow();
   surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);

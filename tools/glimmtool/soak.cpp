@@ -103,8 +103,14 @@ RunFigures RunShow(const SaverSettings& settings, const String& settingsFolder, 
   // does; ticks that only wait for a picture are not counted.
   std::unique_ptr<WorkerPreparation> worker;
   if (onWorker) worker = std::make_unique<WorkerPreparation>(ContainerToolsFactory(images));
-  SlideshowParts parts{&host,   &loader,         &effects,       nullptr,
-                       &random, RealShowFiles(), settingsFolder, worker.get()};
+  SlideshowParts parts;
+  parts.host = &host;
+  parts.loader = &loader;
+  parts.effects = &effects;
+  parts.random = &random;
+  parts.files = RealShowFiles();
+  parts.settingsFolder = settingsFolder;
+  parts.preparation = worker.get();
   Slideshow show(settings, parts);
   show.PrepareShow();
   for (long long tick = 0; tick < ticks; ++tick) {

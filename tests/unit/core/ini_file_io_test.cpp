@@ -48,7 +48,9 @@ TEST(IniFileBadInputTest, UnreadablePartsGiveDefaultsWithoutCrashing) {
     const IniFile ini = IniFile::FromBytes(Bytes(c.bytes));
     EXPECT_EQ(ini.ReadInteger(u"ImgSaver", u"missing", 5), 5);
     EXPECT_EQ(ini.ReadString(u"Nowhere", u"k", u"d"), u"d");
-    if (c.goodPartReadable) EXPECT_EQ(ini.ReadInteger(u"ImgSaver", u"jikan", 5), 9);
+    if (c.goodPartReadable) {
+      EXPECT_EQ(ini.ReadInteger(u"ImgSaver", u"jikan", 5), 9);
+    }
     const IniFile again = IniFile::FromBytes(ini.ToBytes());  // what it writes back reads the same
     EXPECT_EQ(again.ReadInteger(u"ImgSaver", u"jikan", 5), ini.ReadInteger(u"ImgSaver", u"jikan", 5));
   }

@@ -48,7 +48,9 @@ TEST(GroupPiecesIntoBands, RandomCellsCoverExactlyThePixelsOfThePieces) {
       const Rect& run = band.runs[i];
       EXPECT_EQ(run.top, band.top);
       EXPECT_EQ(run.bottom, band.bottom);
-      if (i > 0) EXPECT_GT(run.left, band.runs[i - 1].right);
+      if (i > 0) {
+        EXPECT_GT(run.left, band.runs[i - 1].right);
+      }
       for (int y = run.top; y < run.bottom; ++y)
         for (int x = run.left; x < run.right; ++x) byBands[y * kWidth + x] = 1;
     }

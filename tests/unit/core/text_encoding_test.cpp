@@ -52,7 +52,9 @@ TEST(TextEncodingTest, EveryEncodingReadsBackUnchanged) {
       SCOPED_TRACE(StringToUtf8(text) + " in encoding " + std::to_string(static_cast<int>(encoding)));
       const DecodedText decoded = DecodeText(EncodeText(text, encoding));
       EXPECT_EQ(decoded.text, text);
-      if (!text.empty() || encoding != TextEncoding::Ansi) EXPECT_EQ(decoded.encoding, encoding);
+      if (!text.empty() || encoding != TextEncoding::Ansi) {
+        EXPECT_EQ(decoded.encoding, encoding);
+      }
     }
   }
 }

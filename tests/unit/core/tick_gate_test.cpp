@@ -5,8 +5,21 @@
 #include <atomic>
 #include <thread>
 
+#include "core/thread_role.h"
+
 namespace glimm {
 namespace {
+
+// Runs `work` on a thread of the worker's role and returns what it returned.
+template <typename Work>
+auto OnWorker(Work work) {
+  decltype(work()) result{};
+  std::thread([&] {
+    NoteThisThreadRole(ThreadRole::Worker);
+    result = work();
+  }).join();
+  return result;
+}
 
 // Runs `wait` on another thread; Finish ends the gate's busy spell once that thread sleeps in the
 // wait, and tells whether the thread was still held at that moment.
@@ -15,6 +28,7 @@ class HeldThread {
   template <typename Wait>
   HeldThread(TickGate& gate, Wait wait)
       : gate_(gate), thread_([this, wait] {
+          NoteThisThreadRole(ThreadRole::Worker);
           wait();
           passed_ = true;
         }) {}
@@ -35,8 +49,8 @@ class HeldThread {
 
 TEST(TickGate, WaitsPassAtOnceWhenNothingIsDrawnAndOutsideAScope) {
   TickGate gate;
-  EXPECT_EQ(gate.WaitOutTick(), 0);
-  EXPECT_EQ(gate.WaitOutDrawingMuch(), 0);
+  EXPECT_EQ(OnWorker([&] { return gate.WaitOutTick(); }), 0);
+  EXPECT_EQ(OnWorker([&] { return gate.WaitOutDrawingMuch(); }), 0);
   // No scope on this thread: the show's drawing does not hold it.
   gate.BeginDrawingMuch();
   GiveWayToTicks();
@@ -86,8 +100,8 @@ TEST(TickGate, OpeningLetsAWaitingWorkerAndEveryLaterWaitThrough) {
   gate.Open();  // the worker is asked to end in the middle of a tick
   worker.Join();
   EXPECT_TRUE(worker.Passed());
-  EXPECT_EQ(gate.WaitOutTick(), 0);
-  EXPECT_EQ(gate.WaitOutDrawingMuch(), 0);
+  EXPECT_EQ(OnWorker([&] { return gate.WaitOutTick(); }), 0);
+  EXPECT_EQ(OnWorker([&] { return gate.WaitOutDrawingMuch(); }), 0);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST(RgbColourTable, IdentityKeepsEveryLevelOfEachChannelWithinOneStep) {
     EXPECT_NEAR(pixel[0], level, 1);
     EXPECT_NEAR(pixel[1], 255 - v, 1);
     EXPECT_NEAR(pixel[2], v / 2, 1);
-    if (v == 0 || v == 255) EXPECT_EQ(pixel[0], level);  // black and white stay exact
+    if (v == 0 || v == 255) {
+      EXPECT_EQ(pixel[0], level);  // black and white stay exact
+    }
   }
 }
 

@@ -262,7 +262,9 @@ TEST_F(PictureColoursTest, CmykPicturesComeOutAs24Bits) {
     ASSERT_EQ(picture.Format(), PixelFormat::Bits24);
     EXPECT_EQ(Row(picture, 6), (std::vector<uint8_t>{255, 255, 0, 0, 0, 0}));
     EXPECT_EQ(!engine->opened.empty(), c.engineOpened);
-    if (c.engineOpened) EXPECT_EQ(engine->opened[0].input, ColourInput::Cmyk);
+    if (c.engineOpened) {
+      EXPECT_EQ(engine->opened[0].input, ColourInput::Cmyk);
+    }
   }
 }
 

@@ -57,7 +57,9 @@ TEST(PngFactsTest, TransparencyFromAlphaChannelOrTrns) {
     auto facts = ReadPngFacts(test::PngFile(2, 2, c.bitDepth, c.colorType, chunks));
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->transparency, c.expected);
-    if (c.expected == PngTransparency::Bit) EXPECT_EQ(facts->transparentColor, c.color);
+    if (c.expected == PngTransparency::Bit) {
+      EXPECT_EQ(facts->transparentColor, c.color);
+    }
   }
 }
 

@@ -13,8 +13,6 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb ToRgb(uint32_t argb) { return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)}; }
-
 struct ToneCase {
   int kind;
   uint8_t grey;
@@ -219,7 +217,9 @@ TEST(ToneConvertTest, OtherFormatsGiveFalseAndLeaveTheTarget) {
   for (PixelFormat format : {PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Device}) {
     SCOPED_TRACE(static_cast<int>(format));
     Bitmap source;
-    if (format != PixelFormat::Device) ASSERT_TRUE(source.Create(4, 4, format));
+    if (format != PixelFormat::Device) {
+      ASSERT_TRUE(source.Create(4, 4, format));
+    }
     Bitmap target;
     ASSERT_TRUE(target.Create(2, 2, PixelFormat::Bits24));
     EXPECT_FALSE(container.ToneConvert(target, source, 0));

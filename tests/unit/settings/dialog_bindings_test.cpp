@@ -26,7 +26,9 @@ TEST(DialogBindingsTest, EveryBoxAndGroupOfTheLayoutIsBoundOnce) {
     const ControlSpec* control = FindControl(b.id);
     ASSERT_NE(control, nullptr) << b.id;
     EXPECT_EQ(control->kind, ControlKind::Check) << b.id;
-    if (b.key) EXPECT_GE(SaverRow(b.key).dialogOrder, 0) << StringToUtf8(b.key);
+    if (b.key) {
+      EXPECT_GE(SaverRow(b.key).dialogOrder, 0) << StringToUtf8(b.key);
+    }
   }
   for (int i = 0; i < kEffectCount; ++i) ++bound[kIdEffect1 + i];
   for (const RadioBinding& b : DialogRadioBindings()) {

@@ -9,62 +9,9 @@
 
 #include "core/text.h"
 #include "support/temp_folder.h"
-#include "settings/dialog_services.h"
+#include "support/fake_dialog_services.h"
 
 namespace glimm::testing {
 
-struct FakeServices : DialogServices {
-  int beeps = 0;
-  std::vector<String> messages;
-  std::vector<String> fileErrors;
-  SoundDeviceCounts devices{1, 1};
-  String settingsFolder;
-  String programFolder;
-
-  // Scripted pickers: the answer and whether the user confirmed.
-  bool folderConfirmed = false;
-  String folderAnswer;
-  std::vector<String> folderCaptions;
-  std::vector<String> folderInitials;
-  bool filesConfirmed = false;
-  std::vector<String> filesAnswer;
-  std::vector<String> filesDefaults;
-  bool musicConfirmed = false;
-  std::vector<String> musicAnswer;
-  std::vector<String> musicFilters;
-  bool fontConfirmed = false;
-  FontSpec fontAnswer;
-  std::vector<std::pair<String, int>> previews;
-  int versionDialogs = 0;
-
-  void Beep() override { ++beeps; }
-  void ShowMessage(const String& text) override { messages.push_back(text); }
-  void ShowFileError(const String& path, const String&) override { fileErrors.push_back(path); }
-  SoundDeviceCounts SoundDevices() override { return devices; }
-  String SettingsFolder() override { return settingsFolder; }
-  String ProgramFolder() override { return programFolder; }
-  bool SelectPictureFolder(const String& caption, const String& initialFolder, String& folder) override {
-    folderCaptions.push_back(caption);
-    folderInitials.push_back(initialFolder);
-    folder = folderAnswer;
-    return folderConfirmed;
-  }
-  bool SelectPictureFiles(const String& defaultFolder, std::vector<String>& chosen) override {
-    filesDefaults.push_back(defaultFolder);
-    chosen = filesAnswer;
-    return filesConfirmed;
-  }
-  bool SelectMusicFiles(const String& filter, std::vector<String>& chosen) override {
-    musicFilters.push_back(filter);
-    chosen = musicAnswer;
-    return musicConfirmed;
-  }
-  bool ChooseOverlayFont(FontSpec& font) override {
-    if (fontConfirmed) font = fontAnswer;
-    return fontConfirmed;
-  }
-  void ShowPreview(const String& path, int dispImgSize) override { previews.emplace_back(path, dispImgSize); }
-  void ShowVersionDialog() override { ++versionDialogs; }
-};
-
+using FakeServices = test::FakeDialogServices;
 }  // namespace glimm::testing

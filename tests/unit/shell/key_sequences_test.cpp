@@ -17,7 +17,7 @@ using test::Gate;
 
 constexpr int kPictures = 7;
 
-String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
+using test::PicturePath;
 String PictureName(int i) { return IntToString(i) + u".jpg"; }
 
 // Every picture gets a start tone; none is known ahead, so on the worker each one is made after

@@ -51,7 +51,7 @@ TEST(MonitorPlan, FurtherMonitorsStartFurtherOnAndLaterInTheInterval) {
   EXPECT_EQ(seeds.size(), 8u);
 }
 
-String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
+using test::PicturePath;
 
 // One monitor's show over fakes, in turn or from the shuffled table, random placement; pictures
 // are prepared inside the tick.

@@ -21,7 +21,7 @@ using test::FakeLoader;
 
 const String kWork = u"C:\\work\\";
 
-String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
+using test::PicturePath;
 
 // A show over fakes with `count` pictures, each of its own width (100 + i), so that the picture
 // on the screen tells which entry it is. Pictures are prepared inside the tick.

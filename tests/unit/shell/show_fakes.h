@@ -13,6 +13,9 @@
 
 namespace glimm::test {
 
+// The path of the test's picture number `i`.
+inline String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
+
 // A tree of folders and files; paths use '\\'. Folders list their entries in insertion order.
 class FakeFiles {
  public:

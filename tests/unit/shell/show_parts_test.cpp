@@ -55,11 +55,14 @@ TEST(ShowLists, TheEntryKnownAheadIsTheOneChosen) {
     for (int i = 0; i < 15; ++i) {
       const std::optional<QueueEntry> known = lists.NextInTurn();
       const QueueEntry chosen = lists.ChooseNext(random);
-      if (i == 0 && c.firstPosition >= 0) EXPECT_EQ(chosen.position, c.firstPosition);
+      if (i == 0 && c.firstPosition >= 0) {
+        EXPECT_EQ(chosen.position, c.firstPosition);
+      }
       ASSERT_EQ(known.has_value(), c.knownAhead) << "choice " << i;
-      if (known)
+      if (known) {
         EXPECT_TRUE(known->SameAs(chosen))
             << "choice " << i << ": " << known->position << " ahead, " << chosen.position << " chosen";
+      }
     }
   }
 }

@@ -13,8 +13,6 @@ namespace glimm {
 namespace {
 
 using test::FakeEffects;
-using test::FakeFiles;
-using test::FakeHost;
 using test::FakeLoader;
 
 const String kWork = u"C:\\work\\";
@@ -256,26 +254,22 @@ TEST(SlideStep, TimingThroughTheEngine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.jikan << " s, " << c.speed << " ms, " << c.KoukaRitu << " %");
-    FakeHost host;
+    test::FakeShow s;
     RecordingCanvas recorder;
-    Random random;
     ImgContainer images;
-    EngineEffects effects(host.screen, random, images);
+    EngineEffects effects(s.host.screen, s.random, images);
     effects.Engine().SetTrace(&recorder);
-    FakeLoader loader;
-    FakeFiles files;
-    files.AddFile(u"C:\\p\\a.bmp");
-    loader.sizes[u"C:\\p\\a.bmp"] = Size{8, 8};
-    files.SetLines(kWork + u"ImgSlst1.lst", {u"C:\\p\\a.bmp"});
-    SaverSettings settings;
-    settings.WorkFolder = kWork;
-    settings.jikan = c.jikan;
-    settings.speed = c.speed;
-    settings.KoukaRitu = c.KoukaRitu;
-    SlideshowParts parts{&host, &loader, &effects, nullptr, &random, files.Files(), u""};
-    Slideshow show(settings, parts);
+    s.AddPicture(u"C:\\p\\a.bmp", Size{8, 8});
+    s.ListFiles({u"C:\\p\\a.bmp"});
+    s.settings.jikan = c.jikan;
+    s.settings.speed = c.speed;
+    s.settings.KoukaRitu = c.KoukaRitu;
+    SlideshowParts parts = s.Parts();
+    parts.effects = &effects;
+    Slideshow show(s.settings, parts);
     show.PrepareShow();
-    EXPECT_EQ(host.events.back(), "timer " + std::to_string(c.period));
+    FakeLoader& loader = s.loader;
+    EXPECT_EQ(s.host.events.back(), "timer " + std::to_string(c.period));
     EXPECT_EQ(show.Timing().TicksPerImage, c.T);
     EXPECT_EQ(show.Timing().EffectFrames, c.N);
 

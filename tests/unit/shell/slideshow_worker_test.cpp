@@ -22,7 +22,6 @@ namespace {
 
 using test::Factory;
 using test::FakeEffects;
-using test::FakeFiles;
 using test::FakeHost;
 using test::Gate;
 
@@ -563,20 +562,18 @@ std::vector<TickRecord> RunShow(const SaverSettings& settings, const std::vector
   ImgContainer images;
   EngineEffects effects(host.Screen(), random, images);
   PatternLoader inlineLoader(false);
-  FakeFiles files;
+  test::FakeShow fakes;  // the list and its files
   for (const String& path : list)
-    if (path.find(u"missing") == String::npos) files.AddFile(path);
-  files.SetLines(kWork + u"ImgSlst1.lst", list);
+    if (path.find(u"missing") == String::npos) fakes.files.AddFile(path);
+  fakes.ListFiles(list);
   std::unique_ptr<WorkerPreparation> preparation;
   if (worker)
     preparation = std::make_unique<WorkerPreparation>([] { return std::make_unique<PatternTools>(); });
-  SlideshowParts parts;
+  SlideshowParts parts = fakes.Parts(preparation.get());
   parts.host = &host;
   parts.loader = &inlineLoader;
   parts.effects = &effects;
   parts.random = &random;
-  parts.files = files.Files();
-  parts.preparation = preparation.get();
   Slideshow show(settings, std::move(parts));
   show.PrepareShow();
 
@@ -660,10 +657,10 @@ TEST(WorkerShow, ARandomStartToneLetsEveryPictureStartOnItsTickZero) {
   ImgContainer images;
   EngineEffects effects(host.Screen(), random, images);
   PatternLoader unused(false);
-  FakeFiles files;
+  test::FakeShow fakes;  // the list and its files
   const std::vector<String> list = Paths(6);
-  for (const String& path : list) files.AddFile(path);
-  files.SetLines(kWork + u"ImgSlst1.lst", list);
+  for (const String& path : list) fakes.files.AddFile(path);
+  fakes.ListFiles(list);
   WorkerPreparation preparation([] { return std::make_unique<PatternTools>(); });
   SaverSettings settings;
   settings.WorkFolder = u"C:\\work";
@@ -673,13 +670,11 @@ TEST(WorkerShow, ARandomStartToneLetsEveryPictureStartOnItsTickZero) {
   settings.jikan = 1;
   settings.speed = 125;
   settings.fUseBGM = 0;
-  SlideshowParts parts;
+  SlideshowParts parts = fakes.Parts(&preparation);
   parts.host = &host;
   parts.loader = &unused;
   parts.effects = &effects;
   parts.random = &random;
-  parts.files = files.Files();
-  parts.preparation = &preparation;
   Slideshow show(settings, std::move(parts));
   show.PrepareShow();
   const int32_t ticksPerImage = show.Timing().TicksPerImage;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_system.h"
-#include "settings/dialog_services.h"
+#include "support/fake_dialog_services.h"
 #include "settings/list_files.h"
 #include "settings/settings_dialog_model.h"
 #include "settings/settings_store.h"
@@ -30,25 +30,9 @@ constexpr char kFolders[] = "C:\\pics\r\n";
 constexpr char kMusic[] = "C:\\music\\a.mp3\r\n";
 constexpr char16_t kBadFolderMessage[] = u"フォルダ名が不正です！！";
 
-struct RecordingServices : DialogServices {
-  std::vector<String> messages;
-  std::vector<String> fileErrors;
-  String settingsFolder;
-  void Beep() override {}
-  void ShowMessage(const String& text) override { messages.push_back(text); }
-  void ShowFileError(const String& path, const String& error) override {
-    fileErrors.push_back(path);
-    EXPECT_FALSE(error.empty()) << "a file error box without the platform's text";
-  }
-  SoundDeviceCounts SoundDevices() override { return {1, 0}; }
-  String SettingsFolder() override { return settingsFolder; }
-  String ProgramFolder() override { return settingsFolder; }
-  bool SelectPictureFolder(const String&, const String&, String&) override { return false; }
-  bool SelectPictureFiles(const String&, std::vector<String>&) override { return false; }
-  bool SelectMusicFiles(const String&, std::vector<String>&) override { return false; }
-  bool ChooseOverlayFont(FontSpec&) override { return false; }
-  void ShowPreview(const String&, int) override {}
-  void ShowVersionDialog() override {}
+// Devices: a wave-out, no MIDI.
+struct RecordingServices : test::FakeDialogServices {
+  RecordingServices() { devices = SoundDeviceCounts{1, 0}; }
 };
 
 // The settings folder with an INI file and the three lists in a work folder of their own.
@@ -135,7 +119,7 @@ TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
     SCOPED_TRACE(c.name);
     Files files;
     RecordingServices services;
-    services.settingsFolder = files.settings.Name();
+    services.settingsFolder = services.programFolder = files.settings.Name();
     SettingsDialogModel model(files.Ini(), services);
     model.Open();
     ASSERT_EQ(model.LBImageList.Count(), 2);
@@ -151,6 +135,8 @@ TEST(DiskFaults, DialogOkReportsEveryWriteFaultAndKeepsThePreviousFiles) {
       // A read-only INI file fails both the settings and the work-folder write.
       ASSERT_FALSE(services.fileErrors.empty());
       for (const String& path : services.fileErrors) EXPECT_EQ(ExtractFileName(path), String(c.fileErrorFor));
+      for (const String& text : services.fileErrorTexts)
+        EXPECT_FALSE(text.empty()) << "a file error box without the platform's text";
     } else {
       EXPECT_TRUE(services.fileErrors.empty());
     }
@@ -188,7 +174,7 @@ TEST(DiskFaults, AListFileThatCouldNotBeReadIsNeverReplacedByAnEmptyOne) {
     SCOPED_TRACE(stillLocked ? "still locked at OK" : "free again at OK");
     Files files;
     RecordingServices services;
-    services.settingsFolder = files.settings.Name();
+    services.settingsFolder = services.programFolder = files.settings.Name();
     SettingsDialogModel model(files.Ini(), services);
     {
       auto lock = std::make_unique<Lock>(files.work, u"ImgSlst2.lst");
@@ -199,6 +185,7 @@ TEST(DiskFaults, AListFileThatCouldNotBeReadIsNeverReplacedByAnEmptyOne) {
       EXPECT_FALSE(model.OkClick());
     }
     ASSERT_EQ(services.fileErrors.size(), 1u);
+    EXPECT_FALSE(services.fileErrorTexts[0].empty()) << "a file error box without the platform's text";
     EXPECT_EQ(ExtractFileName(services.fileErrors[0]), u"ImgSlst2.lst");
     EXPECT_EQ(files.work.Get(u"ImgSlst2.lst"), kFolders);
     EXPECT_EQ(files.work.Get(u"ImgSlst3.lst"), kMusic) << "the lists after it are still written";

@@ -66,7 +66,12 @@ TEST(SlideshowSoak, FailedLoadsAndFittedPicturesLeaveNoHandlesBehind) {
     settings.fDispFname = 1;
     settings.DispPosistion = 3;
     settings.jikan = 0;  // every tick starts a picture
-    SlideshowParts parts{&host, &loader, &effects, nullptr, &random, files, u""};
+    SlideshowParts parts;
+    parts.host = &host;
+    parts.loader = &loader;
+    parts.effects = &effects;
+    parts.random = &random;
+    parts.files = files;
     Slideshow show(settings, parts);
     show.PrepareShow();
 
