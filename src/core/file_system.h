@@ -62,11 +62,14 @@ int64_t FileAgeOrder(const String& path);
 
 // One entry of a folder, in the order the file system lists them.
 struct DirEntry {
-  String name;  // long name, no path
-  bool isDirectory = false;
+  String name;               // long name, no path
+  bool isDirectory = false;  // a folder, or a link to one
+  // A link to a folder: a symbolic link or a junction (mount point) on Windows, a symbolic link
+  // elsewhere. Known from the listing itself, without another call per entry.
+  bool isDirectoryLink = false;
 };
 // Lists the entries of a folder (without "." and ".."), hidden and system entries included.
-// Returns false when the folder cannot be opened.
+// Returns false when the folder cannot be opened. A folder that is itself a link is followed.
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit);
 
 }  // namespace glimm

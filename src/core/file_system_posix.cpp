@@ -204,6 +204,7 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
     DirEntry item;
     item.name = Utf8ToString(it->path().filename().string());
     item.isDirectory = it->is_directory(ec);
+    item.isDirectoryLink = item.isDirectory && it->is_symlink(ec);  // the entry's own type, from the listing
     visit(item);
   }
   return true;

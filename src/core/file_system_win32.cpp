@@ -279,6 +279,17 @@ int64_t FileAgeOrder(const String& path) {
       LocalDateTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
 }
 
+namespace {
+
+// A symbolic link or a junction: the listing gives a reparse point's tag in dwReserved0. Other
+// reparse points (cloud placeholders, deduplicated files) are the folder's own contents.
+bool IsLinkTag(const WIN32_FIND_DATAW& data) {
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  return data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+}  // namespace
+
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
   const String pattern = IncludeTrailingBackslash(folder) + u"*";
   WIN32_FIND_DATAW data{};
@@ -291,6 +302,7 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
     DirEntry entry;
     entry.name = name;
     entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.isDirectoryLink = entry.isDirectory && IsLinkTag(data);
     visit(entry);
   } while (FindNextFileW(find.get(), &data));
   return true;

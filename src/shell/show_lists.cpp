@@ -6,30 +6,47 @@
 
 namespace glimm {
 
-void ShowLists::Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder) {
-  cursor_.order = settings.order;
-  cursor_.fUseRandTbl = settings.fUseRandTbl;
+std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
+                                             const String& settingsFolder) {
+  auto built = std::make_shared<BuiltLists>();
   String folder = settings.WorkFolder.empty() ? settingsFolder : settings.WorkFolder;
   if (folder.empty() || folder.back() != u'\\') folder += u'\\';
-  workFolder_ = folder;
+  built->workFolder = folder;
 
   if (settings.howtosel != 0) {
-    const String listFile = workFolder_ + kPictureFolderList;
+    const String listFile = folder + kPictureFolderList;
     if (files.fileExists(listFile)) {
       const StringList folders = files.readLines(listFile);
-      slideList_.clear();
-      if (!folders.empty()) ScanFolders(folders, slideList_, files);
+      if (!folders.empty()) ScanFolders(folders, built->slides, files, &built->unopenedFolders);
     }
   } else {
-    slideList_ = LoadSortedList(workFolder_ + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    built->slides = LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
   }
-  slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
 
+  const String musicList = folder + kMusicFileList;
+  if (settings.fUseBGM && files.fileExists(musicList)) built->musicLines = files.readLines(musicList);
+  return built;
+}
+
+void ShowLists::Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder) {
+  Use(BuildLists(settings, files, settingsFolder), settings);
+}
+
+void ShowLists::Use(std::shared_ptr<const BuiltLists> built, const SaverSettings& settings) {
+  built_ = std::move(built);
+  cursor_ = SlideCursor{};
+  cursor_.order = settings.order;
+  cursor_.fUseRandTbl = settings.fUseRandTbl;
+  slideList_ = built_->slides;
+  slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
   musicOptions_ = MusicOptions{settings.fUseBGM, settings.fBGMRandam, settings.fUseRandTbl};
-  std::vector<String> lines;
-  const String musicList = workFolder_ + kMusicFileList;
-  if (musicOptions_.fUseBGM && files.fileExists(musicList)) lines = files.readLines(musicList);
-  PrepareMusicList(music_, musicOptions_, lines);
+  music_ = MusicState{};
+  PrepareMusicList(music_, musicOptions_, built_->musicLines);
+}
+
+const String& ShowLists::WorkFolder() const {
+  static const String none;
+  return built_ ? built_->workFolder : none;
 }
 
 void ShowLists::Shuffle(Random& random) {

@@ -1,13 +1,15 @@
 #pragma once
 
-// The show's lists: the slide list built once per show (the files of ImgSlst1.lst, or the picture
-// files in the folders of ImgSlst2.lst), the cursor that walks it in the show's own order, and the
-// music list with the music's state. It chooses the next entry of the show's own order, knows it
-// ahead when no draw from the generator decides it, and runs the music check of a picture change.
+// The show's lists: the slide list built once per run (the files of ImgSlst1.lst, or the picture
+// files in the folders of ImgSlst2.lst) and shared by the shows of every monitor, the cursor that
+// walks it in the show's own order, and the music list with the music's state. It chooses the
+// next entry of the show's own order, knows it ahead when no draw from the generator decides it,
+// and runs the music check of a picture change.
 //
 // Threads: the window's thread only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/random.h"
@@ -19,11 +21,30 @@
 
 namespace glimm {
 
+// What the list files and the picture folders gave when the run started, in list order (before
+// any shuffle). Built once and shared, unchanged, by every monitor's show.
+struct BuiltLists {
+  String workFolder;  // the folder that holds the list files, with its trailing backslash
+  StringList slides;
+  // The folders of the folder list that could not be opened (an unplugged disk, a share that is
+  // off), in list order.
+  StringList unopenedFolders;
+  std::vector<String> musicLines;
+};
+
+// Reads the lists from WorkFolder, or from `settingsFolder` when WorkFolder is empty (as the
+// settings store does when the key is missing), and scans the picture folders.
+std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
+                                             const String& settingsFolder);
+
 class ShowLists {
  public:
-  // Reads the lists from WorkFolder, or from `settingsFolder` when WorkFolder is empty (as the
-  // settings store does when the key is missing).
+  // BuildLists, then Use.
   void Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder);
+  // The show walks lists built before (by another monitor's show) in its own order.
+  void Use(std::shared_ptr<const BuiltLists> built, const SaverSettings& settings);
+  // The lists as built, before this show's shuffles; null before Build or Use.
+  const std::shared_ptr<const BuiltLists>& Built() const { return built_; }
   // The orders drawn once at the show's start: the shuffled slide table and the shuffled music.
   void Shuffle(Random& random);
   // In turn, a further monitor (`index` of `count`) starts its share of the list further on.
@@ -45,15 +66,15 @@ class ShowLists {
   int32_t CursorIndex() const { return cursor_.SlideIndex; }
   const MusicState& Music() const { return music_; }
   // The folder that holds the list files, with its trailing backslash.
-  const String& WorkFolder() const { return workFolder_; }
+  const String& WorkFolder() const;
 
  private:
+  std::shared_ptr<const BuiltLists> built_;
   StringList slideList_;
   int32_t slideCount_ = 0;
   SlideCursor cursor_;
   MusicOptions musicOptions_;
   MusicState music_;
-  String workFolder_;
 };
 
 }  // namespace glimm

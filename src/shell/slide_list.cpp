@@ -106,12 +106,13 @@ uint32_t MatchingMasks(const std::vector<CompiledMask>& masks, const String& nam
 
 // Depth-first: a subfolder's files are inserted where the subfolder's own entry is met, so one
 // walk gives every mask's order at once (a per-mask walk would visit the tree nine times).
-void WalkTree(const String& folder, const ShowFiles& files, const std::vector<CompiledMask>& masks,
+// False when the folder cannot be opened.
+bool WalkTree(const String& folder, const ShowFiles& files, const std::vector<CompiledMask>& masks,
               std::vector<FoundFile>& found) {
   const String prefix = IncludeTrailingBackslash(folder);
-  files.listDirectory(folder, [&](const DirEntry& entry) {
+  return files.listDirectory(folder, [&](const DirEntry& entry) {
     if (entry.isDirectory) {
-      WalkTree(prefix + entry.name, files, masks, found);
+      if (!entry.isDirectoryLink) WalkTree(prefix + entry.name, files, masks, found);
       return;
     }
     const uint32_t bits = MatchingMasks(masks, entry.name);
@@ -177,7 +178,8 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
   return sorted;
 }
 
-void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files) {
+void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
+                 StringList* unopened) {
   const size_t maskCount = PictureMasks().size();
   const std::vector<CompiledMask> masks = CompileMasks();
   std::vector<FoundFile> found;
@@ -185,7 +187,7 @@ void ScanFolders(const StringList& folders, StringList& target, const ShowFiles&
     // A blank line would name the root of the current drive; it names no picture folder.
     if (Trim(folder).empty()) continue;
     found.clear();
-    WalkTree(folder, files, masks, found);
+    if (!WalkTree(folder, files, masks, found) && unopened) unopened->push_back(folder);
     target.reserve(target.size() + found.size());
     for (size_t mask = 0; mask < maskCount; ++mask) {
       const uint32_t bit = 1u << mask;

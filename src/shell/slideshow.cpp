@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "effects/start_tone.h"
 #include "shell/placement.h"
 
 namespace glimm {
+
+String EmptyListWarning(const StringList& unopenedFolders) {
+  String text = kEmptyListText;
+  if (unopenedFolders.empty()) return text;
+  text += kUnopenedFoldersText;
+  const size_t named = std::min(unopenedFolders.size(), kUnopenedFoldersNamed);
+  for (size_t i = 0; i < named; ++i) text += u"\n    " + unopenedFolders[i];
+  if (unopenedFolders.size() > named)
+    text += u"\n    ほか " + Utf8ToString(std::to_string(unopenedFolders.size() - named)) + u" 個";
+  return text;
+}
 
 Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
     : settings_(settings), parts_(std::move(parts)) {
@@ -42,12 +54,18 @@ void Slideshow::PrepareShow() {
   layout_.screenBits = host.ScreenBits();
   ComputeTiming();
 
-  lists_.Build(settings_, parts_.files, parts_.settingsFolder);
+  // The lists are built once per run: a further monitor's show walks the main show's.
+  if (parts_.mainShow && parts_.mainShow->Lists().Built())
+    lists_.Use(parts_.mainShow->Lists().Built(), settings_);
+  else
+    lists_.Build(settings_, parts_.files, parts_.settingsFolder);
   if (lists_.SlideCount() <= 0) {
-    // Said once, by the main show.
+    // Said once, by the main show. Folders that could not be opened are named, so that a user
+    // whose disk is unplugged knows why; with pictures in the other folders, the show shows
+    // those without a box that would hold it until someone comes.
     if (parts_.monitorIndex == 0) {
       host.ShowPointer(true);
-      host.ShowWarning(kEmptyListText, kEmptyListCaption);
+      host.ShowWarning(EmptyListWarning(lists_.Built()->unopenedFolders), kEmptyListCaption);
       host.ShowPointer(false);
     }
   } else {

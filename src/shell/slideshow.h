@@ -36,6 +36,14 @@ namespace glimm {
 inline constexpr char16_t kEmptyListText[] =
     u"画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!";
 inline constexpr char16_t kEmptyListCaption[] = u"警告";
+// Added to the empty-list warning when folders of the folder list could not be opened; the
+// folders follow, one a line.
+inline constexpr char16_t kUnopenedFoldersText[] = u"\n\n次のフォルダが見つかりません:";
+// At most this many of them are named; the rest are counted.
+inline constexpr size_t kUnopenedFoldersNamed = 10;
+
+// The empty-list warning, naming the folders that could not be opened.
+String EmptyListWarning(const StringList& unopenedFolders);
 
 // What the main form does for the slideshow.
 class SlideshowHost {
@@ -125,7 +133,8 @@ class Slideshow {
   Slideshow(const SaverSettings& settings, SlideshowParts parts);
   ~Slideshow();
 
-  // Builds the lists, measures the screen, computes the timing and starts the timer.
+  // Builds the lists (a further monitor's show takes the main show's), measures the screen,
+  // computes the timing and starts the timer.
   void PrepareShow();
   // One timer tick.
   void SlideStep();
