@@ -1,0 +1,80 @@
+#pragma once
+
+// The library index: what a scan of a folder list (or the reading and sorting of a file list)
+// found, kept in a file so that the next show can start from it without walking the folders
+// again. One index file per list file, in the user's local (not roaming) application data folder.
+//
+// The file is data the user's disk may damage: it is written beside the old one and renamed over
+// it, it carries a version and a checksum, and a file that is torn, foreign, older or newer than
+// this program's, or that belongs to another list (the list changed in the dialog), is refused
+// and rebuilt by a scan.
+//
+// Threads: any; nothing here is shared.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/text.h"
+
+namespace glimm {
+
+// One picture of the list, in the show's order.
+struct IndexEntry {
+  String path;
+  uint64_t size = 0;
+  int64_t writeTime = 0;  // last write, in the platform's file time (UTC)
+  int64_t age = -1;       // FileAgeOrder: the key of the date sort
+  // Known ahead of a decode once a picture's header was read; 0 while not known.
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t orientation = 0;  // Exif orientation, 1-8
+  int64_t taken = -1;        // date taken, in the platform's file time; -1: not known
+
+  bool operator==(const IndexEntry&) const = default;
+};
+
+// A folder the scan listed: its last-write time and the number of its entries, which a check
+// compares with the folder as it is now to find the folders that must be listed again.
+struct IndexFolder {
+  String path;
+  int64_t writeTime = 0;
+  uint32_t entryCount = 0;
+
+  bool operator==(const IndexFolder&) const = default;
+};
+
+struct LibraryIndex {
+  uint64_t listKey = 0;  // ListKey of the list the index was built for
+  std::vector<IndexEntry> entries;
+  std::vector<IndexFolder> folders;
+
+  bool operator==(const LibraryIndex&) const = default;
+};
+
+inline constexpr uint32_t kLibraryIndexVersion = 1;
+
+// What a list's index depends on: folders or files, the lines of the list file, and for a file
+// list its sort (key and direction). Another value means another list: its index is not used.
+uint64_t ListKey(bool folders, const std::vector<String>& lines, int32_t sortKey, int32_t descending);
+
+std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index);
+
+enum class IndexRefusal { None, Empty, Foreign, Older, Newer, Torn, OtherList };
+// The index in `bytes` when it is whole, of this version and of the list `listKey`; otherwise
+// nothing, and *why (when given) says what was wrong.
+std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes, uint64_t listKey,
+                                               IndexRefusal* why = nullptr);
+
+// The index file of a list file: "<localAppData>\<maker>\<program>\Library\<hash>.idx", the hash
+// taken of the list file's full path (letters of any case alike).
+String LibraryIndexFile(const String& localAppData, const String& programFolder, const String& listFile);
+
+// Reads the index of `listKey` from `file`; nothing when it is missing or refused.
+std::optional<LibraryIndex> ReadLibraryIndex(const String& file, uint64_t listKey,
+                                             IndexRefusal* why = nullptr);
+// Writes it completely beside the old file and renames it over that (its folder made when
+// missing); false when it could not be written, the old file then as it was.
+bool WriteLibraryIndex(const String& file, const LibraryIndex& index);
+
+}  // namespace glimm
