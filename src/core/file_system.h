@@ -67,9 +67,15 @@ struct DirEntry {
   // A link to a folder: a symbolic link or a junction (mount point) on Windows, a symbolic link
   // elsewhere. Known from the listing itself, without another call per entry.
   bool isDirectoryLink = false;
+  // A file's size and last-write time (the platform's file time, UTC), as the listing gives them.
+  uint64_t size = 0;
+  int64_t writeTime = 0;
 };
 // Lists the entries of a folder (without "." and ".."), hidden and system entries included.
 // Returns false when the folder cannot be opened. A folder that is itself a link is followed.
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit);
+// Makes every ListDirectory call from now on take this much longer, as over a share reached by
+// Wi-Fi (benchmarks); zero, the default: none.
+void SetDirectoryCallDelay(int microseconds);
 
 }  // namespace glimm

@@ -1,6 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -290,7 +293,17 @@ bool IsLinkTag(const WIN32_FIND_DATAW& data) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<int> g_directoryCallDelay{0};
+
+}  // namespace
+
+void SetDirectoryCallDelay(int microseconds) { g_directoryCallDelay = microseconds; }
+
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
+  if (const int delay = g_directoryCallDelay.load(std::memory_order_relaxed); delay > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
   const String pattern = IncludeTrailingBackslash(folder) + u"*";
   WIN32_FIND_DATAW data{};
   FindHandle find(FindFirstFileExW(WidePtr(pattern), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
@@ -303,6 +316,10 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
     entry.name = name;
     entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.isDirectoryLink = entry.isDirectory && IsLinkTag(data);
+    entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.writeTime =
+        static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                             data.ftLastWriteTime.dwLowDateTime);
     visit(entry);
   } while (FindNextFileW(find.get(), &data));
   return true;

@@ -16,6 +16,7 @@
 #include "settings/saver_settings.h"
 #include "shell/music.h"
 #include "shell/picture_queue.h"
+#include "shell/library_index.h"
 #include "shell/show_files.h"
 #include "shell/slide_list.h"
 
@@ -32,10 +33,21 @@ struct BuiltLists {
   std::vector<String> musicLines;
 };
 
-// Reads the lists from WorkFolder, or from `settingsFolder` when WorkFolder is empty (as the
-// settings store does when the key is missing), and scans the picture folders.
+// The folder that holds the list files: WorkFolder, or `settingsFolder` when WorkFolder is empty
+// (as the settings store does when the key is missing); with its trailing backslash.
+String ListFolderOf(const SaverSettings& settings, const String& settingsFolder);
+// The list file the slide list comes from: the folder list or the file list.
+String SlideListFileOf(const SaverSettings& settings, const String& settingsFolder);
+// ListKey of that list as it is on disk now.
+uint64_t CurrentListKey(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder);
+
+// Reads the lists and scans the picture folders; with `index`, also what the library index keeps
+// of them (its list key, and each entry in the slide list's order).
 std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
-                                             const String& settingsFolder);
+                                             const String& settingsFolder, LibraryIndex* index = nullptr);
+// The lists as the index says the slide list is, without a scan; the music list is read.
+std::shared_ptr<const BuiltLists> ListsFromIndex(const LibraryIndex& index, const SaverSettings& settings,
+                                                 const ShowFiles& files, const String& settingsFolder);
 
 class ShowLists {
  public:
@@ -45,6 +57,11 @@ class ShowLists {
   void Use(std::shared_ptr<const BuiltLists> built, const SaverSettings& settings);
   // The lists as built, before this show's shuffles; null before Build or Use.
   const std::shared_ptr<const BuiltLists>& Built() const { return built_; }
+  // A new slide list (a check of the folders found a difference) takes effect where the show's
+  // order allows: in turn at once, going on after the file last chosen (by its path; where it is
+  // gone, at the same position); from the shuffled table with the next pass, shuffled then; in
+  // plain random order at once. The music list stays as it was.
+  void Replace(std::shared_ptr<const BuiltLists> built, Random& random);
   // The orders drawn once at the show's start: the shuffled slide table and the shuffled music.
   void Shuffle(Random& random);
   // In turn, a further monitor (`index` of `count`) starts its share of the list further on.
@@ -69,9 +86,15 @@ class ShowLists {
   const String& WorkFolder() const;
 
  private:
+  // Takes the new list into the cursor's walk.
+  void TakeSlides(const StringList& slides);
+
   std::shared_ptr<const BuiltLists> built_;
+  // The lists a Replace handed over, kept until the random table's next pass.
+  std::shared_ptr<const BuiltLists> waiting_;
   StringList slideList_;
   int32_t slideCount_ = 0;
+  uint64_t chosen_ = 0;  // entries chosen since Use
   SlideCursor cursor_;
   MusicOptions musicOptions_;
   MusicState music_;

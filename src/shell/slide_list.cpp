@@ -38,7 +38,7 @@ void SortItems(std::vector<FileSortItem>& items, int32_t sortKey, bool descendin
 
 // One file of a folder walk with the masks (bit i for mask i) that its name matches.
 struct FoundFile {
-  String path;
+  IndexEntry entry;
   uint32_t maskBits = 0;
 };
 
@@ -116,7 +116,13 @@ bool WalkTree(const String& folder, const ShowFiles& files, const std::vector<Co
       return;
     }
     const uint32_t bits = MatchingMasks(masks, entry.name);
-    if (bits != 0) found.push_back(FoundFile{prefix + entry.name, bits});
+    if (bits == 0) return;
+    FoundFile file;
+    file.entry.path = prefix + entry.name;
+    file.entry.size = entry.size;
+    file.entry.writeTime = entry.writeTime;
+    file.maskBits = bits;
+    found.push_back(std::move(file));
   });
 }
 
@@ -178,8 +184,8 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
   return sorted;
 }
 
-void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
-                 StringList* unopened) {
+void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& target, const ShowFiles& files,
+                       StringList* unopened) {
   const size_t maskCount = PictureMasks().size();
   const std::vector<CompiledMask> masks = CompileMasks();
   std::vector<FoundFile> found;
@@ -193,14 +199,22 @@ void ScanFolders(const StringList& folders, StringList& target, const ShowFiles&
       const uint32_t bit = 1u << mask;
       for (FoundFile& file : found) {
         if (!(file.maskBits & bit)) continue;
-        // The last mask a file matches takes its path; earlier ones copy it.
+        // The last mask a file matches takes its entry; earlier ones copy it.
         if (file.maskBits < (bit << 1))
-          target.push_back(std::move(file.path));
+          target.push_back(std::move(file.entry));
         else
-          target.push_back(file.path);
+          target.push_back(file.entry);
       }
     }
   }
+}
+
+void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
+                 StringList* unopened) {
+  std::vector<IndexEntry> entries;
+  ScanFolderEntries(folders, entries, files, unopened);
+  target.reserve(target.size() + entries.size());
+  for (IndexEntry& entry : entries) target.push_back(std::move(entry.path));
 }
 
 void ShuffleList(StringList& list, Random& random) {

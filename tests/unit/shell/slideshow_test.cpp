@@ -100,6 +100,40 @@ TEST(PrepareShow, ManyFoldersThatCannotBeOpenedAreCountedAfterTheFirstTen) {
   EXPECT_EQ(text.find(u"gone10"), String::npos);
 }
 
+// Lists built elsewhere: the ticks do nothing until they are known, and the show starts on the
+// first tick after; an empty list is reported then.
+TEST(PrepareShow, ListsBuiltElsewhereStartTheShowOnceKnown) {
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "two pictures");
+    Show s;
+    s.AddPicture(u"C:\\p\\a.jpg", {10, 10});
+    s.AddPicture(u"C:\\p\\b.jpg", {10, 10});
+    std::shared_ptr<const BuiltLists> known;
+    SlideshowParts parts = s.Parts();
+    parts.builtLists = [&known] { return known; };
+    Slideshow show(s.settings, std::move(parts));
+    show.PrepareShow();
+    EXPECT_EQ(s.host.events, (std::vector<std::string>{"pointer off", "timer 125"}));
+    for (int i = 0; i < 3; ++i) show.SlideStep();
+    EXPECT_TRUE(s.loader.loads.empty());
+    EXPECT_EQ(s.files.listCalls, 0);
+    auto built = std::make_shared<BuiltLists>();
+    if (!empty) built->slides = {u"C:\\p\\a.jpg", u"C:\\p\\b.jpg"};
+    known = built;
+    show.SlideStep();
+    if (empty) {
+      EXPECT_EQ(s.host.events.back(), "pointer off");
+      EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(),
+                           "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!"),
+                1);
+      EXPECT_TRUE(s.loader.loads.empty());
+    } else {
+      EXPECT_EQ(s.loader.loads, (std::vector<String>{u"C:\\p\\a.jpg"}));
+      EXPECT_EQ(show.CurrentPosition(), 0);
+    }
+  }
+}
+
 TEST(PrepareShow, RandomTableShufflesTheListOnce) {
   Show s;
   s.settings.order = 1;
