@@ -67,9 +67,12 @@ struct DirEntry {
   // A link to a folder: a symbolic link or a junction (mount point) on Windows, a symbolic link
   // elsewhere. Known from the listing itself, without another call per entry.
   bool isDirectoryLink = false;
-  // A file's size and last-write time (the platform's file time, UTC), as the listing gives them.
+  // A file's size, and a file's or folder's last-write time (the platform's file time, UTC), as
+  // the listing gives them.
   uint64_t size = 0;
   int64_t writeTime = 0;
+
+  bool operator==(const DirEntry&) const = default;
 };
 // Lists the entries of a folder (without "." and ".."), hidden and system entries included.
 // Returns false when the folder cannot be opened. A folder that is itself a link is followed.
@@ -77,5 +80,10 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
 // Makes every ListDirectory call from now on take this much longer, as over a share reached by
 // Wi-Fi (benchmarks); zero, the default: none.
 void SetDirectoryCallDelay(int microseconds);
+// Whether the file system that holds `folder` changes a folder's last-write time whenever an entry
+// is added to it, removed from it or renamed in it, so that a folder whose time is unchanged need
+// not be listed again: NTFS and ReFS do, locally and as a share's file system; FAT and exFAT
+// do not.
+bool FolderTimesFollowEntries(const String& folder);
 
 }  // namespace glimm

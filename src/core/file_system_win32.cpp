@@ -301,6 +301,18 @@ std::atomic<int> g_directoryCallDelay{0};
 
 void SetDirectoryCallDelay(int microseconds) { g_directoryCallDelay = microseconds; }
 
+bool FolderTimesFollowEntries(const String& folder) {
+  // The volume (or share) that holds the folder, and the file system it says it has; a share
+  // reports its server's (a Windows server's NTFS, and Samba's "NTFS" over a Linux file system,
+  // which changes a folder's time with its entries as well).
+  wchar_t volume[MAX_PATH + 1] = {};
+  if (!GetVolumePathNameW(WidePtr(folder), volume, MAX_PATH)) return false;
+  wchar_t system[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH)) return false;
+  const String name = AsciiUpper(FromWide(system));
+  return name == u"NTFS" || name == u"REFS";
+}
+
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
   if (const int delay = g_directoryCallDelay.load(std::memory_order_relaxed); delay > 0)
     std::this_thread::sleep_for(std::chrono::microseconds(delay));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/text.h"
 
 namespace glimm {
@@ -34,12 +35,13 @@ struct IndexEntry {
   bool operator==(const IndexEntry&) const = default;
 };
 
-// A folder the scan listed: its last-write time and the number of its entries, which a check
-// compares with the folder as it is now to find the folders that must be listed again.
+// A folder the scan listed: its last-write time as its parent's listing gave it (0 for a listed
+// folder of the folder list) and its entries as listed. The check behind the show serves an
+// unchanged folder from here instead of listing it again (checked_listing.h).
 struct IndexFolder {
   String path;
   int64_t writeTime = 0;
-  uint32_t entryCount = 0;
+  std::vector<DirEntry> entries;
 
   bool operator==(const IndexFolder&) const = default;
 };
@@ -48,17 +50,24 @@ struct LibraryIndex {
   uint64_t listKey = 0;  // ListKey of the list the index was built for
   std::vector<IndexEntry> entries;
   std::vector<IndexFolder> folders;
+  // Not kept in the file: how many folders the scan that made it listed (the others were served
+  // from the index before it).
+  int foldersListed = 0;
 
-  bool operator==(const LibraryIndex&) const = default;
+  bool operator==(const LibraryIndex& other) const {
+    return listKey == other.listKey && entries == other.entries && folders == other.folders;
+  }
 };
 
-inline constexpr uint32_t kLibraryIndexVersion = 1;
+inline constexpr uint32_t kLibraryIndexVersion = 2;
 
 // What a list's index depends on: folders or files, the lines of the list file, and for a file
 // list its sort (key and direction). Another value means another list: its index is not used.
 uint64_t ListKey(bool folders, const std::vector<String>& lines, int32_t sortKey, int32_t descending);
 
 std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index);
+// The checksum that ends the file, taken of every byte before it.
+uint64_t LibraryIndexChecksum(const uint8_t* bytes, size_t count);
 
 enum class IndexRefusal { None, Empty, Foreign, Older, Newer, Torn, OtherList };
 // The index in `bytes` when it is whole, of this version and of the list `listKey`; otherwise

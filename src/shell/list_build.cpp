@@ -138,17 +138,20 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
   Outcome outcome;
   const uint64_t key = CurrentListKey(request.settings, request.files, request.settingsFolder);
   std::shared_ptr<const BuiltLists> fromIndex;
+  std::vector<IndexFolder> previous;
   if (!request.indexFile.empty()) {
-    if (const std::optional<LibraryIndex> index =
-            ReadLibraryIndex(request.indexFile, key, &outcome.refusal)) {
-      fromIndex = ListsFromIndex(*index, request.settings, request.files, request.settingsFolder);
+    if (std::optional<LibraryIndex> index = ReadLibraryIndex(request.indexFile, key, &outcome.refusal)) {
+      previous = std::move(index->folders);
+      fromIndex = ListsFromIndex(std::move(*index), request.settings, request.files, request.settingsFolder);
       outcome.fromIndex = true;
       state->Publish(fromIndex);
     }
   }
   LibraryIndex scanned;
-  std::shared_ptr<const BuiltLists> built = BuildLists(request.settings, files, request.settingsFolder,
-                                                       request.indexFile.empty() ? nullptr : &scanned);
+  std::shared_ptr<const BuiltLists> built =
+      BuildLists(request.settings, files, request.settingsFolder,
+                 request.indexFile.empty() ? nullptr : &scanned, std::move(previous));
+  outcome.foldersListed = scanned.foldersListed;
   if (!state->stop) {
     outcome.changed = fromIndex && !SameSlides(*fromIndex, *built);
     if (!fromIndex || outcome.changed) state->Publish(built);

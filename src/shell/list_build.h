@@ -65,6 +65,7 @@ class ListBuild {
     bool changed = false;                       // the scan behind the show found a difference
     bool indexWritten = false;                  // the index was written
     IndexRefusal refusal = IndexRefusal::None;  // why an index was not used
+    int foldersListed = 0;                      // by the scan (the others served from the index)
   };
   Outcome Result() const;
 

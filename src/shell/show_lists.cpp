@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/checked_listing.h"
 #include "shell/monitor_plan.h"
 
 namespace glimm {
@@ -35,7 +36,8 @@ uint64_t CurrentListKey(const SaverSettings& settings, const ShowFiles& files, c
 }
 
 std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
-                                             const String& settingsFolder, LibraryIndex* index) {
+                                             const String& settingsFolder, LibraryIndex* index,
+                                             std::vector<IndexFolder> previous) {
   auto built = std::make_shared<BuiltLists>();
   const String folder = ListFolderOf(settings, settingsFolder);
   built->workFolder = folder;
@@ -47,7 +49,16 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
 
   if (settings.howtosel != 0) {
     std::vector<IndexEntry> entries;
-    if (!lines.empty()) ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
+    if (index) {
+      CheckedListing listing(files, std::move(previous), [&files](const String& folder) {
+        return files.folderTimesFollowEntries && files.folderTimesFollowEntries(folder);
+      });
+      if (!lines.empty()) ScanFolderEntries(lines, entries, listing.Files(), &built->unopenedFolders);
+      index->folders = listing.TakeFolders();
+      index->foldersListed = listing.Listed();
+    } else if (!lines.empty()) {
+      ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
+    }
     built->slides.reserve(entries.size());
     for (const IndexEntry& entry : entries) built->slides.push_back(entry.path);
     if (index) index->entries = std::move(entries);
@@ -60,12 +71,12 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
   return built;
 }
 
-std::shared_ptr<const BuiltLists> ListsFromIndex(const LibraryIndex& index, const SaverSettings& settings,
+std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
                                                  const ShowFiles& files, const String& settingsFolder) {
   auto built = std::make_shared<BuiltLists>();
   built->workFolder = ListFolderOf(settings, settingsFolder);
   built->slides.reserve(index.entries.size());
-  for (const IndexEntry& entry : index.entries) built->slides.push_back(entry.path);
+  for (IndexEntry& entry : index.entries) built->slides.push_back(std::move(entry.path));
   built->musicLines = MusicLines(settings, files, built->workFolder);
   return built;
 }

@@ -42,11 +42,14 @@ String SlideListFileOf(const SaverSettings& settings, const String& settingsFold
 uint64_t CurrentListKey(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder);
 
 // Reads the lists and scans the picture folders; with `index`, also what the library index keeps
-// of them (its list key, and each entry in the slide list's order).
+// of them (its list key, each entry in the slide list's order, and the folders as listed). With
+// `previous` (the folders of the index read at the start), folders that did not change are served
+// from it instead of being listed again (checked_listing.h).
 std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
-                                             const String& settingsFolder, LibraryIndex* index = nullptr);
+                                             const String& settingsFolder, LibraryIndex* index = nullptr,
+                                             std::vector<IndexFolder> previous = {});
 // The lists as the index says the slide list is, without a scan; the music list is read.
-std::shared_ptr<const BuiltLists> ListsFromIndex(const LibraryIndex& index, const SaverSettings& settings,
+std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
                                                  const ShowFiles& files, const String& settingsFolder);
 
 class ShowLists {

@@ -23,7 +23,11 @@ LibraryIndex SampleIndex(uint64_t key) {
       {u"E:\\写真\\b.png", 12, -5, -1, 0, 0, 0, -1},
       {u"", 0, 0, int64_t{1} << 32, 0, 0, 0, -1},
   };
-  index.folders = {{u"E:\\写真", 133'400'000'000'000'000, 3}, {u"E:\\写真\\2024", 1, 1}};
+  index.folders = {{u"E:\\写真",
+                    0,
+                    {{u"2024", true, false, 0, 133'400'000'000'000'000}, {u"b.png", false, false, 12, -5}}},
+                   {u"E:\\写真\\2024", 133'400'000'000'000'000, {{u"桜.jpg", false, false, 4'812'345, 7}}},
+                   {u"E:\\写真\\link", 5, {{u"loop", true, true, 0, 9}}}};
   return index;
 }
 
@@ -87,8 +91,7 @@ TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}});
   bytes.resize(bytes.size() - 8);
   for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+  const uint64_t hash = LibraryIndexChecksum(bytes.data(), bytes.size());
   for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(hash >> (8 * i)));
   IndexRefusal why = IndexRefusal::None;
   EXPECT_FALSE(DecodeLibraryIndex(bytes, key, &why).has_value());

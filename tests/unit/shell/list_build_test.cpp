@@ -175,6 +175,43 @@ TEST(ListBuild, AnIndexTheDiskDamagedIsRebuiltByTheScan) {
   EXPECT_EQ(second.Lists()->slides, kOrder);
 }
 
+// An unchanged folder is served from the index instead of being listed again where the file
+// system moves a folder's time with its entries; the order is a fresh scan's all the same.
+TEST(ListBuild, TheCheckListsOnlyTheFoldersThatChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(Library&)> change;
+    int listed;  // by the check behind the show
+  } cases[] = {
+      {"nothing changed: only the listed folders", [](Library&) {}, 2},
+      {"a picture added to a subfolder", [](Library& l) { l.files.AddFile(u"E:\\pics\\sub\\e.jpg"); }, 3},
+      {"a subfolder added to a subfolder", [](Library& l) { l.files.AddFile(u"E:\\pics\\sub\\new\\f.jpg"); },
+       4},
+      {"a picture added to a listed folder", [](Library& l) { l.files.AddFile(u"F:\\more\\g.jpg"); }, 2},
+      {"a file system whose folder times do not follow",
+       [](Library& l) { l.files.folderTimesFollow = false; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Library library;
+    {
+      ListBuild first(library.Request());
+      first.WaitFinished();
+      EXPECT_EQ(first.Result().foldersListed, 3);
+    }
+    c.change(library);
+    ListBuild second(library.Request());
+    second.WaitFinished();
+    EXPECT_EQ(second.Result().foldersListed, c.listed);
+    EXPECT_EQ(second.Lists()->slides, BuildLists(library.settings, library.files.Files(), u"")->slides);
+    // The index written (or kept) serves the next check as well.
+    ListBuild third(library.Request());
+    third.WaitFinished();
+    EXPECT_EQ(third.Result().foldersListed, library.files.folderTimesFollow ? 2 : 3);
+    EXPECT_FALSE(third.Result().changed);
+  }
+}
+
 // The owner ends while a directory call hangs: it does not wait for the call; the thread goes on
 // to the process's holder and ends there once the call returns.
 TEST(ListBuild, EndingDoesNotWaitForADirectoryCallThatHangs) {
