@@ -177,8 +177,33 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   return std::move(w.Out());
 }
 
+namespace {
+
+bool ReadFolders(Reader& r, uint64_t count, std::vector<IndexFolder>& folders) {
+  folders.resize(static_cast<size_t>(count));
+  for (IndexFolder& f : folders) {
+    f.path = r.Text();
+    f.writeTime = static_cast<int64_t>(r.Number(8));
+    const uint64_t entries = r.Number(4);
+    if (r.failed || entries > r.Left() / kFolderEntryMinBytes) return false;
+    f.entries.resize(static_cast<size_t>(entries));
+    for (DirEntry& e : f.entries) {
+      e.name = r.Text();
+      const uint64_t flags = r.Number(1);
+      e.isDirectory = (flags & 1) != 0;
+      e.isDirectoryLink = (flags & 2) != 0;
+      e.size = r.Number(8);
+      e.writeTime = static_cast<int64_t>(r.Number(8));
+    }
+    if (r.failed) return false;
+  }
+  return r.Left() == 0;
+}
+
+}  // namespace
+
 std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes, uint64_t listKey,
-                                               IndexRefusal* why) {
+                                               IndexRefusal* why, bool withFolders) {
   auto refuse = [why](IndexRefusal reason) -> std::optional<LibraryIndex> {
     if (why) *why = reason;
     return std::nullopt;
@@ -229,25 +254,19 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     e.taken = static_cast<int64_t>(r.Number(8));
     if (r.failed) return refuse(IndexRefusal::Torn);
   }
-  index.folders.resize(static_cast<size_t>(folders));
-  for (IndexFolder& f : index.folders) {
-    f.path = r.Text();
-    f.writeTime = static_cast<int64_t>(r.Number(8));
-    const uint64_t count = r.Number(4);
-    if (r.failed || count > r.Left() / kFolderEntryMinBytes) return refuse(IndexRefusal::Torn);
-    f.entries.resize(static_cast<size_t>(count));
-    for (DirEntry& e : f.entries) {
-      e.name = r.Text();
-      const uint64_t flags = r.Number(1);
-      e.isDirectory = (flags & 1) != 0;
-      e.isDirectoryLink = (flags & 2) != 0;
-      e.size = r.Number(8);
-      e.writeTime = static_cast<int64_t>(r.Number(8));
-    }
-    if (r.failed) return refuse(IndexRefusal::Torn);
-  }
-  if (r.Left() != 0) return refuse(IndexRefusal::Torn);
+  index.folderCount = folders;
+  index.foldersAt = body - r.Left();
+  if (withFolders && !ReadFolders(r, folders, index.folders)) return refuse(IndexRefusal::Torn);
   return index;
+}
+
+std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
+                                                                  const LibraryIndex& index) {
+  if (index.foldersAt < kHeaderBytes || index.foldersAt > bytes.size() - kChecksumBytes) return std::nullopt;
+  Reader r(bytes.data() + index.foldersAt, bytes.size() - kChecksumBytes - index.foldersAt);
+  std::vector<IndexFolder> folders;
+  if (!ReadFolders(r, index.folderCount, folders)) return std::nullopt;
+  return folders;
 }
 
 String LibraryIndexFile(const String& localAppData, const String& programFolder, const String& listFile) {
@@ -261,8 +280,7 @@ String LibraryIndexFile(const String& localAppData, const String& programFolder,
 }
 
 std::optional<LibraryIndex> ReadLibraryIndex(const String& file, uint64_t listKey, IndexRefusal* why) {
-  // An index of a million entries is some 100 MB; anything larger is not one of ours.
-  const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, nullptr, size_t{256} << 20);
+  const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file, nullptr, kMaxIndexBytes);
   if (!bytes) {
     if (why) *why = IndexRefusal::Empty;
     return std::nullopt;

@@ -53,6 +53,10 @@ struct LibraryIndex {
   // Not kept in the file: how many folders the scan that made it listed (the others were served
   // from the index before it).
   int foldersListed = 0;
+  // Not kept either: where the folders begin in the bytes it was decoded from, and how many there
+  // are (DecodeLibraryIndexFolders).
+  size_t foldersAt = 0;
+  uint64_t folderCount = 0;
 
   bool operator==(const LibraryIndex& other) const {
     return listKey == other.listKey && entries == other.entries && folders == other.folders;
@@ -60,6 +64,8 @@ struct LibraryIndex {
 };
 
 inline constexpr uint32_t kLibraryIndexVersion = 2;
+// An index of a million entries is some 150 MB; a larger file is not one of ours.
+inline constexpr size_t kMaxIndexBytes = size_t{256} << 20;
 
 // What a list's index depends on: folders or files, the lines of the list file, and for a file
 // list its sort (key and direction). Another value means another list: its index is not used.
@@ -72,8 +78,13 @@ uint64_t LibraryIndexChecksum(const uint8_t* bytes, size_t count);
 enum class IndexRefusal { None, Empty, Foreign, Older, Newer, Torn, OtherList };
 // The index in `bytes` when it is whole, of this version and of the list `listKey`; otherwise
 // nothing, and *why (when given) says what was wrong.
+// Without `withFolders` the folders are left for DecodeLibraryIndexFolders: the entries, which the
+// show starts from, are known sooner; the checksum is checked over the whole file all the same.
 std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes, uint64_t listKey,
-                                               IndexRefusal* why = nullptr);
+                                               IndexRefusal* why = nullptr, bool withFolders = true);
+// The folders of an index decoded without them from the same bytes; nothing when they are not whole.
+std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
+                                                                  const LibraryIndex& index);
 
 // The index file of a list file: "<localAppData>\<maker>\<program>\Library\<hash>.idx", the hash
 // taken of the list file's full path (letters of any case alike).

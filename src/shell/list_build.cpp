@@ -140,11 +140,22 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
   std::shared_ptr<const BuiltLists> fromIndex;
   std::vector<IndexFolder> previous;
   if (!request.indexFile.empty()) {
-    if (std::optional<LibraryIndex> index = ReadLibraryIndex(request.indexFile, key, &outcome.refusal)) {
-      previous = std::move(index->folders);
+    // The show starts from the entries; the folders, which only the check needs, are read after.
+    const std::optional<std::vector<uint8_t>> bytes =
+        ReadFileBytes(request.indexFile, nullptr, kMaxIndexBytes);
+    std::optional<LibraryIndex> index;
+    if (bytes)
+      index = DecodeLibraryIndex(*bytes, key, &outcome.refusal, false);
+    else
+      outcome.refusal = IndexRefusal::Empty;
+    if (index) {
+      const LibraryIndex where{index->listKey, {}, {}, 0, index->foldersAt, index->folderCount};
       fromIndex = ListsFromIndex(std::move(*index), request.settings, request.files, request.settingsFolder);
       outcome.fromIndex = true;
       state->Publish(fromIndex);
+      // Folders that do not decode are listed again, every one.
+      if (std::optional<std::vector<IndexFolder>> folders = DecodeLibraryIndexFolders(*bytes, where))
+        previous = std::move(*folders);
     }
   }
   LibraryIndex scanned;

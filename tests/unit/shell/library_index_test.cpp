@@ -39,6 +39,15 @@ TEST(LibraryIndex, WhatIsReadIsWhatWasWritten) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, index);
     EXPECT_EQ(why, IndexRefusal::None);
+    // The entries first, the folders after, from the same bytes.
+    const std::vector<uint8_t> bytes = EncodeLibraryIndex(index);
+    std::optional<LibraryIndex> entries = DecodeLibraryIndex(bytes, key, nullptr, false);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->entries, index.entries);
+    EXPECT_TRUE(entries->folders.empty());
+    const std::optional<std::vector<IndexFolder>> folders = DecodeLibraryIndexFolders(bytes, *entries);
+    ASSERT_TRUE(folders.has_value());
+    EXPECT_EQ(*folders, index.folders);
   }
 }
 
