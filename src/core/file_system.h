@@ -62,11 +62,28 @@ int64_t FileAgeOrder(const String& path);
 
 // One entry of a folder, in the order the file system lists them.
 struct DirEntry {
-  String name;  // long name, no path
-  bool isDirectory = false;
+  String name;               // long name, no path
+  bool isDirectory = false;  // a folder, or a link to one
+  // A link to a folder: a symbolic link or a junction (mount point) on Windows, a symbolic link
+  // elsewhere. Known from the listing itself, without another call per entry.
+  bool isDirectoryLink = false;
+  // A file's size, and a file's or folder's last-write time (the platform's file time, UTC), as
+  // the listing gives them.
+  uint64_t size = 0;
+  int64_t writeTime = 0;
+
+  bool operator==(const DirEntry&) const = default;
 };
 // Lists the entries of a folder (without "." and ".."), hidden and system entries included.
-// Returns false when the folder cannot be opened.
+// Returns false when the folder cannot be opened. A folder that is itself a link is followed.
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit);
+// Makes every ListDirectory call from now on take this much longer, as over a share reached by
+// Wi-Fi (benchmarks); zero, the default: none.
+void SetDirectoryCallDelay(int microseconds);
+// Whether the file system that holds `folder` changes a folder's last-write time whenever an entry
+// is added to it, removed from it or renamed in it, so that a folder whose time is unchanged need
+// not be listed again: NTFS and ReFS do, locally and as a share's file system; FAT and exFAT
+// do not.
+bool FolderTimesFollowEntries(const String& folder);
 
 }  // namespace glimm

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -196,7 +199,20 @@ int64_t FileAgeOrder(const String& path) {
   return LocalWriteTime(path, &local) ? DosAgeOrder(local) : -1;
 }
 
+namespace {
+
+std::atomic<int> g_directoryCallDelay{0};
+
+}  // namespace
+
+void SetDirectoryCallDelay(int microseconds) { g_directoryCallDelay = microseconds; }
+
+// The file systems the native tools run on change a folder's modification time with its entries.
+bool FolderTimesFollowEntries(const String&) { return true; }
+
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
+  if (const int delay = g_directoryCallDelay.load(std::memory_order_relaxed); delay > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
   std::error_code ec;
   fs::directory_iterator it(HostPath(folder), ec);
   if (ec) return false;
@@ -204,6 +220,12 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
     DirEntry item;
     item.name = Utf8ToString(it->path().filename().string());
     item.isDirectory = it->is_directory(ec);
+    item.isDirectoryLink = item.isDirectory && it->is_symlink(ec);  // the entry's own type, from the listing
+    struct stat status {};
+    if (stat(it->path().c_str(), &status) == 0) {  // one call for both
+      if (!item.isDirectory) item.size = static_cast<uint64_t>(status.st_size);
+      item.writeTime = static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    }
     visit(item);
   }
   return true;

@@ -1,6 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -279,7 +282,40 @@ int64_t FileAgeOrder(const String& path) {
       LocalDateTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
 }
 
+namespace {
+
+// A symbolic link or a junction: the listing gives a reparse point's tag in dwReserved0. Other
+// reparse points (cloud placeholders, deduplicated files) are the folder's own contents.
+bool IsLinkTag(const WIN32_FIND_DATAW& data) {
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  return data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_directoryCallDelay{0};
+
+}  // namespace
+
+void SetDirectoryCallDelay(int microseconds) { g_directoryCallDelay = microseconds; }
+
+bool FolderTimesFollowEntries(const String& folder) {
+  // The volume (or share) that holds the folder, and the file system it says it has; a share
+  // reports its server's (a Windows server's NTFS, and Samba's "NTFS" over a Linux file system,
+  // which changes a folder's time with its entries as well).
+  wchar_t volume[MAX_PATH + 1] = {};
+  if (!GetVolumePathNameW(WidePtr(folder), volume, MAX_PATH)) return false;
+  wchar_t system[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH)) return false;
+  const String name = AsciiUpper(FromWide(system));
+  return name == u"NTFS" || name == u"REFS";
+}
+
 bool ListDirectory(const String& folder, const std::function<void(const DirEntry&)>& visit) {
+  if (const int delay = g_directoryCallDelay.load(std::memory_order_relaxed); delay > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
   const String pattern = IncludeTrailingBackslash(folder) + u"*";
   WIN32_FIND_DATAW data{};
   FindHandle find(FindFirstFileExW(WidePtr(pattern), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
@@ -291,6 +327,11 @@ bool ListDirectory(const String& folder, const std::function<void(const DirEntry
     DirEntry entry;
     entry.name = name;
     entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.isDirectoryLink = entry.isDirectory && IsLinkTag(data);
+    entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.writeTime =
+        static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                             data.ftLastWriteTime.dwLowDateTime);
     visit(entry);
   } while (FindNextFileW(find.get(), &data));
   return true;

@@ -28,6 +28,10 @@ String AppDataFolder() {
   return CurrentOverride() ? CurrentOverride()->appDataFolder : SystemAppDataFolder();
 }
 
+String LocalAppDataFolder() {
+  return CurrentOverride() ? CurrentOverride()->appDataFolder : SystemLocalAppDataFolder();
+}
+
 String ProgramFileName() {
   return CurrentOverride() ? CurrentOverride()->programFile : SystemProgramFileName();
 }

@@ -13,6 +13,9 @@ void ClearSettingsPlatformOverride();
 
 // The injected values when set, else the platform's.
 String AppDataFolder();  // empty when the platform cannot tell
+// The per-user local (not roaming) application-data folder, for what need not follow the user
+// to another PC (the library index); the injected application-data folder when one is set.
+String LocalAppDataFolder();
 String ProgramFileName();
 
 struct ScreenSize {
@@ -24,6 +27,7 @@ ScreenSize PrimaryScreenSize();
 
 // The platform's own answers (settings_platform_win32.cpp; portable stand-ins elsewhere).
 String SystemAppDataFolder();
+String SystemLocalAppDataFolder();
 String SystemProgramFileName();
 
 }  // namespace glimm

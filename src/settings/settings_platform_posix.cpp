@@ -15,6 +15,13 @@ String SystemAppDataFolder() {
   return String();
 }
 
+String SystemLocalAppDataFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) return Utf8ToString(cache);
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return Utf8ToString(std::string(home) + "/.cache");
+  return String();
+}
+
 String SystemProgramFileName() {
   char buffer[4096];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -36,6 +36,14 @@ String SystemAppDataFolder() {
   return FromWide(path.get());
 }
 
+String SystemLocalAppDataFolder() {
+  CoTaskString path;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, path.put())) ||
+      !path.get())
+    return String();
+  return FromWide(path.get());
+}
+
 String SystemProgramFileName() {
   // Long paths can exceed MAX_PATH: grow the buffer until the name fits.
   std::wstring buffer(MAX_PATH, L'\0');

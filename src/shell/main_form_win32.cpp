@@ -70,6 +70,7 @@ TGlimmMainForm::~TGlimmMainForm() {
   covers_.reset();
   monitorShows_.reset();
   show_.reset();
+  listBuild_.reset();
 }
 
 void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
@@ -131,7 +132,8 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       keyboardGuard_.reset();
       covers_.reset();
       monitorShows_.reset();
-      show_.reset();  // its timer ends; releases the window's DC and closes the music
+      show_.reset();       // its timer ends; releases the window's DC and closes the music
+      listBuild_.reset();  // does not wait for a directory call that hangs (list_build.h)
       PostQuitMessage(0);
       return 0;
     default:
@@ -150,9 +152,16 @@ void TGlimmMainForm::PrepareShow() {
   ImmAssociateContextEx(hwnd_, nullptr, 0);  // input method off for the form
   // The ticks come before the work handed to the worker and the effects' helper.
   SetThisThreadRole(ThreadRole::Window);
-  // The list files lie in the settings folder when WorkFolder is empty.
+  // The list files lie in the settings folder when WorkFolder is empty. The lists are built on a
+  // thread of their own (from the library index at once where it is good); the show starts with
+  // its first tick after they are known.
+  const String settingsFolder = ExtractFileDir(iniFile_);
+  listBuild_ = std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder,
+                                                            DefaultIndexFile(settings_, settingsFolder)});
+  ListBuild* lists = listBuild_.get();
   show_ = std::make_unique<ShowDriver>(
-      hwnd_, std::make_unique<ScreenShow>(hwnd_, settings_, images_, ExtractFileDir(iniFile_)));
+      hwnd_, std::make_unique<ScreenShow>(hwnd_, settings_, images_, settingsFolder, true,
+                                          [lists] { return lists->Lists(); }));
   show_->Screen().PrepareShow();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/show_window_win32.h"
 #include "settings/saver_settings.h"
 #include "shell/exit_rules.h"
+#include "shell/list_build.h"
 #include "shell/run_mode.h"
 #include "shell/show_keys.h"
 
@@ -67,6 +68,9 @@ class TGlimmMainForm : public BlackWindow {
   // When the screens last changed; mouse moves within kScreenChangeQuietMs of it do not count.
   std::optional<DWORD> screenChangedAt_;
   static constexpr DWORD kScreenChangeQuietMs = 1000;
+  // The lists, built on a thread of their own so that the window covers the screen at once; it
+  // outlives the shows that read it.
+  std::unique_ptr<ListBuild> listBuild_;
   std::unique_ptr<ShowDriver> show_;
   // Black windows on the other monitors, screensaver mode only.
   std::unique_ptr<CoverWindows> covers_;          // MonitorMode 0: the other monitors black

@@ -12,6 +12,7 @@ ShowFiles RealShowFiles() {
   files.listDirectory = [](const String& folder, const std::function<void(const DirEntry&)>& visit) {
     return ListDirectory(folder, visit);
   };
+  files.folderTimesFollowEntries = [](const String& folder) { return FolderTimesFollowEntries(folder); };
   return files;
 }
 

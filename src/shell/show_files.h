@@ -21,6 +21,8 @@ struct ShowFiles {
   std::function<int64_t(const String& path)> fileAge;
   // False when the folder cannot be opened.
   std::function<bool(const String& folder, const std::function<void(const DirEntry&)>& visit)> listDirectory;
+  // FolderTimesFollowEntries; unset: no.
+  std::function<bool(const String& folder)> folderTimesFollowEntries;
 };
 
 // The real file system and list files.

@@ -2,34 +2,105 @@
 
 #include <algorithm>
 
+#include "shell/checked_listing.h"
 #include "shell/monitor_plan.h"
 
 namespace glimm {
 
-void ShowLists::Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder) {
-  cursor_.order = settings.order;
-  cursor_.fUseRandTbl = settings.fUseRandTbl;
+String ListFolderOf(const SaverSettings& settings, const String& settingsFolder) {
   String folder = settings.WorkFolder.empty() ? settingsFolder : settings.WorkFolder;
   if (folder.empty() || folder.back() != u'\\') folder += u'\\';
-  workFolder_ = folder;
+  return folder;
+}
+
+String SlideListFileOf(const SaverSettings& settings, const String& settingsFolder) {
+  return ListFolderOf(settings, settingsFolder) +
+         (settings.howtosel != 0 ? kPictureFolderList : kPictureFileList);
+}
+
+namespace {
+
+std::vector<String> ListLines(const String& listFile, const ShowFiles& files) {
+  return files.fileExists(listFile) ? files.readLines(listFile) : std::vector<String>{};
+}
+
+std::vector<String> MusicLines(const SaverSettings& settings, const ShowFiles& files, const String& folder) {
+  return settings.fUseBGM ? ListLines(folder + kMusicFileList, files) : std::vector<String>{};
+}
+
+}  // namespace
+
+uint64_t CurrentListKey(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder) {
+  return ListKey(settings.howtosel != 0, ListLines(SlideListFileOf(settings, settingsFolder), files),
+                 settings.SortType, settings.fKoujyun);
+}
+
+std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
+                                             const String& settingsFolder, LibraryIndex* index,
+                                             std::vector<IndexFolder> previous) {
+  auto built = std::make_shared<BuiltLists>();
+  const String folder = ListFolderOf(settings, settingsFolder);
+  built->workFolder = folder;
+  const std::vector<String> lines = ListLines(SlideListFileOf(settings, settingsFolder), files);
+  if (index) {
+    *index = LibraryIndex{};
+    index->listKey = ListKey(settings.howtosel != 0, lines, settings.SortType, settings.fKoujyun);
+  }
 
   if (settings.howtosel != 0) {
-    const String listFile = workFolder_ + kPictureFolderList;
-    if (files.fileExists(listFile)) {
-      const StringList folders = files.readLines(listFile);
-      slideList_.clear();
-      if (!folders.empty()) ScanFolders(folders, slideList_, files);
+    std::vector<IndexEntry> entries;
+    if (index) {
+      CheckedListing listing(files, std::move(previous), [&files](const String& folder) {
+        return files.folderTimesFollowEntries && files.folderTimesFollowEntries(folder);
+      });
+      if (!lines.empty()) ScanFolderEntries(lines, entries, listing.Files(), &built->unopenedFolders);
+      index->folders = listing.TakeFolders();
+      index->foldersListed = listing.Listed();
+    } else if (!lines.empty()) {
+      ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
     }
+    built->slides.reserve(entries.size());
+    for (const IndexEntry& entry : entries) built->slides.push_back(entry.path);
+    if (index) index->entries = std::move(entries);
   } else {
-    slideList_ = LoadSortedList(workFolder_ + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    built->slides = LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    if (index)
+      for (const String& path : built->slides) index->entries.push_back(IndexEntry{path});
   }
-  slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
+  built->musicLines = MusicLines(settings, files, folder);
+  return built;
+}
 
+std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
+                                                 const ShowFiles& files, const String& settingsFolder) {
+  auto built = std::make_shared<BuiltLists>();
+  built->workFolder = ListFolderOf(settings, settingsFolder);
+  built->slides.reserve(index.entries.size());
+  for (IndexEntry& entry : index.entries) built->slides.push_back(std::move(entry.path));
+  built->musicLines = MusicLines(settings, files, built->workFolder);
+  return built;
+}
+
+void ShowLists::Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder) {
+  Use(BuildLists(settings, files, settingsFolder), settings);
+}
+
+void ShowLists::Use(std::shared_ptr<const BuiltLists> built, const SaverSettings& settings) {
+  built_ = std::move(built);
+  waiting_.reset();
+  chosen_ = 0;
+  cursor_ = SlideCursor{};
+  cursor_.order = settings.order;
+  cursor_.fUseRandTbl = settings.fUseRandTbl;
+  TakeSlides(built_->slides);
   musicOptions_ = MusicOptions{settings.fUseBGM, settings.fBGMRandam, settings.fUseRandTbl};
-  std::vector<String> lines;
-  const String musicList = workFolder_ + kMusicFileList;
-  if (musicOptions_.fUseBGM && files.fileExists(musicList)) lines = files.readLines(musicList);
-  PrepareMusicList(music_, musicOptions_, lines);
+  music_ = MusicState{};
+  PrepareMusicList(music_, musicOptions_, built_->musicLines);
+}
+
+const String& ShowLists::WorkFolder() const {
+  static const String none;
+  return built_ ? built_->workFolder : none;
 }
 
 void ShowLists::Shuffle(Random& random) {
@@ -42,9 +113,56 @@ void ShowLists::StartAt(int index, int count) {
   if (cursor_.order == 0) cursor_.SlideIndex = FirstEntryOf(index, count, slideCount_);
 }
 
+void ShowLists::TakeSlides(const StringList& slides) {
+  slideList_ = slides;
+  slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
+}
+
+void ShowLists::Replace(std::shared_ptr<const BuiltLists> built, Random& random) {
+  if (!built_ || slideCount_ <= 0) {
+    // Nothing was shown of the old list: the new one starts as a show starts.
+    built_ = std::move(built);
+    TakeSlides(built_->slides);
+    cursor_.SlideIndex = 0;
+    if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) ShuffleList(slideList_, random);
+    return;
+  }
+  if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) {
+    waiting_ = std::move(built);
+    return;
+  }
+  built_ = std::move(built);
+  if (cursor_.order == 0 && chosen_ == 0) {
+    // In turn, before the first choice: from where the show would have started.
+    TakeSlides(built_->slides);
+    if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
+    return;
+  }
+  if (cursor_.order == 0) {
+    // In turn: on after the file last chosen, wherever the new list has it.
+    const int32_t last = cursor_.SlideIndex > 0 ? cursor_.SlideIndex - 1 : slideCount_ - 1;
+    const String lastPath = slideList_[static_cast<size_t>(last)];
+    TakeSlides(built_->slides);
+    const auto found = std::find(slideList_.begin(), slideList_.end(), lastPath);
+    const int32_t next =
+        found != slideList_.end() ? static_cast<int32_t>(found - slideList_.begin()) + 1 : cursor_.SlideIndex;
+    cursor_.SlideIndex = next < slideCount_ ? next : 0;
+    return;
+  }
+  TakeSlides(built_->slides);
+  if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
+}
+
 QueueEntry ShowLists::ChooseNext(Random& random) {
   QueueEntry entry;
   entry.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &entry.path);
+  ++chosen_;
+  if (waiting_ && cursor_.SlideIndex == 0) {
+    // The random table's pass ended (and was shuffled anew): the next pass walks the new list.
+    built_ = std::move(waiting_);
+    TakeSlides(built_->slides);
+    ShuffleList(slideList_, random);
+  }
   return entry;
 }
 

@@ -1,29 +1,70 @@
 #pragma once
 
-// The show's lists: the slide list built once per show (the files of ImgSlst1.lst, or the picture
-// files in the folders of ImgSlst2.lst), the cursor that walks it in the show's own order, and the
-// music list with the music's state. It chooses the next entry of the show's own order, knows it
-// ahead when no draw from the generator decides it, and runs the music check of a picture change.
+// The show's lists: the slide list built once per run (the files of ImgSlst1.lst, or the picture
+// files in the folders of ImgSlst2.lst) and shared by the shows of every monitor, the cursor that
+// walks it in the show's own order, and the music list with the music's state. It chooses the
+// next entry of the show's own order, knows it ahead when no draw from the generator decides it,
+// and runs the music check of a picture change.
 //
 // Threads: the window's thread only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/random.h"
 #include "settings/saver_settings.h"
 #include "shell/music.h"
 #include "shell/picture_queue.h"
+#include "shell/library_index.h"
 #include "shell/show_files.h"
 #include "shell/slide_list.h"
 
 namespace glimm {
 
+// What the list files and the picture folders gave when the run started, in list order (before
+// any shuffle). Built once and shared, unchanged, by every monitor's show.
+struct BuiltLists {
+  String workFolder;  // the folder that holds the list files, with its trailing backslash
+  StringList slides;
+  // The folders of the folder list that could not be opened (an unplugged disk, a share that is
+  // off), in list order.
+  StringList unopenedFolders;
+  std::vector<String> musicLines;
+};
+
+// The folder that holds the list files: WorkFolder, or `settingsFolder` when WorkFolder is empty
+// (as the settings store does when the key is missing); with its trailing backslash.
+String ListFolderOf(const SaverSettings& settings, const String& settingsFolder);
+// The list file the slide list comes from: the folder list or the file list.
+String SlideListFileOf(const SaverSettings& settings, const String& settingsFolder);
+// ListKey of that list as it is on disk now.
+uint64_t CurrentListKey(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder);
+
+// Reads the lists and scans the picture folders; with `index`, also what the library index keeps
+// of them (its list key, each entry in the slide list's order, and the folders as listed). With
+// `previous` (the folders of the index read at the start), folders that did not change are served
+// from it instead of being listed again (checked_listing.h).
+std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,
+                                             const String& settingsFolder, LibraryIndex* index = nullptr,
+                                             std::vector<IndexFolder> previous = {});
+// The lists as the index says the slide list is, without a scan; the music list is read.
+std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
+                                                 const ShowFiles& files, const String& settingsFolder);
+
 class ShowLists {
  public:
-  // Reads the lists from WorkFolder, or from `settingsFolder` when WorkFolder is empty (as the
-  // settings store does when the key is missing).
+  // BuildLists, then Use.
   void Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder);
+  // The show walks lists built before (by another monitor's show) in its own order.
+  void Use(std::shared_ptr<const BuiltLists> built, const SaverSettings& settings);
+  // The lists as built, before this show's shuffles; null before Build or Use.
+  const std::shared_ptr<const BuiltLists>& Built() const { return built_; }
+  // A new slide list (a check of the folders found a difference) takes effect where the show's
+  // order allows: in turn at once, going on after the file last chosen (by its path; where it is
+  // gone, at the same position); from the shuffled table with the next pass, shuffled then; in
+  // plain random order at once. The music list stays as it was.
+  void Replace(std::shared_ptr<const BuiltLists> built, Random& random);
   // The orders drawn once at the show's start: the shuffled slide table and the shuffled music.
   void Shuffle(Random& random);
   // In turn, a further monitor (`index` of `count`) starts its share of the list further on.
@@ -45,15 +86,21 @@ class ShowLists {
   int32_t CursorIndex() const { return cursor_.SlideIndex; }
   const MusicState& Music() const { return music_; }
   // The folder that holds the list files, with its trailing backslash.
-  const String& WorkFolder() const { return workFolder_; }
+  const String& WorkFolder() const;
 
  private:
+  // Takes the new list into the cursor's walk.
+  void TakeSlides(const StringList& slides);
+
+  std::shared_ptr<const BuiltLists> built_;
+  // The lists a Replace handed over, kept until the random table's next pass.
+  std::shared_ptr<const BuiltLists> waiting_;
   StringList slideList_;
   int32_t slideCount_ = 0;
+  uint64_t chosen_ = 0;  // entries chosen since Use
   SlideCursor cursor_;
   MusicOptions musicOptions_;
   MusicState music_;
-  String workFolder_;
 };
 
 }  // namespace glimm

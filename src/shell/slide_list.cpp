@@ -38,7 +38,7 @@ void SortItems(std::vector<FileSortItem>& items, int32_t sortKey, bool descendin
 
 // One file of a folder walk with the masks (bit i for mask i) that its name matches.
 struct FoundFile {
-  String path;
+  IndexEntry entry;
   uint32_t maskBits = 0;
 };
 
@@ -106,16 +106,23 @@ uint32_t MatchingMasks(const std::vector<CompiledMask>& masks, const String& nam
 
 // Depth-first: a subfolder's files are inserted where the subfolder's own entry is met, so one
 // walk gives every mask's order at once (a per-mask walk would visit the tree nine times).
-void WalkTree(const String& folder, const ShowFiles& files, const std::vector<CompiledMask>& masks,
+// False when the folder cannot be opened.
+bool WalkTree(const String& folder, const ShowFiles& files, const std::vector<CompiledMask>& masks,
               std::vector<FoundFile>& found) {
   const String prefix = IncludeTrailingBackslash(folder);
-  files.listDirectory(folder, [&](const DirEntry& entry) {
+  return files.listDirectory(folder, [&](const DirEntry& entry) {
     if (entry.isDirectory) {
-      WalkTree(prefix + entry.name, files, masks, found);
+      if (!entry.isDirectoryLink) WalkTree(prefix + entry.name, files, masks, found);
       return;
     }
     const uint32_t bits = MatchingMasks(masks, entry.name);
-    if (bits != 0) found.push_back(FoundFile{prefix + entry.name, bits});
+    if (bits == 0) return;
+    FoundFile file;
+    file.entry.path = prefix + entry.name;
+    file.entry.size = entry.size;
+    file.entry.writeTime = entry.writeTime;
+    file.maskBits = bits;
+    found.push_back(std::move(file));
   });
 }
 
@@ -177,7 +184,8 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
   return sorted;
 }
 
-void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files) {
+void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& target, const ShowFiles& files,
+                       StringList* unopened) {
   const size_t maskCount = PictureMasks().size();
   const std::vector<CompiledMask> masks = CompileMasks();
   std::vector<FoundFile> found;
@@ -185,20 +193,28 @@ void ScanFolders(const StringList& folders, StringList& target, const ShowFiles&
     // A blank line would name the root of the current drive; it names no picture folder.
     if (Trim(folder).empty()) continue;
     found.clear();
-    WalkTree(folder, files, masks, found);
+    if (!WalkTree(folder, files, masks, found) && unopened) unopened->push_back(folder);
     target.reserve(target.size() + found.size());
     for (size_t mask = 0; mask < maskCount; ++mask) {
       const uint32_t bit = 1u << mask;
       for (FoundFile& file : found) {
         if (!(file.maskBits & bit)) continue;
-        // The last mask a file matches takes its path; earlier ones copy it.
+        // The last mask a file matches takes its entry; earlier ones copy it.
         if (file.maskBits < (bit << 1))
-          target.push_back(std::move(file.path));
+          target.push_back(std::move(file.entry));
         else
-          target.push_back(file.path);
+          target.push_back(file.entry);
       }
     }
   }
+}
+
+void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
+                 StringList* unopened) {
+  std::vector<IndexEntry> entries;
+  ScanFolderEntries(folders, entries, files, unopened);
+  target.reserve(target.size() + entries.size());
+  for (IndexEntry& entry : entries) target.push_back(std::move(entry.path));
 }
 
 void ShuffleList(StringList& list, Random& random) {

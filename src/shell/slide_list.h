@@ -9,6 +9,7 @@
 
 #include "core/random.h"
 #include "core/text.h"
+#include "shell/library_index.h"
 #include "shell/show_files.h"
 
 namespace glimm {
@@ -26,8 +27,20 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
                           const ShowFiles& files);
 
 // Appends to `target`, folder by folder and mask by mask, the files of each folder's whole tree
-// whose names match the mask, in depth-first order. A folder that cannot be opened is skipped.
-void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files);
+// whose names match the mask, in depth-first order. A listed folder that cannot be opened (an
+// unplugged disk, a share that is off) is skipped and, when `unopened` is given, appended to it.
+//
+// Links to folders met inside a tree (symbolic links, junctions) are not walked into: a link to
+// the tree's own parent would walk the same folders again and again, and one to a sibling would
+// list its pictures twice under two paths. Telling links apart costs nothing, as the listing says
+// what each entry is. A folder that is listed in the folder list is walked wherever it lies, so a
+// linked folder is shown by listing it there.
+void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
+                 StringList* unopened = nullptr);
+// The same walk, with what the library index keeps of each picture (its size and last-write time
+// as the listing gave them).
+void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& target, const ShowFiles& files,
+                       StringList* unopened = nullptr);
 
 // Puts the entries into a random order, in place: entry a of the m remaining, a = random below m,
 // is taken next, until none remain.

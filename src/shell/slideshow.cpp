@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "effects/start_tone.h"
 #include "shell/placement.h"
 
 namespace glimm {
+
+String EmptyListWarning(const StringList& unopenedFolders) {
+  String text = kEmptyListText;
+  if (unopenedFolders.empty()) return text;
+  text += kUnopenedFoldersText;
+  const size_t named = std::min(unopenedFolders.size(), kUnopenedFoldersNamed);
+  for (size_t i = 0; i < named; ++i) text += u"\n    " + unopenedFolders[i];
+  if (unopenedFolders.size() > named)
+    text += u"\n    ほか " + Utf8ToString(std::to_string(unopenedFolders.size() - named)) + u" 個";
+  return text;
+}
 
 Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
     : settings_(settings), parts_(std::move(parts)) {
@@ -42,27 +54,50 @@ void Slideshow::PrepareShow() {
   layout_.screenBits = host.ScreenBits();
   ComputeTiming();
 
-  lists_.Build(settings_, parts_.files, parts_.settingsFolder);
+  parts_.random->Seed(SeedOf(static_cast<uint64_t>(host.SecondsSinceEpoch()), parts_.monitorIndex));
+  TakeLists();
+
+  host.StartTimer(settings_.speed);
+  host.Screen().SetFont(
+      InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, false));
+  tick_.stepReady = true;
+}
+
+std::shared_ptr<const BuiltLists> Slideshow::KnownLists() {
+  // The lists are built once per run: a further monitor's show walks the main show's.
+  if (parts_.mainShow) {
+    if (const auto& built = parts_.mainShow->Lists().Built()) return built;
+  }
+  if (parts_.builtLists) return parts_.builtLists();
+  if (parts_.mainShow) return nullptr;  // a show over no list built yet
+  if (!lists_.Built()) return BuildLists(settings_, parts_.files, parts_.settingsFolder);
+  return lists_.Built();
+}
+
+void Slideshow::TakeLists() {
+  std::shared_ptr<const BuiltLists> built = KnownLists();
+  if (!built || built == lists_.Built()) return;
+  if (lists_.Built()) {
+    lists_.Replace(std::move(built), *parts_.random);
+    return;
+  }
+  lists_.Use(std::move(built), settings_);
   if (lists_.SlideCount() <= 0) {
-    // Said once, by the main show.
+    // Said once, by the main show. Folders that could not be opened are named, so that a user
+    // whose disk is unplugged knows why; with pictures in the other folders, the show shows
+    // those without a box that would hold it until someone comes.
     if (parts_.monitorIndex == 0) {
+      SlideshowHost& host = *parts_.host;
       host.ShowPointer(true);
-      host.ShowWarning(kEmptyListText, kEmptyListCaption);
+      host.ShowWarning(EmptyListWarning(lists_.Built()->unopenedFolders), kEmptyListCaption);
       host.ShowPointer(false);
     }
   } else {
     layout_.eraseRect = Rect{};
     layout_.imageRect = Rect{};
   }
-
-  parts_.random->Seed(SeedOf(static_cast<uint64_t>(host.SecondsSinceEpoch()), parts_.monitorIndex));
   lists_.Shuffle(*parts_.random);
   lists_.StartAt(parts_.monitorIndex, parts_.monitorCount);
-
-  host.StartTimer(settings_.speed);
-  host.Screen().SetFont(
-      InfoFont(settings_.FontName, settings_.FontSize, settings_.FontColor, settings_.FontStyle, false));
-  tick_.stepReady = true;
 }
 
 void Slideshow::ComputeTiming() {
@@ -90,6 +125,7 @@ void Slideshow::SlideStep() {
   const TickScope tick(*preparation_);
   keys_.movedSinceTick = false;
   ++tick_.count;
+  TakeLists();
   FollowLeader();
   // A command kept until now runs instead of this tick's step (it steps itself).
   RunPendingCommands();

@@ -36,6 +36,14 @@ namespace glimm {
 inline constexpr char16_t kEmptyListText[] =
     u"画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!";
 inline constexpr char16_t kEmptyListCaption[] = u"警告";
+// Added to the empty-list warning when folders of the folder list could not be opened; the
+// folders follow, one a line.
+inline constexpr char16_t kUnopenedFoldersText[] = u"\n\n次のフォルダが見つかりません:";
+// At most this many of them are named; the rest are counted.
+inline constexpr size_t kUnopenedFoldersNamed = 10;
+
+// The empty-list warning, naming the folders that could not be opened.
+String EmptyListWarning(const StringList& unopenedFolders);
 
 // What the show's window does for the slideshow.
 class SlideshowHost {
@@ -112,6 +120,10 @@ struct SlideshowParts {
   int32_t firstPictureExtraTicks = 0;
   // The colour profile of the show's monitor; null: sRGB.
   std::shared_ptr<const DisplayColour> display;
+  // Where the lists come from when they are built elsewhere (list_build.h): null until they are
+  // known, then the lists as last known. Unset: PrepareShow builds them at once. A further
+  // monitor's show takes the main show's.
+  std::function<std::shared_ptr<const BuiltLists>()> builtLists = nullptr;
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
@@ -125,7 +137,10 @@ class Slideshow {
   Slideshow(const SaverSettings& settings, SlideshowParts parts);
   ~Slideshow();
 
-  // Builds the lists, measures the screen, computes the timing and starts the timer.
+  // Builds the lists (a further monitor's show takes the main show's, and lists built elsewhere
+  // are taken once they are known), measures the screen, computes the timing and starts the
+  // timer. Until the lists are known the ticks do nothing; a new list known later takes effect
+  // where the order allows (ShowLists::Replace).
   void PrepareShow();
   // One timer tick.
   void SlideStep();
@@ -248,6 +263,9 @@ class Slideshow {
     std::unique_ptr<PicturePreparation> preparation;
   };
 
+  // Takes the lists once they are known, and a newer list when one comes.
+  void TakeLists();
+  std::shared_ptr<const BuiltLists> KnownLists();
   void ComputeTiming();
   void ConfigureEffects();
   void RunMusicCheck();

@@ -79,6 +79,12 @@ void ScreenShow::Reshape() {
 
 namespace {
 
+SlideshowParts WithLists(SlideshowParts parts,
+                         std::function<std::shared_ptr<const BuiltLists>()> builtLists) {
+  parts.builtLists = std::move(builtLists);
+  return parts;
+}
+
 SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, MonitorMode mode,
                            const Slideshow& main, int32_t firstPictureExtraTicks) {
   parts.monitorIndex = index;
@@ -92,13 +98,15 @@ SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, MonitorMo
 }  // namespace
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
-                       const String& settingsFolder, bool prepareOnWorker)
+                       const String& settingsFolder, bool prepareOnWorker,
+                       std::function<std::shared_ptr<const BuiltLists>()> builtLists)
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),
       preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
                                    : nullptr),
-      show_(settings, Parts(*this, preparation_.get(), true, settingsFolder)) {}
+      show_(settings,
+            WithLists(Parts(*this, preparation_.get(), true, settingsFolder), std::move(builtLists))) {}
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
                        const String& settingsFolder, ScreenShow& main, int index, int count, MonitorMode mode,

@@ -6,6 +6,7 @@
 
 #include "bench_median.h"
 #include "bench_registry.h"
+#include "bench_start_library.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "render_surface.h"
@@ -71,9 +72,12 @@ int RunBenchStart(const Args& args) {
   const Args positional = Positional(args);
   int width = 0, height = 0;
   if (positional.empty() || !ParseSize(Option(args, "--size", "1920x1080"), &width, &height)) {
-    Print("usage: glimmtool bench start JPEGFILE --size WxH [--runs N] [--jpeg own|wic]\n");
+    Print("usage: glimmtool bench start JPEGFILE --size WxH [--runs N] [--jpeg own|wic] [--library DIR]\n");
     return 2;
   }
+  if (const std::string library = Option(args, "--library", ""); !library.empty())
+    return RunLibraryShapes(Utf8ToString(positional[0]), library, Size{width, height},
+                            std::max(1, std::atoi(Option(args, "--runs", "1").c_str())));
   // --jpeg wic: the way before, WIC's full decode, for a side-by-side measure.
   TheImgContainer().SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
   const int runs = std::max(1, std::atoi(Option(args, "--runs", "5").c_str()));
@@ -115,7 +119,8 @@ int RunBenchStart(const Args& args) {
   return 0;
 }
 
-const BenchRegistration reg{"start", "JPEGFILE --size WxH [--runs N] [--jpeg own|wic]", RunBenchStart};
+const BenchRegistration reg{"start", "JPEGFILE --size WxH [--runs N] [--jpeg own|wic] [--library DIR]",
+                            RunBenchStart};
 
 }  // namespace
 

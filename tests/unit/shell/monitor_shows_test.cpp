@@ -161,6 +161,40 @@ TEST(MonitorShows, EachMonitorShowsOtherPicturesThanTheMainOne) {
   }
 }
 
+TEST(MonitorShows, TheFoldersAreScannedOnceForAllMonitors) {
+  for (int32_t order : {0, 1}) {
+    SCOPED_TRACE(order ? "shuffled table" : "in turn");
+    MonitorShow mainSide(0, order), secondSide(0, order);
+    for (MonitorShow* side : {&mainSide, &secondSide}) {
+      side->settings.howtosel = 1;
+      side->files.SetLines(u"C:\\work\\ImgSlst2.lst", {u"E:\\pics"});
+      for (int i = 0; i < 10; ++i) side->AddPicture(u"E:\\pics\\sub\\" + IntToString(i) + u".jpg", {10, 10});
+    }
+    Slideshow main = mainSide.Make(0, 2);
+    SlideshowParts parts = secondSide.Parts();
+    parts.monitorIndex = 1;
+    parts.monitorCount = 2;
+    parts.mainShow = &main;
+    Slideshow second(secondSide.settings, std::move(parts));
+    main.PrepareShow();
+    EXPECT_EQ(mainSide.files.listCalls, 2);
+    second.PrepareShow();
+    EXPECT_EQ(secondSide.files.listCalls, 0) << "the further monitor's show scanned the folders again";
+    ASSERT_EQ(second.Lists().SlideCount(), 10);
+    EXPECT_EQ(second.Lists().Built(), main.Lists().Built());
+    if (order == 0) {
+      EXPECT_EQ(second.Lists().CursorIndex(), 5);  // its share further on
+    } else {
+      // Each show walks its own shuffle of the same pictures.
+      EXPECT_NE(second.Lists().SlideList(), main.Lists().SlideList());
+      StringList a = second.Lists().SlideList(), b = main.Lists().SlideList();
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      EXPECT_EQ(a, b);
+    }
+  }
+}
+
 TEST(MonitorShows, AFollowerShowsTheMainShowsPictureWithItsOwnDraws) {
   MonitorShow mainSide(6, 0), followerSide(6, 0);
   Slideshow main = mainSide.Make(0, 2);

@@ -33,6 +33,8 @@ class FakeFiles {
     files_[path] = 1;
   }
   int listCalls = 0;
+  // Whether a folder's time changes with its entries, as on NTFS (each added entry moves it on).
+  bool folderTimesFollow = true;
 
   ShowFiles Files() {
     ShowFiles files;
@@ -48,6 +50,7 @@ class FakeFiles {
       for (const DirEntry& e : it->second) visit(e);
       return true;
     };
+    files.folderTimesFollowEntries = [this](const String&) { return folderTimesFollow; };
     return files;
   }
 
@@ -57,7 +60,13 @@ class FakeFiles {
     String parent = path.substr(0, cut);
     AddFolder(parent);
     folders_[parent].push_back(DirEntry{path.substr(cut + 1), dir});
+    // The parent's own entry in its parent's listing shows the change.
+    const size_t up = parent.rfind(u'\\');
+    if (up == String::npos) return;
+    for (DirEntry& e : folders_[parent.substr(0, up)])
+      if (e.isDirectory && e.name == parent.substr(up + 1)) e.writeTime = ++clock_;
   }
+  int64_t clock_ = 0;
   std::map<String, int64_t> files_;  // path -> FileAgeOrder key
   std::map<String, std::vector<DirEntry>> folders_;
   std::map<String, std::vector<String>> lines_;

@@ -216,6 +216,62 @@ TEST(ScanFolders, RealFolderTreeIncludesEveryMaskAndSubfolder) {
   fsys::remove_all(root);
 }
 
+// Links to folders inside a tree are not walked into; a listed folder that is a link is walked.
+TEST(ScanFolders, LinksToFoldersInsideTheTreeAreNotWalkedInto) {
+  namespace fsys = std::filesystem;
+  struct Case {
+    const char* name;
+    const char* link;    // made inside the tree, relative to it
+    const char* target;  // relative to the link's folder
+    const char* listed;  // the folder listed, relative to the base
+    std::multiset<std::string> found;
+  } cases[] = {
+      {"a loop to the tree's own parent", "tree/sub/up", "..", "tree", {"tree/a.jpg", "tree/sub/b.jpg"}},
+      {"a loop to itself", "tree/sub/self", ".", "tree", {"tree/a.jpg", "tree/sub/b.jpg"}},
+      {"a link to a sibling", "tree/again", "sub", "tree", {"tree/a.jpg", "tree/sub/b.jpg"}},
+      {"a link out of the tree", "tree/sub/out", "../../outside", "tree", {"tree/a.jpg", "tree/sub/b.jpg"}},
+      {"a listed folder that is a link", "listed", "outside", "listed", {"listed/c.jpg"}},
+      {"a link to a picture",
+       "tree/d.jpg",
+       "../outside/c.jpg",
+       "tree",
+       {"tree/a.jpg", "tree/d.jpg", "tree/sub/b.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fsys::path base =
+        fsys::temp_directory_path() / ("glimm_links_" + std::to_string(std::random_device{}()));
+    fsys::create_directories(base / "tree" / "sub");
+    fsys::create_directories(base / "outside");
+    for (const char* name : {"tree/a.jpg", "tree/sub/b.jpg", "outside/c.jpg"})
+      std::ofstream(base / name) << "x";
+    std::error_code ec;
+    fsys::create_symlink(c.target, base / c.link, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    StringList target;
+    StringList unopened;
+    ScanFolders(StringList{Utf8ToString((base / c.listed).string())}, target, RealShowFiles(), &unopened);
+    std::multiset<std::string> found;
+    for (const String& p : target) {
+      std::string path = StringToUtf8(p);
+      std::replace(path.begin(), path.end(), '\\', '/');
+      found.insert(fsys::path(path).lexically_relative(base).generic_string());
+    }
+    EXPECT_EQ(found, c.found);
+    EXPECT_TRUE(unopened.empty());
+    fsys::remove_all(base);
+  }
+}
+
+TEST(ScanFolders, NamesTheListedFoldersThatCannotBeOpened) {
+  FakeFiles fs = MakeTree();
+  StringList target;
+  StringList unopened{u"earlier"};
+  ScanFolders(L({u"Q:\\unplugged", u"D:\\one\\sub", u"", u"\\\\nas\\off"}), target, fs.Files(), &unopened);
+  EXPECT_EQ(unopened, L({u"earlier", u"Q:\\unplugged", u"\\\\nas\\off"}));
+  EXPECT_EQ(target.size(), 4u);
+}
+
 // The list algorithm as stated: take entry a of the m remaining, delete it.
 StringList NaiveShuffle(StringList list, Random& random) {
   StringList out;

@@ -61,16 +61,75 @@ TEST(PrepareShow, FoldersThatDoNotExistAreSkipped) {
   EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(), "pointer on"), 0);
 }
 
-TEST(PrepareShow, OnlyMissingFoldersGiveTheEmptyListWarning) {
-  Show s;
-  s.settings.howtosel = 1;
-  s.files.SetLines(kWork + u"ImgSlst2.lst", {u"Z:\\unplugged"});
-  Slideshow show = s.Make();
-  show.PrepareShow();
-  EXPECT_EQ(show.Lists().SlideCount(), 0);
-  EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(),
-                       "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!"),
-            1);
+TEST(PrepareShow, FoldersThatCannotBeOpenedAreNamedInTheEmptyListWarning) {
+  struct Case {
+    const char* name;
+    std::vector<String> folders;
+    std::string warning;  // after the empty-list text; "" for none
+  } cases[] = {
+      {"one unplugged disk", {u"Z:\\unplugged"}, "\n\n次のフォルダが見つかりません:\n    Z:\\unplugged"},
+      {"an empty folder beside it",
+       {u"E:\\empty", u"\\\\server\\off"},
+       "\n\n次のフォルダが見つかりません:\n    \\\\server\\off"},
+      {"only an empty folder", {u"E:\\empty"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show s;
+    s.settings.howtosel = 1;
+    s.files.AddFolder(u"E:\\empty");
+    s.files.SetLines(kWork + u"ImgSlst2.lst", c.folders);
+    Slideshow show = s.Make();
+    show.PrepareShow();
+    EXPECT_EQ(show.Lists().SlideCount(), 0);
+    EXPECT_EQ(s.host.events,
+              (std::vector<std::string>{
+                  "pointer off", "pointer on",
+                  "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!" + c.warning,
+                  "pointer off", "timer 125"}));
+  }
+}
+
+TEST(PrepareShow, ManyFoldersThatCannotBeOpenedAreCountedAfterTheFirstTen) {
+  StringList folders;
+  for (int i = 0; i < 13; ++i) folders.push_back(u"Z:\\gone" + IntToString(i));
+  const String text = EmptyListWarning(folders);
+  EXPECT_NE(text.find(u"\n    Z:\\gone9\n    ほか 3 個"), String::npos) << StringToUtf8(text);
+  EXPECT_EQ(text.find(u"gone10"), String::npos);
+}
+
+// Lists built elsewhere: the ticks do nothing until they are known, and the show starts on the
+// first tick after; an empty list is reported then.
+TEST(PrepareShow, ListsBuiltElsewhereStartTheShowOnceKnown) {
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "two pictures");
+    Show s;
+    s.AddPicture(u"C:\\p\\a.jpg", {10, 10});
+    s.AddPicture(u"C:\\p\\b.jpg", {10, 10});
+    std::shared_ptr<const BuiltLists> known;
+    SlideshowParts parts = s.Parts();
+    parts.builtLists = [&known] { return known; };
+    Slideshow show(s.settings, std::move(parts));
+    show.PrepareShow();
+    EXPECT_EQ(s.host.events, (std::vector<std::string>{"pointer off", "timer 125"}));
+    for (int i = 0; i < 3; ++i) show.SlideStep();
+    EXPECT_TRUE(s.loader.loads.empty());
+    EXPECT_EQ(s.files.listCalls, 0);
+    auto built = std::make_shared<BuiltLists>();
+    if (!empty) built->slides = {u"C:\\p\\a.jpg", u"C:\\p\\b.jpg"};
+    known = built;
+    show.SlideStep();
+    if (empty) {
+      EXPECT_EQ(s.host.events.back(), "pointer off");
+      EXPECT_EQ(std::count(s.host.events.begin(), s.host.events.end(),
+                           "warning 警告 画像ファイルがありません\n\n    画像ファイルを確認して下さい。!!"),
+                1);
+      EXPECT_TRUE(s.loader.loads.empty());
+    } else {
+      EXPECT_EQ(s.loader.loads, (std::vector<String>{u"C:\\p\\a.jpg"}));
+      EXPECT_EQ(show.CurrentPosition(), 0);
+    }
+  }
 }
 
 TEST(PrepareShow, RandomTableShufflesTheListOnce) {

@@ -1,0 +1,62 @@
+#include "shell/checked_listing.h"
+
+#include <utility>
+
+namespace glimm {
+
+namespace {
+
+// The folder's name as the walk passes it: without a trailing backslash.
+String FolderKey(const String& folder) {
+  String key = folder;
+  while (key.size() > 1 && key.back() == u'\\') key.pop_back();
+  return key;
+}
+
+}  // namespace
+
+CheckedListing::CheckedListing(ShowFiles files, std::vector<IndexFolder> recorded,
+                               std::function<bool(const String& folder)> trusted)
+    : files_(std::move(files)), trusted_(std::move(trusted)) {
+  for (IndexFolder& folder : recorded) {
+    String key = FolderKey(folder.path);
+    recorded_.emplace(std::move(key), std::move(folder));
+  }
+}
+
+ShowFiles CheckedListing::Files() {
+  ShowFiles files = files_;
+  files.listDirectory = [this](const String& folder, const std::function<void(const DirEntry&)>& visit) {
+    return List(folder, visit);
+  };
+  return files;
+}
+
+bool CheckedListing::List(const String& folder, const std::function<void(const DirEntry&)>& visit) {
+  const String key = FolderKey(folder);
+  const auto seen = seen_.find(key);
+  const bool top = seen == seen_.end();
+  const bool trusted = top ? trusted_(folder) : seen->second.trusted;
+  IndexFolder record;
+  record.path = key;
+  record.writeTime = top ? 0 : seen->second.writeTime;
+  const auto old = recorded_.find(key);
+  const bool unchanged =
+      !top && trusted && old != recorded_.end() && old->second.writeTime == record.writeTime;
+  bool opened = true;
+  if (unchanged) {
+    record.entries = old->second.entries;  // a copy: overlapping listed folders meet it twice
+  } else {
+    ++listed_;
+    opened = files_.listDirectory(folder, [&](const DirEntry& entry) { record.entries.push_back(entry); });
+  }
+  const String prefix = key + u'\\';
+  for (const DirEntry& entry : record.entries) {
+    if (entry.isDirectory) seen_[prefix + entry.name] = Seen{entry.writeTime, trusted};
+    visit(entry);
+  }
+  if (opened) walked_.push_back(std::move(record));
+  return opened;
+}
+
+}  // namespace glimm

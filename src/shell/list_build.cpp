@@ -1,0 +1,196 @@
+#include "shell/list_build.h"
+
+#include <atomic>
+#include <cstddef>
+#include <system_error>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "settings/settings_platform.h"
+#include "settings/settings_store.h"
+
+namespace glimm {
+
+struct ListBuild::State {
+  explicit State(ListBuildRequest r) : request(std::move(r)) {}
+
+  const ListBuildRequest request;
+  std::atomic<bool> stop{false};
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable finishedChanged;
+  std::shared_ptr<const BuiltLists> lists;  // under mutex
+  Outcome outcome;                          // under mutex
+  bool finished = false;                    // under mutex
+  // Set once the thread was handed to the process's holder: Finish sets it.
+  std::shared_ptr<std::atomic<bool>> endedFlag;  // under mutex
+
+  void Publish(std::shared_ptr<const BuiltLists> built) {
+    std::lock_guard<std::mutex> hold(mutex);
+    lists = std::move(built);
+  }
+  void Finish(const Outcome& result) {
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      outcome = result;
+      finished = true;
+      if (endedFlag) endedFlag->store(true);
+    }
+    finishedChanged.notify_all();
+  }
+  // The request's files, with every directory call refused once a stop is asked for, so that a
+  // scan ends within one call.
+  ShowFiles StoppableFiles() const {
+    ShowFiles files = request.files;
+    const auto list = request.files.listDirectory;
+    files.listDirectory = [this, list](const String& folder,
+                                       const std::function<void(const DirEntry&)>& visit) {
+      return !stop.load(std::memory_order_relaxed) && list(folder, visit);
+    };
+    return files;
+  }
+};
+
+namespace {
+
+// The threads whose build was ended while a directory call did not return. Made once and never
+// destroyed: they stay joinable here until they end (joined at the next hand-over) or until the
+// process ends around them.
+class LeftThreads {
+ public:
+  static LeftThreads& Process() {
+    static LeftThreads* const holder = new LeftThreads;
+    return *holder;
+  }
+  void Keep(std::thread thread, std::shared_ptr<const std::atomic<bool>> ended) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (size_t i = 0; i < threads_.size();) {
+      if (ended_[i]->load()) {
+        threads_[i].join();
+        threads_.erase(threads_.begin() + static_cast<std::ptrdiff_t>(i));
+        ended_.erase(ended_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    threads_.push_back(std::move(thread));
+    ended_.push_back(std::move(ended));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> threads_;
+  std::vector<std::shared_ptr<const std::atomic<bool>>> ended_;
+};
+
+bool SameSlides(const BuiltLists& a, const BuiltLists& b) {
+  return a.slides == b.slides && a.unopenedFolders == b.unopenedFolders;
+}
+
+}  // namespace
+
+String DefaultIndexFile(const SaverSettings& settings, const String& settingsFolder) {
+  const String local = LocalAppDataFolder();
+  if (local.empty()) return String();
+  const String program = ChangeFileExt(ExtractFileName(ProgramFileName()), u"");
+  return LibraryIndexFile(local, String(kMakerFolder) + u"\\" + program,
+                          SlideListFileOf(settings, settingsFolder));
+}
+
+ListBuild::ListBuild(ListBuildRequest request) : state_(std::make_shared<State>(std::move(request))) {
+  try {
+    thread_ = std::thread([state = state_] { Run(state); });
+  } catch (const std::system_error&) {
+    Run(state_);
+  }
+}
+
+ListBuild::~ListBuild() {
+  if (!thread_.joinable()) return;
+  state_->stop = true;
+  bool ended = false;
+  {
+    std::unique_lock<std::mutex> hold(state_->mutex);
+    ended = state_->finishedChanged.wait_for(hold, kStopWait, [&] { return state_->finished; });
+  }
+  if (ended) {
+    thread_.join();
+    return;
+  }
+  // A directory call that does not return: the thread goes on to the process's holder, with a
+  // flag it sets as its very last step (State may outlive this object; the flag is its own).
+  auto flag = std::make_shared<std::atomic<bool>>(false);
+  {
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    if (state_->finished)
+      flag->store(true);
+    else
+      state_->endedFlag = flag;
+  }
+  LeftThreads::Process().Keep(std::move(thread_), flag);
+}
+
+void ListBuild::Run(const std::shared_ptr<State>& state) {
+  const ListBuildRequest& request = state->request;
+  const ShowFiles files = state->StoppableFiles();
+  Outcome outcome;
+  const uint64_t key = CurrentListKey(request.settings, request.files, request.settingsFolder);
+  std::shared_ptr<const BuiltLists> fromIndex;
+  std::vector<IndexFolder> previous;
+  if (!request.indexFile.empty()) {
+    // The show starts from the entries; the folders, which only the check needs, are read after.
+    const std::optional<std::vector<uint8_t>> bytes =
+        ReadFileBytes(request.indexFile, nullptr, kMaxIndexBytes);
+    std::optional<LibraryIndex> index;
+    if (bytes)
+      index = DecodeLibraryIndex(*bytes, key, &outcome.refusal, false);
+    else
+      outcome.refusal = IndexRefusal::Empty;
+    if (index) {
+      const LibraryIndex where{index->listKey, {}, {}, 0, index->foldersAt, index->folderCount};
+      fromIndex = ListsFromIndex(std::move(*index), request.settings, request.files, request.settingsFolder);
+      outcome.fromIndex = true;
+      state->Publish(fromIndex);
+      // Folders that do not decode are listed again, every one.
+      if (std::optional<std::vector<IndexFolder>> folders = DecodeLibraryIndexFolders(*bytes, where))
+        previous = std::move(*folders);
+    }
+  }
+  LibraryIndex scanned;
+  std::shared_ptr<const BuiltLists> built =
+      BuildLists(request.settings, files, request.settingsFolder,
+                 request.indexFile.empty() ? nullptr : &scanned, std::move(previous));
+  outcome.foldersListed = scanned.foldersListed;
+  if (!state->stop) {
+    outcome.changed = fromIndex && !SameSlides(*fromIndex, *built);
+    if (!fromIndex || outcome.changed) state->Publish(built);
+    // A folder that could not be opened keeps the index as it was: the disk may come back.
+    if (!request.indexFile.empty() && built->unopenedFolders.empty() && (!fromIndex || outcome.changed))
+      outcome.indexWritten = WriteLibraryIndex(request.indexFile, scanned);
+  }
+  state->Finish(outcome);
+}
+
+std::shared_ptr<const BuiltLists> ListBuild::Lists() const {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  return state_->lists;
+}
+
+bool ListBuild::Finished() const {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  return state_->finished;
+}
+
+void ListBuild::WaitFinished() const {
+  std::unique_lock<std::mutex> hold(state_->mutex);
+  state_->finishedChanged.wait(hold, [&] { return state_->finished; });
+}
+
+ListBuild::Outcome ListBuild::Result() const {
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  return state_->outcome;
+}
+
+}  // namespace glimm

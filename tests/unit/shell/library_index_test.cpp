@@ -1,0 +1,159 @@
+// The library index file: what comes back is what was written, and a file the disk damaged, one
+// of another program or version, or one of another list is refused, never half read.
+
+#include "shell/library_index.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/file_system.h"
+#include "support/temp_folder.h"
+
+namespace glimm {
+namespace {
+
+LibraryIndex SampleIndex(uint64_t key) {
+  LibraryIndex index;
+  index.listKey = key;
+  index.entries = {
+      {u"E:\\写真\\2024\\桜.jpg", 4'812'345, 133'500'000'000'000'000, 0x58A1'6C20, 4032, 3024, 6,
+       133'499'000'000'000'000},
+      {u"E:\\写真\\b.png", 12, -5, -1, 0, 0, 0, -1},
+      {u"", 0, 0, int64_t{1} << 32, 0, 0, 0, -1},
+  };
+  index.folders = {{u"E:\\写真",
+                    0,
+                    {{u"2024", true, false, 0, 133'400'000'000'000'000}, {u"b.png", false, false, 12, -5}}},
+                   {u"E:\\写真\\2024", 133'400'000'000'000'000, {{u"桜.jpg", false, false, 4'812'345, 7}}},
+                   {u"E:\\写真\\link", 5, {{u"loop", true, true, 0, 9}}}};
+  return index;
+}
+
+TEST(LibraryIndex, WhatIsReadIsWhatWasWritten) {
+  const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
+  for (const LibraryIndex& index : {SampleIndex(key), LibraryIndex{key, {}, {}}}) {
+    IndexRefusal why = IndexRefusal::Torn;
+    const std::optional<LibraryIndex> back = DecodeLibraryIndex(EncodeLibraryIndex(index), key, &why);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, index);
+    EXPECT_EQ(why, IndexRefusal::None);
+    // The entries first, the folders after, from the same bytes.
+    const std::vector<uint8_t> bytes = EncodeLibraryIndex(index);
+    std::optional<LibraryIndex> entries = DecodeLibraryIndex(bytes, key, nullptr, false);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->entries, index.entries);
+    EXPECT_TRUE(entries->folders.empty());
+    const std::optional<std::vector<IndexFolder>> folders = DecodeLibraryIndexFolders(bytes, *entries);
+    ASSERT_TRUE(folders.has_value());
+    EXPECT_EQ(*folders, index.folders);
+  }
+}
+
+TEST(LibraryIndex, ADamagedForeignOtherVersionOrOtherListsIndexIsRefused) {
+  const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
+  const std::vector<uint8_t> good = EncodeLibraryIndex(SampleIndex(key));
+  using Damage = std::function<void(std::vector<uint8_t>&)>;
+  auto setVersion = [](uint32_t version) {
+    return Damage([version](std::vector<uint8_t>& b) {
+      for (int i = 0; i < 4; ++i) b[8 + i] = static_cast<uint8_t>(version >> (8 * i));
+    });
+  };
+  struct Case {
+    const char* name;
+    Damage damage;
+    uint64_t key;
+    IndexRefusal why;
+  } cases[] = {
+      {"empty", [](auto& b) { b.clear(); }, key, IndexRefusal::Empty},
+      {"another program's file", [](auto& b) { b[0] = 'P'; }, key, IndexRefusal::Foreign},
+      {"a text file",
+       [](auto& b) {
+         b.assign({'[', 'I', 'm', 'g', ']'});
+       },
+       key, IndexRefusal::Foreign},
+      {"older", setVersion(kLibraryIndexVersion - 1), key, IndexRefusal::Older},
+      {"newer", setVersion(kLibraryIndexVersion + 1), key, IndexRefusal::Newer},
+      {"torn in the header", [](auto& b) { b.resize(10); }, key, IndexRefusal::Torn},
+      {"torn in an entry", [](auto& b) { b.resize(b.size() / 2); }, key, IndexRefusal::Torn},
+      {"torn before the checksum", [](auto& b) { b.resize(b.size() - 3); }, key, IndexRefusal::Torn},
+      {"a byte changed", [](auto& b) { b[40] ^= 0x10; }, key, IndexRefusal::Torn},
+      {"bytes added", [](auto& b) { b.push_back(0); }, key, IndexRefusal::Torn},
+      {"another folder list", [](auto&) {}, ListKey(true, {u"E:\\写真", u"F:\\"}, 0, 0),
+       IndexRefusal::OtherList},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    IndexRefusal why = IndexRefusal::None;
+    EXPECT_FALSE(DecodeLibraryIndex(bytes, c.key, &why).has_value());
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+// A count that the file's damage made huge (with a checksum that fits) asks for no memory the
+// bytes cannot describe.
+TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
+  const uint64_t key = ListKey(false, {}, 0, 0);
+  std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}});
+  bytes.resize(bytes.size() - 8);
+  for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
+  const uint64_t hash = LibraryIndexChecksum(bytes.data(), bytes.size());
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(hash >> (8 * i)));
+  IndexRefusal why = IndexRefusal::None;
+  EXPECT_FALSE(DecodeLibraryIndex(bytes, key, &why).has_value());
+  EXPECT_EQ(why, IndexRefusal::Torn);
+}
+
+TEST(LibraryIndex, TheListKeyFollowsWhatTheListsOrderDependsOn) {
+  const std::vector<String> lines{u"E:\\a", u"E:\\b"};
+  const uint64_t folders = ListKey(true, lines, 0, 0);
+  EXPECT_EQ(folders, ListKey(true, lines, 2, 1)) << "a folder list is never sorted";
+  EXPECT_NE(folders, ListKey(false, lines, 0, 0));
+  EXPECT_NE(folders, ListKey(true, {u"E:\\b", u"E:\\a"}, 0, 0));
+  EXPECT_NE(folders, ListKey(true, {u"E:\\a", u"E:\\b", u""}, 0, 0));
+  EXPECT_NE(ListKey(true, {u"E:\\ab"}, 0, 0), ListKey(true, {u"E:\\a", u"b"}, 0, 0));
+  EXPECT_NE(ListKey(false, lines, 1, 0), ListKey(false, lines, 2, 0));
+  EXPECT_NE(ListKey(false, lines, 2, 0), ListKey(false, lines, 2, 1));
+  EXPECT_EQ(ListKey(false, lines, 0, 0), ListKey(false, lines, 0, 1)) << "an unsorted list has no direction";
+}
+
+TEST(LibraryIndex, EachListFileHasItsOwnIndexFileInTheLocalFolder) {
+  const String a =
+      LibraryIndexFile(u"C:\\Users\\me\\AppData\\Local", u"Zelvan\\Glimm64S", u"C:\\w\\ImgSlst2.lst");
+  EXPECT_EQ(a.rfind(u"C:\\Users\\me\\AppData\\Local\\Zelvan\\Glimm64S\\Library\\", 0), 0u) << StringToUtf8(a);
+  EXPECT_EQ(ExtractFileExt(a), u".idx");
+  EXPECT_EQ(
+      a, LibraryIndexFile(u"C:\\Users\\me\\AppData\\Local\\", u"Zelvan\\Glimm64S", u"c:\\W\\imgslst2.LST"));
+  EXPECT_NE(a,
+            LibraryIndexFile(u"C:\\Users\\me\\AppData\\Local", u"Zelvan\\Glimm64S", u"C:\\w\\ImgSlst1.lst"));
+  EXPECT_NE(a,
+            LibraryIndexFile(u"C:\\Users\\me\\AppData\\Local", u"Zelvan\\Glimm64S", u"D:\\w\\ImgSlst2.lst"));
+}
+
+TEST(LibraryIndex, TheFileIsReplacedWholeAndAMissingOrDamagedOneReadsAsNone) {
+  test::TempFolder folder;
+  const String file = folder.Path("Zelvan/Glimm64S/Library/0123.idx");
+  const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
+  IndexRefusal why = IndexRefusal::None;
+  EXPECT_FALSE(ReadLibraryIndex(file, key, &why).has_value());
+  EXPECT_EQ(why, IndexRefusal::Empty);
+  ASSERT_TRUE(WriteLibraryIndex(file, SampleIndex(key)));
+  LibraryIndex second = SampleIndex(key);
+  second.entries.pop_back();
+  ASSERT_TRUE(WriteLibraryIndex(file, second));
+  EXPECT_EQ(ReadLibraryIndex(file, key), second);
+  int files = 0;
+  ListDirectory(ExtractFileDir(file), [&](const DirEntry&) { ++files; });
+  EXPECT_EQ(files, 1) << "no temporary file is left beside the index";
+  std::string bytes = folder.Get("Zelvan/Glimm64S/Library/0123.idx");
+  bytes.resize(bytes.size() - 1);
+  folder.Put("Zelvan/Glimm64S/Library/0123.idx", bytes);
+  EXPECT_FALSE(ReadLibraryIndex(file, key, &why).has_value());
+  EXPECT_EQ(why, IndexRefusal::Torn);
+}
+
+}  // namespace
+}  // namespace glimm
