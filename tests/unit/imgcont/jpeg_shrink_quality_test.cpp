@@ -48,9 +48,12 @@ const std::vector<RgbPhoto>& NaturePhotos() {
 }
 
 // The nature photographs with a photograph of a painting on canvas (fine weave all over) first.
-std::vector<RgbPhoto> WithPainting() {
-  std::vector<RgbPhoto> photos = NaturePhotos();
-  photos.insert(photos.begin(), test::ReadRgbJpeg(MatePhoto("abstract/Elephants_5640x3172.jpg")));
+const std::vector<RgbPhoto>& WithPainting() {
+  static const std::vector<RgbPhoto> photos = [] {
+    std::vector<RgbPhoto> all = NaturePhotos();
+    all.insert(all.begin(), test::ReadRgbJpeg(MatePhoto("abstract/Elephants_5640x3172.jpg")));
+    return all;
+  }();
   return photos;
 }
 
