@@ -52,12 +52,12 @@ struct JpegDecodeResult {
 // `atLeast` on both sides; 8 when `atLeast` is empty or as large as the picture.
 int JpegSmallestCoveringScale(Size stored, Size atLeast);
 // The scale a shrunk picture is decoded at before its area average to `atLeast`: full size. A
-// smaller scale's inverse DCT drops detail the area average of the full picture keeps, and on
-// detailed photos (a painting's canvas, foliage) every smaller scale, even 7/8 with 5.5 times
-// the fitted width, can differ from the full decode's average by more than half a step of 255 on
-// average, and which scale passes depends on the picture. Only a picture whose full size exceeds the size
-// guard (ClaimedSizeFits) is decoded at the largest scale that fits, and never below the smallest covering
-// scale.
+// smaller scale's inverse DCT drops detail that the area average of the full picture keeps: on
+// detailed photos (a painting's canvas, foliage) every smaller scale, even 7/8 with 5.5 times the
+// fitted width, can differ from the full decode's average by more than half a step of 255 on
+// average, and which scale passes depends on the picture. Only a picture whose full size exceeds
+// the size guard (ClaimedSizeFits) is decoded at the largest scale that fits, never below the
+// smallest covering scale.
 int JpegScaleFor(Size stored, Size atLeast);
 // libjpeg's size of a side decoded at `eighths`.
 int JpegScaledSide(int side, int eighths);
