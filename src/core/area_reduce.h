@@ -3,8 +3,8 @@
 // Reducing a picture by area averaging: each target pixel is the mean of the source area it
 // covers, the source pixels on the area's edges counted by the part of them that is covered. It is
 // separable (down the columns, then along the row) and runs in fixed point a band of rows at a
-// time, a few times faster than a general filtering stretch; it is what a JPEG decoded at one of
-// libjpeg's scales (already close to the size shown) needs for its last step to the fitted size.
+// time, a few times faster than a general filtering stretch; it takes a JPEG's rows to the fitted
+// size as they are decoded.
 
 #include <cstdint>
 #include <functional>

@@ -49,9 +49,9 @@ class ImgContainer {
   // then empty and LastPicture unchanged.
   bool LoadPicture(const String& path, Bitmap& target, const DisplayColour& display = *SrgbDisplay());
   // As LoadPicture, for a picture that will be shown at the size `shown` gives for its full
-  // upright size: a JPEG file is then decoded at the smallest of libjpeg's scales (1/8 to 8/8) that
-  // is at least that size on both sides, so target may be smaller than LastPicture says; other
-  // pictures decode at full size.
+  // upright size: a JPEG file is then reduced to that size as it is decoded (from full size, or
+  // from the largest of libjpeg's scales that the size guard allows), so target may be smaller
+  // than LastPicture says; other pictures decode at full size.
   // *fullSize receives the picture's full upright size.
   bool LoadPictureShown(const String& path, Bitmap& target, const DisplayColour& display,
                         const ShownSizeRule& shown, Size* fullSize);

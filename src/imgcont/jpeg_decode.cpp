@@ -343,7 +343,8 @@ bool Decode(JpegSession& session, const JpegDecodeOptions& options, Bitmap& targ
   result.cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
   result.grey = c.jpeg_color_space == JCS_GRAYSCALE;
   const Size wanted = options.atLeast ? options.atLeast(result.stored) : Size{};
-  session.scaleEighths = JpegScaleFor(result.stored, wanted);
+  session.scaleEighths =
+      options.eighths >= 1 && options.eighths <= 8 ? options.eighths : JpegScaleFor(result.stored, wanted);
   result.scaleEighths = session.scaleEighths;
   if (!RunStep(session, StepStart)) return Failure(why, u"choose output", session);
   // The size guard applies to the size decoded: a panorama shrunk for the screen fits.
@@ -381,13 +382,23 @@ int JpegScaledSide(int side, int eighths) {
   return static_cast<int>((static_cast<long long>(side) * eighths + 7) / 8);
 }
 
-int JpegScaleFor(Size stored, Size atLeast) {
+int JpegSmallestCoveringScale(Size stored, Size atLeast) {
   if (atLeast.width <= 0 || atLeast.height <= 0) return 8;
   for (int eighths = 1; eighths < 8; ++eighths)
     if (JpegScaledSide(stored.width, eighths) >= atLeast.width &&
         JpegScaledSide(stored.height, eighths) >= atLeast.height)
       return eighths;
   return 8;
+}
+
+int JpegScaleFor(Size stored, Size atLeast) {
+  const int smallest = JpegSmallestCoveringScale(stored, atLeast);
+  for (int eighths = 8; eighths > smallest; --eighths) {
+    const ClaimedSize decoded{static_cast<uint32_t>(JpegScaledSide(stored.width, eighths)),
+                              static_cast<uint32_t>(JpegScaledSide(stored.height, eighths))};
+    if (ClaimedSizeFits(decoded)) return eighths;
+  }
+  return smallest;
 }
 
 bool DecodeJpeg(ByteView jpeg, const JpegDecodeOptions& options, Bitmap& target, JpegDecodeResult& result,

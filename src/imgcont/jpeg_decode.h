@@ -21,14 +21,16 @@ struct JpegDecodeOptions {
   // smoothed blocks instead of flat ones.
   bool smoothing = false;
   // From the file's stored size, the smallest size of the stored (not yet turned) picture that is
-  // needed; the decode uses the smallest scale whose result is at least as large on both sides.
-  // Unset, or 0 x 0: full size.
+  // needed; the decode uses the scale JpegScaleFor chooses for it. Unset, or 0 x 0: full size.
   std::function<Size(Size stored)> atLeast;
   // With `atLeast` smaller than the decoded size: the decode goes on to exactly that size, each
   // target pixel the mean of the decoded area it covers (core/area_reduce.h), band by band as the
   // rows come, into 32 bits of blue, green, red and alpha 255. A picture of the decoded size is
   // then never held whole. CMYK files are decoded at their scale as they are.
   bool reduceToAtLeast = false;
+  // 1 to 8: decode at this scale of eighths instead of JpegScaleFor's (measures compare the
+  // scales with it). 0: JpegScaleFor's.
+  int eighths = 0;
   // Called once the file's header (every marker before the picture data) is read, before
   // `atLeast`, with the bytes read so far: where the Exif orientation and the colour profile are.
   std::function<void(ByteView head)> onHeader;
@@ -48,6 +50,14 @@ struct JpegDecodeResult {
 
 // The eighths (1 to 8) of the smallest scale whose size, as libjpeg rounds it (up), is at least
 // `atLeast` on both sides; 8 when `atLeast` is empty or as large as the picture.
+int JpegSmallestCoveringScale(Size stored, Size atLeast);
+// The scale a shrunk picture is decoded at before its area average to `atLeast`: full size. A
+// smaller scale's inverse DCT drops detail that the area average of the full picture keeps: on
+// detailed photos (a painting's canvas, foliage) every smaller scale, even 7/8 with 5.5 times the
+// fitted width, can differ from the full decode's average by more than half a step of 255 on
+// average, and which scale passes depends on the picture. Only a picture whose full size exceeds
+// the size guard (ClaimedSizeFits) is decoded at the largest scale that fits, never below the
+// smallest covering scale.
 int JpegScaleFor(Size stored, Size atLeast);
 // libjpeg's size of a side decoded at `eighths`.
 int JpegScaledSide(int side, int eighths);

@@ -22,9 +22,10 @@ class JpegLoader {
  public:
   // Decodes the file into target (as stored; turning it upright is the caller's) and describes it
   // in info: the file's own width and height and bit count 24, whatever size the pixels were
-  // decoded at. With `shown`, a picture shown smaller is decoded at the smallest scale that is at
-  // least the shown size and reduced to exactly that size as its rows come (32 bits, the screen's
-  // layout); a CMYK file stays at its scale for the colour conversion. False, with the reason in
+  // decoded at. With `shown`, a picture shown smaller is decoded at JpegScaleFor's scale (full size
+  // unless that is too large for the size guard) and reduced to exactly the shown size as its
+  // rows come (32 bits, the screen's layout); a CMYK file stays at that scale for the colour
+  // conversion. False, with the reason in
   // LastFailure, for anything that cannot be decoded.
   bool Load(const String& path, const JpegOptions& options, const ShownSizeRule* shown, Bitmap& target,
             PictureInfo& info, int& orientation, PictureColourSource& colour);

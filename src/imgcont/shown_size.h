@@ -1,7 +1,7 @@
 #pragma once
 
 // The size a picture will be shown at, known once its full upright size is: decoders that can
-// decode smaller (JPEG, at libjpeg's scales) need not decode more pixels than are shown.
+// reduce as they decode (JPEG) need not hold more pixels than are shown.
 
 #include <functional>
 #include <optional>

@@ -68,8 +68,8 @@ void PreviewWindow::ShowPreview(const String& path, int dispImgSize) {
   try {
     Bitmap bitmap;
     const Size room = RoomForClient();
-    // A picture the window shows smaller (a JPEG) is decoded at about that size; the window's size
-    // comes from the picture's full size.
+    // A picture the window shows smaller (a JPEG) is reduced to about that size as it is decoded;
+    // the window's size comes from the picture's full size.
     const ShownSizeRule shown = [dispImgSize, room](Size upright) {
       return PreviewShrunkSize(upright, dispImgSize, room);
     };

@@ -2,6 +2,9 @@
 # A key pressed while a 50-megapixel photograph is being decoded ends the real screensaver at
 # once: the window's thread never waits for the decode, and leaving does not wait for it either.
 # The bound is generous (the benchmark holds the tight figure); the decode itself takes seconds.
+# Centre placement shows the photograph at its own size, so it is decoded whole whatever the scale
+# rule for shrunk photos; a first run without the key measures how long the picture takes to reach
+# the screen, and the key must come well before that.
 BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 start_display 1024 768
@@ -21,15 +24,45 @@ x11_key='HKCU\Software\Wine\X11 Driver'
 "$WINE_RUN" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1 || fail "cannot set the X11 driver's Managed key"
 trap '"$WINE_RUN" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 stop_wine
-write_ini order=0 postion=2 StartImage=1
+# Centre placement (0), a grey start tone: the screen's centre stays black until the photograph is
+# decoded, then turns grey at once.
+fresh_settings() { write_ini order=0 postion=0 StartImage=1; }
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
+# How long the picture takes to reach the screen here, now (the machine may be busy).
+fresh_settings
+start_scr /s
+wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window (first run)"
+window_at=$(date +%s%N)
+load_ms=""
+for _ in $(seq 1 600); do
+  screenshot "$work/loading.png"
+  if [ "$(pixel "$work/loading.png" 512 384)" != "0,0,0" ]; then
+    load_ms=$(ms_since "$window_at")
+    break
+  fi
+  sleep 0.05
+done
+[ -n "$load_ms" ] || fail "the picture did not reach the screen within a minute (first run)"
+echo "the picture reached the screen $load_ms ms after the window (first run)"
+xdotool key a
+wait_exit "$SCR_PID" 10 || fail "the first run did not end after its key"
+stop_wine
+
+fresh_settings
 start_scr /s
 wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
+window_at=$(date +%s%N)
 # The first tick (125 ms after the window shows) has asked for the picture; its decode is under
 # way and takes seconds under Wine.
 sleep 0.3
 screenshot "$work/before.png"
 [ "$(pixel "$work/before.png" 512 384)" = "0,0,0" ] || fail "the picture was already shown: nothing was loading"
+key_ms=$(ms_since "$window_at")
+# Half of the first run's time is left at the key: the decode was still under way.
+[ $((2 * key_ms)) -le "$load_ms" ] ||
+  fail "the key came $key_ms ms after the window, the picture takes $load_ms ms: it may have been loaded"
+echo "the key came $key_ms ms after the window"
 start=$(date +%s%N)
 xdotool key a
 ended=""

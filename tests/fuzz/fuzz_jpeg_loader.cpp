@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   glimm::JpegDecodeOptions options;
   options.smoothing = (size / 8) % 2 == 1;
   options.reduceToAtLeast = mode == 2;
+  options.eighths = eighths;
   Size asked;
   options.atLeast = [&](Size stored) {
     const Size scaled{JpegScaledSide(stored.width, eighths), JpegScaledSide(stored.height, eighths)};

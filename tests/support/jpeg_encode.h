@@ -2,7 +2,8 @@
 
 // JPEG files made at test time with the same libjpeg-turbo the program decodes with: RGB, grey
 // and CMYK (plain, or inverted as Adobe's writers store it), baseline, progressive or
-// arithmetic-coded. The pixels come from a function of (x, y), so a test knows what it encoded.
+// arithmetic-coded, colour at 4:2:0, 4:2:2 or 4:4:4. The pixels come from a function of (x, y), so
+// a test knows what it encoded.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,9 @@
 namespace glimm::test {
 
 enum class JpegKind { Rgb, Grey, Cmyk, CmykAdobe };
+// How an RGB file stores its two colour components beside the full-size brightness: halved both
+// ways (libjpeg's default), halved across, or whole.
+enum class JpegSubsampling { S420, S422, S444 };
 
 struct JpegRecipe {
   int width = 16;
@@ -23,6 +27,7 @@ struct JpegRecipe {
   bool progressive = false;
   bool arithmetic = false;
   int quality = 95;
+  JpegSubsampling subsampling = JpegSubsampling::S420;
   // The sample values of one pixel: R, G, B; grey in [0]; C, M, Y, K as ink (0 none) for both
   // CMYK kinds (the Adobe kind stores them inverted).
   std::function<void(int x, int y, uint8_t* samples)> pixel = [](int, int, uint8_t* s) {
@@ -58,6 +63,10 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegRecipe& recipe) {
   if (cmyk) {
     jpeg_set_colorspace(&cinfo, JCS_CMYK);
     cinfo.write_Adobe_marker = recipe.kind == JpegKind::CmykAdobe ? TRUE : FALSE;
+  }
+  if (recipe.kind == JpegKind::Rgb) {
+    cinfo.comp_info[0].h_samp_factor = recipe.subsampling == JpegSubsampling::S444 ? 1 : 2;
+    cinfo.comp_info[0].v_samp_factor = recipe.subsampling == JpegSubsampling::S420 ? 2 : 1;
   }
   if (recipe.progressive) jpeg_simple_progression(&cinfo);
   cinfo.arith_code = recipe.arithmetic ? TRUE : FALSE;

@@ -2,15 +2,18 @@
 // W x H costs, the same file through each way in one run (medians of N runs):
 //   wic     WIC's full decode (the JPEG loader before it had its own decoder) + turn + fit
 //   full    our JPEG loader at full size + turn + fit
-//   shown   our JPEG loader at the shown size: libjpeg's smallest covering scale, reduced to the
+//   shown   our JPEG loader at the shown size: the scale JpegScaleFor chooses, reduced to the
 //           fitted size as the rows come (the fit after it has nothing left to do) + turn
 //   floor   libjpeg-turbo decoding the bytes in memory at that scale, nothing else
 // and how far the shown-size picture is from the WIC path's (mean absolute difference in 1/255
 // steps over blue, green and red, and PSNR). Without WIC (the native build) the full-size path
-// stands in for it. The last line: "shown-size ratio: R floor ratio: F" (R = shown / wic,
-// F = shown / floor). A line before it times what the information line reads beside the decode
-// (the Exif date, camera and position from the header, the file's last write, the place of the
-// position) against the shown-size decode.
+// stands in for it. Then the quality of each scale from libjpeg's smallest covering one to full
+// size: the file decoded at M/8 and reduced to the fitted size by our area average, against the
+// full decode with the same area average, with the time of that decode and reduction; the scale
+// the loader chooses is marked. A line then times what the information line reads beside the
+// decode (the Exif date, camera and position from the header, the file's last write, the place
+// of the position) against the shown-size decode. The last line: "shown-size ratio: R floor
+// ratio: F" (R = shown / wic, F = shown / floor).
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,7 @@
 
 #include "bench_median.h"
 #include "bench_registry.h"
+#include "core/area_reduce.h"
 #include "core/dos_time.h"
 #include "core/file_system.h"
 #include "imgcont/com_session.h"
@@ -81,9 +85,7 @@ bool LoaderPath(const String& path, bool shownSize, int W, int H, Bitmap& out, i
 
 bool FloorPath(const std::vector<uint8_t>& bytes, int eighths, Bitmap& out) {
   JpegDecodeOptions options;
-  options.atLeast = [eighths](Size stored) {
-    return Size{JpegScaledSide(stored.width, eighths), JpegScaledSide(stored.height, eighths)};
-  };
+  options.eighths = eighths;
   JpegDecodeResult result;
   return DecodeJpeg(bytes, options, out, result, nullptr);
 }
@@ -99,6 +101,13 @@ double PhotoFactsMicroseconds(const String& path, const std::vector<uint8_t>& by
     if (facts->position) facts->place = NearestPlaceName(*facts->position);
   }
   return MsSince(start) * 1000 / kRounds;
+}
+
+// The file decoded at `eighths` (whole) and reduced to `fitted` by the area average.
+bool ScaledAndReduced(const std::vector<uint8_t>& bytes, int eighths, Size fitted, Bitmap& out) {
+  Bitmap decoded;
+  if (!FloorPath(bytes, eighths, decoded)) return false;
+  return out.Create(fitted.width, fitted.height, PixelFormat::Bits32) && ReduceByAreaAverage(decoded, out);
 }
 
 struct Difference {
@@ -126,6 +135,43 @@ Difference Compare(const Bitmap& a, const Bitmap& b) {
   const double mse = squares / static_cast<double>(count);
   result.psnr = mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
   return result;
+}
+
+// One line per scale from libjpeg's smallest covering one to full size: the time of decoding at
+// that scale and reducing to the fitted size (median of `runs`), and its difference from the full
+// decode with the same area average. `shown` is the loader's shown-size picture (upright).
+void PrintScaleQuality(const std::vector<uint8_t>& bytes, const Bitmap& shown, int shownEighths, int runs) {
+  Bitmap full;
+  JpegDecodeResult header;
+  if (!DecodeJpeg(bytes, JpegDecodeOptions{}, full, header, nullptr) || header.cmyk) return;
+  // The fitted size as stored: the shown picture is upright, the decode is not.
+  Size fitted{shown.Width(), shown.Height()};
+  if ((fitted.width > fitted.height) != (header.stored.width > header.stored.height))
+    std::swap(fitted.width, fitted.height);
+  if (fitted.width >= header.stored.width || fitted.height >= header.stored.height) return;
+  Bitmap reference;
+  if (!reference.Create(fitted.width, fitted.height, PixelFormat::Bits32) ||
+      !ReduceByAreaAverage(full, reference))
+    return;
+  char line[200];
+  std::snprintf(line, sizeof line, "quality against the full decode + area average to %d x %d:\n",
+                fitted.width, fitted.height);
+  Print(line);
+  for (int eighths = JpegSmallestCoveringScale(header.stored, fitted); eighths <= 8; ++eighths) {
+    std::vector<double> ms;
+    Bitmap reduced;
+    for (int run = 0; run < runs; ++run) {
+      const auto start = Clock::now();
+      if (!ScaledAndReduced(bytes, eighths, fitted, reduced)) return;
+      ms.push_back(MsSince(start));
+    }
+    const Difference diff = Compare(reduced, reference);
+    std::snprintf(line, sizeof line, "  %d/8 (%d x %d): mean difference %.3f/255, PSNR %.1f dB, %.1f ms%s\n",
+                  eighths, JpegScaledSide(header.stored.width, eighths),
+                  JpegScaledSide(header.stored.height, eighths), diff.meanAbsolute, diff.psnr, Median(ms),
+                  eighths == shownEighths ? "  <- the loader's scale" : "");
+    Print(line);
+  }
 }
 
 int RunBenchDecode(const Args& args) {
@@ -186,6 +232,7 @@ int RunBenchDecode(const Args& args) {
   std::snprintf(line, sizeof line, "shown size against %s: mean difference %.3f/255, PSNR %.1f dB\n",
                 haveWic ? "wic" : "loader full", diff.meanAbsolute, diff.psnr);
   Print(line);
+  PrintScaleQuality(*bytes, shown, shownEighths, runs);
   PhotoFacts facts;
   const double factsUs = PhotoFactsMicroseconds(path, *bytes, &facts);
   std::snprintf(line, sizeof line,

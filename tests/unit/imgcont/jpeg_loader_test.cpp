@@ -119,26 +119,56 @@ TEST(JpegScaleTest, SmallestEighthThatCoversTheShownSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored.width) + "x" + std::to_string(c.stored.height) + " for " +
                  std::to_string(c.atLeast.width) + "x" + std::to_string(c.atLeast.height));
-    const int eighths = JpegScaleFor(c.stored, c.atLeast);
+    const int eighths = JpegSmallestCoveringScale(c.stored, c.atLeast);
     EXPECT_EQ(eighths, c.eighths);
     EXPECT_GE(JpegScaledSide(c.stored.width, eighths), std::min(c.atLeast.width, c.stored.width));
     EXPECT_GE(JpegScaledSide(c.stored.height, eighths), std::min(c.atLeast.height, c.stored.height));
   }
 }
 
-TEST(JpegDecodeTest, DecodesAtTheChosenScale) {
+// A shrunk picture is decoded whole and reduced from its full size (what the reduction needs to
+// keep a detailed photo's look; jpeg_shrink_quality_test.cpp holds the measure). Only a picture
+// too large for the size guard at full size is decoded at the largest scale that fits it.
+TEST(JpegScaleTest, FullSizeUnlessOnlyASmallerScaleFitsTheSizeGuard) {
+  struct Case {
+    Size stored, atLeast;
+    int eighths;
+  };
+  const Case cases[] = {
+      {{800, 600}, {0, 0}, 8},
+      {{800, 600}, {100, 75}, 8},
+      {{6000, 4000}, {1620, 1080}, 8},
+      {{8660, 5774}, {1024, 683}, 8},
+      // 600 megapixels (2.4 GB at 32 bits) is more than the guard's 2 GiB; 7/8 is 459 megapixels.
+      {{30000, 20000}, {1920, 1280}, 7},
+      // 1600 megapixels: 4/8 is the largest that fits, though 1/8 would cover the shown size.
+      {{40000, 40000}, {1000, 1000}, 4},
+      // No scale fits: the smallest covering one, which the guard then refuses.
+      {{60000, 60000}, {30000, 30000}, 4},
+  };
+  static_assert(sizeof(void*) >= 8, "the cases are the 64-bit build's guard");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored.width) + "x" + std::to_string(c.stored.height) + " for " +
+                 std::to_string(c.atLeast.width) + "x" + std::to_string(c.atLeast.height));
+    EXPECT_EQ(JpegScaleFor(c.stored, c.atLeast), c.eighths);
+  }
+}
+
+TEST(JpegDecodeTest, DecodesAtTheScaleAskedFor) {
   const Bytes jpeg = EncodeJpeg(Gradient(203, 150));
   struct Case {
     Size atLeast;
-    int eighths, width, height;
+    int asked, eighths, width, height;
   };
   const Case cases[] = {
-      {{0, 0}, 8, 203, 150},     {{26, 19}, 1, 26, 19},     {{27, 19}, 2, 51, 38},
-      {{150, 100}, 6, 153, 113}, {{203, 150}, 8, 203, 150},
+      {{0, 0}, 0, 8, 203, 150}, {{26, 19}, 0, 8, 203, 150},   {{0, 0}, 1, 1, 26, 19},
+      {{27, 19}, 2, 2, 51, 38}, {{150, 100}, 6, 6, 153, 113}, {{203, 150}, 8, 8, 203, 150},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.atLeast.width) + "x" + std::to_string(c.atLeast.height));
+    SCOPED_TRACE(std::to_string(c.atLeast.width) + "x" + std::to_string(c.atLeast.height) + " at " +
+                 std::to_string(c.asked));
     JpegDecodeOptions options;
+    options.eighths = c.asked;
     Size askedFor;
     options.atLeast = [&](Size stored) {
       askedFor = stored;
@@ -188,8 +218,8 @@ TEST(JpegDecodeTest, GivesUpWhenItsThreadIsAskedToEnd) {
 }
 
 TEST(JpegDecodeTest, SizeGuardAppliesToTheSizeDecoded) {
-  // A header that claims 30000 x 20000: too large at full size (2.4 GB at 32 bits), not at an
-  // eighth (where the missing picture data fails the decode instead).
+  // A header that claims 30000 x 20000: too large at full size (2.4 GB at 32 bits), not at 7/8
+  // (where the missing picture data fails the decode instead).
   const Bytes claimsHuge = WithFrame(EncodeJpeg(Gradient(16, 16)), 8, 30000, 20000);
   Bitmap picture;
   JpegDecodeResult result;
@@ -198,8 +228,9 @@ TEST(JpegDecodeTest, SizeGuardAppliesToTheSizeDecoded) {
   EXPECT_EQ(StringToUtf8(full), "picture larger than the program can hold");
   JpegDecodeOptions shrunk;
   shrunk.atLeast = [](Size) { return Size{3750, 2500}; };
+  shrunk.reduceToAtLeast = true;
   EXPECT_FALSE(DecodeJpeg(claimsHuge, shrunk, picture, result, &eighth));
-  EXPECT_EQ(result.scaleEighths, 1);
+  EXPECT_EQ(result.scaleEighths, 7);
   EXPECT_EQ(StringToUtf8(eighth).rfind("decode: ", 0), 0u) << StringToUtf8(eighth);
 }
 

@@ -170,6 +170,7 @@ TEST(JpegReduceTest, ReducedAsItDecodesIsTheScaledDecodeThenReduced) {
     const Bytes file = EncodeJpeg(c.recipe);
     JpegDecodeOptions scaled;
     scaled.atLeast = [&](Size) { return c.shown; };
+    scaled.eighths = c.eighths;
     Bitmap decoded;
     JpegDecodeResult scaledResult;
     String why;
@@ -195,16 +196,21 @@ TEST(JpegReduceTest, ReducedAsItDecodesIsTheScaledDecodeThenReduced) {
 TEST(JpegReduceTest, ExactScalesAndCmykStayAsDecoded) {
   struct Case {
     JpegRecipe recipe;
-    Size shown, pixels;
+    Size shown;
+    int eighths;
+    Size pixels;
     PixelFormat format;
   };
   const Case cases[] = {
-      {Checks(200, 160), {25, 20}, {25, 20}, PixelFormat::Bits24},
-      {Checks(200, 160, JpegKind::Cmyk), {24, 19}, {25, 20}, PixelFormat::Bits32},
+      {Checks(200, 160), {25, 20}, 1, {25, 20}, PixelFormat::Bits24},
+      {Checks(200, 160), {200, 160}, 0, {200, 160}, PixelFormat::Bits24},
+      {Checks(200, 160, JpegKind::Cmyk), {24, 19}, 1, {25, 20}, PixelFormat::Bits32},
+      {Checks(200, 160, JpegKind::Cmyk), {24, 19}, 0, {200, 160}, PixelFormat::Bits32},
   };
   for (const Case& c : cases) {
     JpegDecodeOptions options;
     options.atLeast = [&](Size) { return c.shown; };
+    options.eighths = c.eighths;
     options.reduceToAtLeast = true;
     Bitmap picture;
     JpegDecodeResult result;

@@ -73,8 +73,9 @@ TEST(PreparePicture, FitsWidensOrFailsAsThePlacementAsks) {
   EXPECT_EQ(std::count(gate->loads.begin(), gate->loads.end(), u"gone.jpg"), 0);
 }
 
-// Decodes like the JPEG loader: at the smallest eighth of the full size that covers the shown
-// size, and records what the preparation said it shows.
+// Decodes as a loader that decodes smaller does (the JPEG loader at one of libjpeg's scales): at
+// the smallest eighth of the full size that covers the shown size, and records what the
+// preparation said it shows.
 class ScalingLoader : public SlideLoader {
  public:
   explicit ScalingLoader(Size full) : full_(full) {}
