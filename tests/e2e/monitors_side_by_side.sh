@@ -31,7 +31,20 @@ write_list "$work/red.bmp" "$work/blue.bmp"
 # the pictures came.
 run_case() {
   start_case "$@"
-  sleep 5
+  # Until a monitor shows a picture (a loaded machine may take longer than usual), then until
+  # both do, three seconds at most (in mode 0 one stays black), then a second more for anything
+  # that would still change.
+  local end=$((SECONDS + 30)) landscape portrait
+  while [ "$SECONDS" -lt "$end" ]; do
+    screenshot "$shots/$1.png"
+    landscape=$(pixel "$shots/$1.png" 640 400) portrait=$(pixel "$shots/$1.png" 1680 640)
+    is_colour "$landscape" && is_colour "$portrait" && break
+    if is_colour "$landscape" || is_colour "$portrait"; then
+      [ "$end" -le $((SECONDS + 3)) ] || end=$((SECONDS + 3))
+    fi
+    sleep 0.5
+  done
+  sleep 1
   screenshot "$shots/$1.png"
   echo "$1: landscape middle $(pixel "$shots/$1.png" 640 400), portrait middle $(pixel "$shots/$1.png" 1680 640)"
 }
@@ -135,9 +148,18 @@ start_case moved 0 1700 1000
 wait_pixel "$work/moved.png" 1680 640 "255,0,0" 30 || fail "moved: no picture on the portrait monitor"
 relist "0,0,1280,800"
 wait_pixel "$work/moved.png" 640 400 "255,0,0" 15 || fail "moved: the show did not move to the landscape monitor"
-# Laid out for it: 1200 x 800 from x = 40.
-[ "$(pixel "$work/moved.png" 20 400)" = "0,0,0" ] && [ "$(pixel "$work/moved.png" 60 400)" = "255,0,0" ] ||
-  fail "moved: the picture is not fitted to the landscape monitor"
+# Laid out for it: 1200 x 800 from x = 40. The window may come to the monitor a tick before its
+# show is laid out anew, so the layout is given a few seconds too.
+fitted=""
+for _ in $(seq 1 25); do
+  if [ "$(pixel "$work/moved.png" 20 400)" = "0,0,0" ] && [ "$(pixel "$work/moved.png" 60 400)" = "255,0,0" ]; then
+    fitted=1
+    break
+  fi
+  sleep 0.2
+  screenshot "$work/moved.png"
+done
+[ -n "$fitted" ] || fail "moved: the picture is not fitted to the landscape monitor"
 cp "$work/moved.png" "$shots/moved.png"
 echo "moved: the main show went on on the landscape monitor, fitted to it"
 end_case moved
