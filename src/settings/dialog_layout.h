@@ -101,7 +101,9 @@ enum ControlId : int {
   kIdCheckBox12,
   // 表示詳細設定, added later
   kIdRGMonitorMode,
-  kIdLast = kIdRGMonitorMode + 1 + kMonitorModeItems,
+  kIdCBPairs = kIdRGMonitorMode + 1 + kMonitorModeItems,
+  kIdCBBlurFill,
+  kIdLast,
 };
 
 struct ControlSpec {
@@ -117,7 +119,7 @@ struct ControlSpec {
 };
 
 // Client area of the dialog and the bottom panel's height at 96 DPI.
-inline constexpr Size kDialogClient{414, 364};
+inline constexpr Size kDialogClient{414, 388};
 inline constexpr int kBottomPanelHeight = 35;
 
 std::span<const ControlSpec> SettingsDialogControls();

@@ -48,6 +48,11 @@ struct SaverSettings {
   // How the show uses several monitors (shell/monitor_plan.h): 0 the main one only, 1 its own
   // pictures on each, 2 the same picture on all.
   int32_t MonitorMode{};
+  // Fitted pictures (shell/pair_plan.h, shell/blur_fill.h): two portrait photos side by side on a
+  // landscape monitor (two landscape ones stacked on a portrait monitor), and the bands beside a
+  // picture filled with its own colours, blurred and darkened.
+  int32_t fPairs{};
+  int32_t fBlurFill{};
   // Read by the dialog only.
   String LastFolder{};
   int32_t DispImgSize{};

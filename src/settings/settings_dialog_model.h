@@ -101,6 +101,8 @@ class SettingsDialogModel {
   bool CB_DispSize = false;
   bool CB_FullPath = false;
   bool CB_NowTime = true;
+  bool CBPairs = false;
+  bool CBBlurFill = false;
   bool CheckBox12 = false;
   int TBKoukaRitu = 66;
   FontSpec sampleFont;

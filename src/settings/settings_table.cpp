@@ -119,6 +119,8 @@ constexpr SaverSettingRow kSaverRows[] = {
     Int(u"SortType", &Saver::SortType, 0, 30),
     Int(u"speed", &Saver::speed, 125, 31),
     Int(u"MonitorMode", &Saver::MonitorMode, 1, 39),  // after every key the dialog wrote before it
+    Int(u"fPairs", &Saver::fPairs, 0, 40),
+    Int(u"fBlurFill", &Saver::fBlurFill, 0, 41),
     DialogOnly(Text(u"LastFolder", &Saver::LastFolder, u"", 18)),
     DialogOnly(Int(u"DispImgSize", &Saver::DispImgSize, 0, 19)),
 };

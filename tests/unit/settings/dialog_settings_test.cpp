@@ -57,6 +57,8 @@ TEST_F(DialogSettingsTest, WithoutAnIniFileEveryControlShowsItsDefault) {
   EXPECT_FALSE(m.CB_DispSize);
   EXPECT_FALSE(m.CB_FullPath);
   EXPECT_TRUE(m.CB_NowTime);
+  EXPECT_FALSE(m.CBPairs);
+  EXPECT_FALSE(m.CBBlurFill);
   EXPECT_FALSE(m.CBUseBGM);
   EXPECT_FALSE(m.BgmControlsEnabled);
   EXPECT_EQ(m.sampleFont.name, u"ＭＳ ゴシック");
@@ -106,7 +108,7 @@ TEST_F(DialogSettingsTest, OkWritesTheDialogsKeysInTheDocumentedOrder) {
       "effect10",   "effect11", "effect12",   "effect13",   "LastFolder",  "DispImgSize",   "sorted",
       "fDispFname", "fUseBGM",  "fBGMRandam", "ChgMode",    "fMouseCheck", "KoukaRitu",     "fUseRandTbl",
       "fKeyCheck",  "fKoujyun", "SortType",   "speed",      "fDispSize",   "fDispFullPath", "fNowTime",
-      "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode"};
+      "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode", "fPairs",        "fBlurFill"};
   SettingsDialogModel& m = Open();
   ASSERT_TRUE(m.WriteControlsToSettings());
   std::vector<std::string> written = KeysInOrder(folder.ReadText("Glimm64S.ini"));
@@ -298,6 +300,8 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   m.CB_DispSize = true;
   m.CB_FullPath = true;
   m.CB_NowTime = false;
+  m.CBPairs = true;
+  m.CBBlurFill = true;
   m.SetKoukaRitu(33);
   ASSERT_TRUE(m.OkClick());
 
@@ -322,6 +326,8 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   EXPECT_TRUE(r.CB_DispSize);
   EXPECT_TRUE(r.CB_FullPath);
   EXPECT_FALSE(r.CB_NowTime);
+  EXPECT_TRUE(r.CBPairs);
+  EXPECT_TRUE(r.CBBlurFill);
   EXPECT_EQ(r.TBKoukaRitu, 33);
 }
 
