@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/tick_gate.h"
 #include "shell/blur_fill.h"
 
 namespace glimm {
@@ -24,6 +25,7 @@ void DrawPicture(const PlacedPicture& placed, Bitmap& target) {
   if (onTarget.IsEmpty()) return;
   const int sx = onTarget.left - placed.rect.left;
   for (int y = onTarget.top; y < onTarget.bottom; ++y) {
+    if (y % 64 == 0) GiveWayToTicks();
     const int py = y - placed.rect.top;
     uint8_t* out = target.ScanLine(y) + static_cast<ptrdiff_t>(onTarget.left) * 4;
     if (CopiesWholeRows(picture)) {
@@ -69,6 +71,16 @@ bool ComposeOnArea(Size area, std::span<const PlacedPicture> pictures, std::span
   for (const PlacedPicture& placed : pictures)
     if (placed.picture) DrawPicture(placed, composed);
   target = std::move(composed);
+  return true;
+}
+
+bool FillAreaAround(Bitmap& picture, Size area) {
+  if (picture.Empty() || (picture.Width() >= area.width && picture.Height() >= area.height)) return true;
+  const int x = (area.width - picture.Width()) / 2, y = (area.height - picture.Height()) / 2;
+  const PlacedPicture placed[] = {{&picture, {x, y, x + picture.Width(), y + picture.Height()}}};
+  Bitmap composed;
+  if (!ComposeOnArea(area, placed, {}, true, composed)) return false;
+  picture = std::move(composed);
   return true;
 }
 

@@ -27,4 +27,9 @@ struct PlacedPicture {
 bool ComposeOnArea(Size area, std::span<const PlacedPicture> pictures, std::span<const Rect> cells,
                    bool blurredFill, Bitmap& target);
 
+// Replaces a fitted picture by the area's picture with it centred (cut equally where it is
+// larger) and the blurred fill beside it. Nothing to do (true) when the picture covers the area;
+// false, with the picture as it was, when memory runs out.
+bool FillAreaAround(Bitmap& picture, Size area);
+
 }  // namespace glimm

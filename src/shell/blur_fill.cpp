@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/box_blur.h"
+#include "core/tick_gate.h"
 
 namespace glimm {
 
@@ -94,6 +95,7 @@ void PaintFillOutside(Bitmap& target, const Bitmap& fill, std::span<const Rect> 
   const std::vector<Tap> xs = Taps(W, fill.Width()), ys = Taps(H, fill.Height());
   std::vector<std::pair<int, int>> skip;
   for (int y = 0; y < H; ++y) {
+    if (y % 64 == 0) GiveWayToTicks();
     skip.clear();
     for (const Rect& r : keep)
       if (y >= r.top && y < r.bottom && r.right > 0 && r.left < W)

@@ -7,6 +7,7 @@
 #include "core/thread_probe.h"
 #include "core/thread_stop.h"
 #include "imgcont/tone.h"
+#include "shell/area_compose.h"
 #include "shell/slide_loader.h"
 
 namespace glimm {
@@ -67,10 +68,12 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
   if (ThreadStopRequested()) return false;
   const int w = full.width, h = full.height;
   prepared.placement = ChoosePlacement(request.postion, W, H, w, h);
-  if (prepared.placement == PlacementKind::Fit)
+  if (prepared.placement == PlacementKind::Fit) {
     // When the scaled bitmap cannot be made the picture is shown as decoded, centred.
     FitBitmap(picture, full, ScaledSize(w, h, FitPercent(W, H, w, h)));
-  else
+    // Without the memory for it the bands stay black.
+    if (request.blurFill && !ThreadStopRequested()) FillAreaAround(picture, Size{W, H});
+  } else
     WidenToScreenLayout(picture);
   prepared.picture = std::move(picture);
   return true;

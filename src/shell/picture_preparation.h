@@ -75,7 +75,8 @@ uint64_t NewPrepareTicket();
 struct PrepareRequest {
   uint64_t ticket = 0;
   String path;
-  int32_t postion = 0;  // the placement setting
+  int32_t postion = 0;    // the placement setting
+  bool blurFill = false;  // a fitted picture comes on the area's size, the bands beside it filled
   int layoutWidth = 0;
   int layoutHeight = 0;
   std::function<bool(const String&)> fileExists;  // must be callable from any thread

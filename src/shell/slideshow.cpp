@@ -201,6 +201,7 @@ PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
   request.ticket = NewPrepareTicket();
   request.path = entry.path;
   request.postion = settings_.postion;
+  request.blurFill = settings_.fBlurFill != 0;
   request.layoutWidth = layout_.width;
   request.layoutHeight = layout_.height;
   request.fileExists = parts_.files.fileExists;

@@ -237,3 +237,62 @@ TEST(WorkerPreparation, WhatTheWorkThrowsAndTheBoxesItAsksForComeWithThePicture)
 
 }  // namespace
 }  // namespace glimm
+
+namespace glimm {
+namespace {
+
+// Decodes every picture as one colour, red 200, of the size its name gives.
+class RedLoader : public SlideLoader {
+ public:
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour&) override {
+    const Size size = path == u"portrait.jpg" ? Size{200, 400} : Size{100, 50};
+    last_ = PictureInfo{size.width, size.height, 24};
+    if (!target.Create(size.width, size.height, PixelFormat::Bits24)) return false;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) target.ScanLine(y)[x * 3 + 2] = 200;
+    return true;
+  }
+  PictureInfo LastPicture() override { return last_; }
+
+ private:
+  PictureInfo last_;
+};
+
+TEST(PreparePicture, BlurredFillPutsAFittedPictureOnTheAreaWithItsColoursBeside) {
+  RedLoader loader;
+  DecoderOnlyTools tools(loader);
+  struct Case {
+    const char16_t* path;
+    int32_t postion;
+    bool blurFill;
+    Size size;
+  } cases[] = {
+      {u"portrait.jpg", 2, true, {400, 300}},   // fitted to 150 x 300, centred on the area
+      {u"portrait.jpg", 3, true, {400, 300}},   // fit when larger
+      {u"portrait.jpg", 2, false, {150, 300}},  // off: as before
+      {u"portrait.jpg", 0, true, {200, 400}},   // centred: not fitted, nothing filled
+      {u"small.jpg", 3, true, {100, 50}},       // smaller than the area: placed at random, as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.path) + " postion " + std::to_string(c.postion) +
+                 (c.blurFill ? " fill" : ""));
+    PrepareRequest request = Request(3, c.path, c.postion);
+    request.blurFill = c.blurFill;
+    const PreparedPicture p = PreparePicture(request, tools);
+    ASSERT_TRUE(p.loaded);
+    ASSERT_EQ((Size{p.picture.Width(), p.picture.Height()}), c.size);
+    EXPECT_EQ(p.decoded.Width, c.path == String(u"portrait.jpg") ? 200 : 100);
+    if (c.size != Size{400, 300}) continue;
+    EXPECT_EQ(p.placement, PlacementKind::Fit);
+    EXPECT_EQ(p.picture.Format(), PixelFormat::Bits32);
+    for (int y = 0; y < 300; y += 7) {
+      EXPECT_EQ(p.picture.PixelArgb(125, y) & 0xFFFFFF, 0xC80000u) << y;
+      EXPECT_EQ(p.picture.PixelArgb(274, y) & 0xFFFFFF, 0xC80000u) << y;
+      for (int x : {0, 60, 124, 275, 399})
+        EXPECT_EQ(p.picture.PixelArgb(x, y) & 0xFFFFFF, 0x550000u) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimm
