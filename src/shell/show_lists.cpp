@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "shell/monitor_plan.h"
+#include "shell/pair_plan.h"
 
 namespace glimm {
 
 void ShowLists::Build(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder) {
   cursor_.order = settings.order;
   cursor_.fUseRandTbl = settings.fUseRandTbl;
+  // Pairs are made of fitted pictures only.
+  pairs_ = settings.fPairs != 0 && (settings.postion == 2 || settings.postion == 3);
   String folder = settings.WorkFolder.empty() ? settingsFolder : settings.WorkFolder;
   if (folder.empty() || folder.back() != u'\\') folder += u'\\';
   workFolder_ = folder;
@@ -45,7 +48,23 @@ void ShowLists::StartAt(int index, int count) {
 QueueEntry ShowLists::ChooseNext(Random& random) {
   QueueEntry entry;
   entry.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &entry.path);
+  entry.partner = PartnerAt(entry.position);
   return entry;
+}
+
+std::optional<PairPartner> ShowLists::PartnerAt(int32_t position) const {
+  if (!pairs_) return std::nullopt;
+  // Plain random order would have to draw its partner ahead; its pictures show alone.
+  const PartnerChoice choice = PartnerOf(cursor_, position, slideCount_);
+  if (choice.source != PartnerSource::Position) return std::nullopt;
+  return PairPartner{choice.position, slideList_[static_cast<size_t>(choice.position)]};
+}
+
+bool ShowLists::TakePartner(const PairPartner& partner, Random& random) {
+  if (cursor_.SlideIndex != partner.position) return false;
+  String path;
+  ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &path);
+  return true;
 }
 
 std::optional<QueueEntry> ShowLists::NextInTurn() const {
@@ -56,6 +75,7 @@ std::optional<QueueEntry> ShowLists::NextInTurn() const {
   QueueEntry entry;
   entry.position = next;
   entry.path = slideList_[static_cast<size_t>(next)];
+  entry.partner = PartnerAt(next);
   return entry;
 }
 

@@ -34,6 +34,9 @@ class ShowLists {
   // The next entry when no draw decides it: the next in turn or of the shuffled table.
   std::optional<QueueEntry> NextInTurn() const;
 
+  // The partner was shown with the picture chosen last: the order moves past it too (false, and
+  // nothing moves, when it is not the next entry any more).
+  bool TakePartner(const PairPartner& partner, Random& random);
   // The music check of every picture change: the next file once the last one has ended.
   void AdvanceMusic(MediaPlayer* player, Random& random, const ShowFiles& files);
   // After the PC woke from sleep: the music plays on.
@@ -48,6 +51,11 @@ class ShowLists {
   const String& WorkFolder() const { return workFolder_; }
 
  private:
+  // The partner of the entry at `position` (chosen last, or the next one), with fPairs on in a
+  // fit placement.
+  std::optional<PairPartner> PartnerAt(int32_t position) const;
+
+  bool pairs_ = false;
   StringList slideList_;
   int32_t slideCount_ = 0;
   SlideCursor cursor_;

@@ -202,6 +202,7 @@ PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
   request.path = entry.path;
   request.postion = settings_.postion;
   request.blurFill = settings_.fBlurFill != 0;
+  if (entry.partner) request.partnerPath = entry.partner->path;
   request.layoutWidth = layout_.width;
   request.layoutHeight = layout_.height;
   request.fileExists = parts_.files.fileExists;
@@ -342,13 +343,18 @@ bool Slideshow::StartChosenPicture() {
   ++shown_.starts;
   shown_.entry = entry;
   shown_.entry.ready.reset();
+  // A picture whose partner did not pair is the picture alone, in the history too.
+  if (!prepared->paired) shown_.entry.partner.reset();
+  if (prepared->paired && entry.partner && !entry.historyIndex)
+    source_->TookPartner(lists_, *parts_.random, *entry.partner);
   shown_.position = entry.position;
   shown_.prepared = prepared;
   shown_.picture = std::shared_ptr<Bitmap>(prepared, &prepared->picture);
   shown_.decoded = prepared->decoded;
+  shown_.partnerDecoded = prepared->partnerDecoded;
   tones_->KeepMadeWith(*prepared);
   // From the entry itself: the list may have been shuffled anew since it was chosen.
-  BuildInfoTextFor(entry.path);
+  BuildInfoTextFor(entry.path, shown_.entry.partner ? &shown_.entry.partner->path : nullptr);
   if (entry.historyIndex)
     StartRecalled(entry, prepared->placement, std::move(leaving));
   else
@@ -388,7 +394,7 @@ void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, 
 
 void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving) {
   PlacePicture(placement);
-  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect});
+  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, shown_.entry.partner});
   shown_.effectType = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
   shown_.plainly = keys_.plainMove;
@@ -536,10 +542,14 @@ void Slideshow::ForecastStartTone() {
   tones_->Forecast(*next, std::move(picture), generator, layout_.screenBits);
 }
 
-void Slideshow::BuildInfoTextFor(const String& path) {
+void Slideshow::BuildInfoTextFor(const String& path, const String* partnerPath) {
   if (settings_.fDispFname == 0) return;
   InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime, settings_.fDispSize};
   shown_.infoText = BuildInfoText(path, options, parts_.host->Now(), shown_.decoded);
+  if (!partnerPath) return;
+  // A pair names the left (or top) picture, then the right (or bottom) one; the time once.
+  options.fNowTime = 0;
+  shown_.infoText += u"  " + BuildInfoText(*partnerPath, options, parts_.host->Now(), shown_.partnerDecoded);
 }
 
 void Slideshow::DrawInfoText() {

@@ -216,7 +216,8 @@ class Slideshow {
   struct OnScreen {
     std::shared_ptr<PreparedPicture> prepared;
     std::shared_ptr<Bitmap> picture = std::make_shared<Bitmap>();
-    PictureInfo decoded;  // its file as decoded
+    PictureInfo decoded;         // its file as decoded
+    PictureInfo partnerDecoded;  // the partner's file, when the picture is a pair
     QueueEntry entry;
     int32_t position = -1;
     int effectType = 0;
@@ -296,7 +297,7 @@ class Slideshow {
   // A show that follows another: a new picture there starts one here. True when it started one
   // since the last look.
   bool FollowLeader();
-  void BuildInfoTextFor(const String& path);
+  void BuildInfoTextFor(const String& path, const String* partnerPath);
   void DrawInfoText();
 
   SaverSettings settings_;

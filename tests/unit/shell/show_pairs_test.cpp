@@ -1,0 +1,183 @@
+// Portrait photos shown in pairs: the pair is one step of the show, for the order, the keys and
+// the history.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "show_fakes.h"
+#include "shell/picture_preparation.h"
+#include "shell/slideshow.h"
+
+namespace glimm {
+namespace {
+
+String PicturePath(int i) { return u"C:\\p\\" + IntToString(i) + u".jpg"; }
+
+constexpr Size kPortrait{300, 400};
+constexpr Size kLandscape{400, 300};
+
+// Pictures 0 to 5 in turn, fitted, on a landscape area: 0, 1 portrait; 2 landscape; 3, 4, 5
+// portrait. In turn the pairs are [0 1] [2] [3 4] [5 0] [1] ...
+struct PairShow : test::FakeShow {
+  std::unique_ptr<WorkerPreparation> worker;
+  explicit PairShow(int32_t fPairs = 1) {
+    settings.postion = 2;
+    settings.fPairs = fPairs;
+    settings.fDispFname = 1;
+    std::vector<String> lines;
+    const Size sizes[] = {kPortrait, kPortrait, kLandscape, kPortrait, kPortrait, kPortrait};
+    for (int i = 0; i < 6; ++i) {
+      AddPicture(PicturePath(i), sizes[i]);
+      lines.push_back(PicturePath(i));
+    }
+    ListFiles(lines);
+  }
+  Slideshow MakeOn(bool onWorker) {
+    if (!onWorker) return Make();
+    worker = std::make_unique<WorkerPreparation>(
+        [this] { return std::unique_ptr<PictureTools>(std::make_unique<DecoderOnlyTools>(loader)); });
+    return Make(worker.get());
+  }
+  // A tick, once the worker has finished what was asked.
+  void Step(Slideshow& show) {
+    if (worker) worker->WaitIdle();
+    show.SlideStep();
+    if (worker && show.Waiting()) {
+      worker->WaitIdle();
+      show.SlideStep();
+    }
+  }
+  void Press(Slideshow& show, ShowCommand command) {
+    show.Command(command);
+    Step(show);
+  }
+};
+
+// What the screen shows: the list position, and the partner's (-1 alone).
+struct Showing {
+  int32_t position, partner;
+  friend bool operator==(const Showing&, const Showing&) = default;
+};
+Showing Now(const Slideshow& show) {
+  const QueueEntry& entry = show.CurrentEntry();
+  return {show.CurrentPosition(), entry.partner ? entry.partner->position : -1};
+}
+std::ostream& operator<<(std::ostream& out, const Showing& s) {
+  return out << s.position << "+" << s.partner;
+}
+
+class PairsInTheShow : public testing::TestWithParam<bool> {};
+
+TEST_P(PairsInTheShow, APairIsOneStepForwardAndBack) {
+  PairShow s;
+  Slideshow show = s.MakeOn(GetParam());
+  show.PrepareShow();
+  s.Step(show);
+  ASSERT_EQ(Now(show), (Showing{0, 1}));
+  // One picture of the whole area, named after both files.
+  EXPECT_EQ(show.Picture().Width(), 1366);
+  EXPECT_EQ(show.Picture().Height(), 728);
+  EXPECT_EQ(show.InfoText(), u"0.jpg  1.jpg");
+
+  const Showing forward[] = {{2, -1}, {3, 4}, {5, 0}, {1, -1}};
+  for (const Showing& want : forward) {
+    s.Press(show, ShowCommand::Next);
+    ASSERT_EQ(Now(show), want);
+  }
+  EXPECT_EQ(show.InfoText(), u"1.jpg");
+  EXPECT_EQ(show.History().Count(), 5u);
+
+  // Back through the history: the pairs come back as they were, one step each.
+  const Showing back[] = {{5, 0}, {3, 4}, {2, -1}, {0, 1}};
+  for (const Showing& want : back) {
+    s.Press(show, ShowCommand::Previous);
+    ASSERT_EQ(Now(show), want);
+    // A pair covers the area; landscape 2 alone is fitted to 972 x 729.
+    EXPECT_EQ(show.Picture().Width(), want.partner >= 0 ? 1366 : 972);
+  }
+  EXPECT_EQ(show.InfoText(), u"0.jpg  1.jpg");
+  // And on again, through the history, then the show's own order after picture 1.
+  for (const Showing& want : {Showing{2, -1}, Showing{3, 4}, Showing{5, 0}, Showing{1, -1}, Showing{2, -1}}) {
+    s.Press(show, ShowCommand::Next);
+    ASSERT_EQ(Now(show), want);
+  }
+}
+
+TEST_P(PairsInTheShow, TheTimeRunningOutMovesPastBoth) {
+  PairShow s;
+  Slideshow show = s.MakeOn(GetParam());
+  show.PrepareShow();
+  std::vector<int32_t> starts;
+  for (int tick = 0; tick < 40 * 4; ++tick) {
+    s.Step(show);
+    if (starts.empty() || starts.back() != show.CurrentPosition()) starts.push_back(show.CurrentPosition());
+  }
+  EXPECT_EQ(starts, (std::vector<int32_t>{0, 2, 3, 5}));
+}
+
+TEST_P(PairsInTheShow, APartnerThatFailsLeavesThePictureAloneAndNothingIsLost) {
+  PairShow s;
+  s.loader.sizes.erase(PicturePath(1));  // listed, but it does not load
+  Slideshow show = s.MakeOn(GetParam());
+  show.PrepareShow();
+  s.Step(show);
+  EXPECT_EQ(Now(show), (Showing{0, -1}));
+  EXPECT_EQ(show.Picture().Width(), 546);
+  s.Press(show, ShowCommand::Next);
+  // Picture 1 fails on its own turn and is skipped (found out a tick later on the worker).
+  if (show.CurrentPosition() == -1) s.Step(show);
+  EXPECT_EQ(Now(show), (Showing{2, -1}));
+}
+
+TEST_P(PairsInTheShow, OffShowsEveryPictureAlone) {
+  PairShow s(0);
+  Slideshow show = s.MakeOn(GetParam());
+  show.PrepareShow();
+  s.Step(show);
+  for (int want = 1; want < 5; ++want) {
+    s.Press(show, ShowCommand::Next);
+    EXPECT_EQ(Now(show), (Showing{want, -1}));
+  }
+}
+
+TEST_P(PairsInTheShow, TheLastEntryOfAPassOfTheShuffledTableShowsAlone) {
+  PairShow s;
+  s.settings.order = 1;
+  s.settings.fUseRandTbl = 1;
+  s.loader.sizes[PicturePath(2)] = kPortrait;  // all six portrait
+  Slideshow show = s.MakeOn(GetParam());
+  show.PrepareShow();
+  s.Step(show);
+  std::vector<Showing> shown{Now(show)};
+  for (int i = 0; i < 4; ++i) {
+    s.Press(show, ShowCommand::Next);
+    shown.push_back(Now(show));
+  }
+  // Six entries a pass: three pairs, then the next pass.
+  EXPECT_EQ(shown, (std::vector<Showing>{{0, 1}, {2, 3}, {4, 5}, {0, 1}, {2, 3}}));
+  // Five entries a pass: the fifth has no partner in its pass.
+  PairShow five;
+  five.settings.order = 1;
+  five.settings.fUseRandTbl = 1;
+  std::vector<String> lines;
+  for (int i = 0; i < 5; ++i) {
+    five.loader.sizes[PicturePath(i)] = kPortrait;
+    lines.push_back(PicturePath(i));
+  }
+  five.ListFiles(lines);
+  Slideshow other = five.MakeOn(GetParam());
+  other.PrepareShow();
+  five.Step(other);
+  shown = {Now(other)};
+  for (int i = 0; i < 4; ++i) {
+    five.Press(other, ShowCommand::Next);
+    shown.push_back(Now(other));
+  }
+  EXPECT_EQ(shown, (std::vector<Showing>{{0, 1}, {2, 3}, {4, -1}, {0, 1}, {2, 3}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(InlineAndWorker, PairsInTheShow, testing::Bool());
+
+}  // namespace
+}  // namespace glimm
