@@ -31,7 +31,8 @@ class ShowLists {
 
   // The next entry of the show's own order (plain random order draws it from `random`).
   QueueEntry ChooseNext(Random& random);
-  // The next entry when no draw decides it: the next in turn or of the shuffled table.
+  // The next entry when no draw decides it: the next in turn or of the shuffled table, or in plain
+  // random order a partner drawn before that did not pair.
   std::optional<QueueEntry> NextInTurn() const;
 
   // The partner was shown with the picture chosen last: the order moves past it too (false, and
@@ -56,6 +57,9 @@ class ShowLists {
   std::optional<PairPartner> PartnerAt(int32_t position) const;
 
   bool pairs_ = false;
+  // Plain random order: the partner drawn with the entry chosen last, until it starts with it as
+  // a pair; otherwise it is the next entry.
+  std::optional<QueueEntry> drawnNext_;
   StringList slideList_;
   int32_t slideCount_ = 0;
   SlideCursor cursor_;

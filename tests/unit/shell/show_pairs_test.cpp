@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "show_fakes.h"
@@ -175,6 +176,45 @@ TEST_P(PairsInTheShow, TheLastEntryOfAPassOfTheShuffledTableShowsAlone) {
     shown.push_back(Now(other));
   }
   EXPECT_EQ(shown, (std::vector<Showing>{{0, 1}, {2, 3}, {4, -1}, {0, 1}, {2, 3}}));
+}
+
+TEST_P(PairsInTheShow, PlainRandomOrderPairsAPictureWithTheNextDraw) {
+  PairShow s;
+  s.settings.order = 1;
+  s.settings.fUseRandTbl = 0;
+  Slideshow show = s.MakeOn(GetParam());
+  show.PrepareShow();
+  // The draws the show will make from here: only the order draws from the generator (fitted, no
+  // start tone, no music, the fake effects draw nothing).
+  std::vector<int32_t> draws;
+  {
+    StringList list(6);
+    SlideCursor cursor{0, 1, 0};
+    Random copy = s.random;
+    String path;
+    for (int i = 0; i < 24; ++i) draws.push_back(ChooseSlidePosition(list, 6, cursor, copy, &path));
+  }
+  // Each entry with the next draw: a pair when both are portrait (all but 2), else both alone.
+  std::vector<Showing> expected;
+  for (size_t i = 0; expected.size() < 8; i += 2) {
+    if (draws[i] != 2 && draws[i + 1] != 2) {
+      expected.push_back({draws[i], draws[i + 1]});
+    } else {
+      expected.push_back({draws[i], -1});
+      expected.push_back({draws[i + 1], -1});
+    }
+  }
+  expected.resize(8);
+  const auto paired = [](const Showing& x) { return x.partner >= 0; };
+  ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), paired)) << "a pair in the draws";
+  ASSERT_FALSE(std::all_of(expected.begin(), expected.end(), paired)) << "and pictures alone";
+  s.Step(show);
+  std::vector<Showing> shown{Now(show)};
+  while (shown.size() < 8) {
+    s.Press(show, ShowCommand::Next);
+    shown.push_back(Now(show));
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(InlineAndWorker, PairsInTheShow, testing::Bool());
