@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "show_fakes.h"
+#include "settings/monitor_mode.h"
 #include "shell/picture_preparation.h"
 #include "shell/slideshow.h"
 
@@ -215,6 +216,46 @@ TEST_P(PairsInTheShow, PlainRandomOrderPairsAPictureWithTheNextDraw) {
     shown.push_back(Now(show));
   }
   EXPECT_EQ(shown, expected);
+}
+
+// Mode 2: every monitor shows the main show's pair where its shape suits a pair, else the left
+// picture alone.
+TEST(PairsOnSeveralMonitors, AMonitorOfTheOtherShapeShowsTheLeftPictureAlone) {
+  PairShow mainSide, wideSide, tallSide;
+  tallSide.host.area = Rect{0, 0, 728, 1366};
+  Slideshow main = mainSide.Make();
+  const auto follow = [&main](PairShow& side, int index) {
+    SlideshowParts parts = side.Parts();
+    parts.monitorIndex = index;
+    parts.monitorCount = 3;
+    parts.mainShow = &main;
+    parts.monitorMode = MonitorMode::SamePicture;
+    return Slideshow(side.settings, std::move(parts));
+  };
+  Slideshow wide = follow(wideSide, 1), tall = follow(tallSide, 2);
+  for (Slideshow* show : {&main, &wide, &tall}) show->PrepareShow();
+  const auto tick = [&] {
+    main.SlideStep();
+    wide.SlideStep();
+    tall.SlideStep();
+  };
+  tick();
+  EXPECT_EQ(Now(main), (Showing{0, 1}));
+  EXPECT_EQ(wide.Picture().Width(), 1366) << "the pair";
+  EXPECT_EQ(wide.InfoText(), u"0.jpg  1.jpg");
+  EXPECT_EQ(tall.CurrentPosition(), 0);
+  EXPECT_EQ((Size{tall.Picture().Width(), tall.Picture().Height()}), (Size{729, 972})) << "0 alone";
+  EXPECT_EQ(tall.InfoText(), u"0.jpg");
+  main.Command(ShowCommand::Next);
+  tick();
+  EXPECT_EQ(Now(main), (Showing{2, -1}));
+  EXPECT_EQ(wide.CurrentPosition(), 2);
+  EXPECT_EQ(tall.CurrentPosition(), 2);
+  main.Command(ShowCommand::Next);
+  tick();
+  EXPECT_EQ(Now(main), (Showing{3, 4}));
+  EXPECT_EQ(Now(wide), (Showing{3, 4}));
+  EXPECT_EQ(Now(tall), (Showing{3, -1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(InlineAndWorker, PairsInTheShow, testing::Bool());
