@@ -26,7 +26,7 @@ struct ShownPicture {
   int32_t position = 0;  // in SlideList when it was shown
   String path;
   Rect rect;                           // where it was drawn (ImageRect)
-  std::optional<PairPartner> partner;  // set: shown as a pair with it
+  std::optional<PairPartner> partner;  // the next picture it was to be shown with, if they pair
 };
 
 class ShowHistory {

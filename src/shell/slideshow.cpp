@@ -343,8 +343,8 @@ bool Slideshow::StartChosenPicture() {
   ++shown_.starts;
   shown_.entry = entry;
   shown_.entry.ready.reset();
-  // A picture whose partner did not pair is the picture alone, in the history too.
-  if (!prepared->paired) shown_.entry.partner.reset();
+  // The entry keeps its partner whether the two paired or not: shown again (Left) or on another
+  // monitor, the worker decides again from the same files and that monitor's shape.
   if (prepared->paired && entry.partner && !entry.historyIndex)
     source_->TookPartner(lists_, *parts_.random, *entry.partner);
   shown_.position = entry.position;
@@ -354,7 +354,7 @@ bool Slideshow::StartChosenPicture() {
   shown_.partnerDecoded = prepared->partnerDecoded;
   tones_->KeepMadeWith(*prepared);
   // From the entry itself: the list may have been shuffled anew since it was chosen.
-  BuildInfoTextFor(entry.path, shown_.entry.partner ? &shown_.entry.partner->path : nullptr);
+  BuildInfoTextFor(entry.path, prepared->paired && entry.partner ? &entry.partner->path : nullptr);
   if (entry.historyIndex)
     StartRecalled(entry, prepared->placement, std::move(leaving));
   else
@@ -394,7 +394,7 @@ void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, 
 
 void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving) {
   PlacePicture(placement);
-  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, shown_.entry.partner});
+  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, entry.partner});
   shown_.effectType = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
   shown_.plainly = keys_.plainMove;

@@ -182,6 +182,8 @@ class Slideshow {
   bool StartedPlainly() const { return shown_.plainly; }
   // The list position of the picture shown, -1 after a tick whose chosen entry did not load.
   int32_t CurrentPosition() const { return shown_.position; }
+  // The picture on the screen is a pair: the entry's picture and its partner's.
+  bool ShowsPair() const { return shown_.prepared && shown_.prepared->paired; }
   const Bitmap& Picture() const { return *shown_.picture; }
   int EffectType() const { return shown_.effectType; }
   const String& InfoText() const { return shown_.infoText; }

@@ -63,7 +63,7 @@ struct Showing {
 };
 Showing Now(const Slideshow& show) {
   const QueueEntry& entry = show.CurrentEntry();
-  return {show.CurrentPosition(), entry.partner ? entry.partner->position : -1};
+  return {show.CurrentPosition(), show.ShowsPair() && entry.partner ? entry.partner->position : -1};
 }
 std::ostream& operator<<(std::ostream& out, const Showing& s) {
   return out << s.position << "+" << s.partner;
@@ -256,6 +256,30 @@ TEST(PairsOnSeveralMonitors, AMonitorOfTheOtherShapeShowsTheLeftPictureAlone) {
   EXPECT_EQ(Now(main), (Showing{3, 4}));
   EXPECT_EQ(Now(wide), (Showing{3, 4}));
   EXPECT_EQ(Now(tall), (Showing{3, -1}));
+}
+
+TEST(PairsOnSeveralMonitors, AMainMonitorOfTheOtherShapeLeavesThePairToTheMonitorsItSuits) {
+  PairShow mainSide, wideSide;
+  mainSide.host.area = Rect{0, 0, 728, 1366};
+  Slideshow main = mainSide.Make();
+  SlideshowParts parts = wideSide.Parts();
+  parts.monitorIndex = 1;
+  parts.monitorCount = 2;
+  parts.mainShow = &main;
+  parts.monitorMode = MonitorMode::SamePicture;
+  Slideshow wide(wideSide.settings, std::move(parts));
+  main.PrepareShow();
+  wide.PrepareShow();
+  main.SlideStep();
+  wide.SlideStep();
+  EXPECT_EQ(Now(main), (Showing{0, -1}));
+  EXPECT_EQ(Now(wide), (Showing{0, 1}));
+  // The main show's order moves by one: its next picture is the partner.
+  main.Command(ShowCommand::Next);
+  main.SlideStep();
+  wide.SlideStep();
+  EXPECT_EQ(main.CurrentPosition(), 1);
+  EXPECT_EQ(wide.CurrentPosition(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(InlineAndWorker, PairsInTheShow, testing::Bool());
