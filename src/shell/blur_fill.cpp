@@ -93,34 +93,59 @@ void PaintFillOutside(Bitmap& target, const Bitmap& fill, std::span<const Rect> 
     return;
   const int W = target.Width(), H = target.Height();
   const std::vector<Tap> xs = Taps(W, fill.Width()), ys = Taps(H, fill.Height());
-  std::vector<std::pair<int, int>> skip;
+  // A row of the small copy enlarged along x, in 1/256 steps: kept for the target rows between
+  // two of its rows (sixteen target rows use the same two).
+  struct WideRow {
+    int source = -1;
+    std::vector<uint16_t> values;
+  };
+  WideRow wide[2];
+  const auto widened = [&](int source) -> const std::vector<uint16_t>& {
+    for (WideRow& row : wide)
+      if (row.source == source) return row.values;
+    // Rows are asked for from the top down: the upper of the two goes (never the one just
+    // returned for the same target row, which is the lower).
+    WideRow& replaced = wide[0].source < wide[1].source ? wide[0] : wide[1];
+    replaced.source = source;
+    replaced.values.resize(static_cast<size_t>(W) * 3);
+    const uint8_t* in = fill.ScanLine(source);
+    for (int x = 0; x < W; ++x) {
+      const Tap t = xs[static_cast<size_t>(x)];
+      for (int c = 0; c < 3; ++c)
+        replaced.values[static_cast<size_t>(x) * 3 + c] =
+            static_cast<uint16_t>(in[t.a * 4 + c] * (256 - t.weight) + in[t.b * 4 + c] * t.weight);
+    }
+    return replaced.values;
+  };
+  std::vector<std::pair<int, int>> spans;
   for (int y = 0; y < H; ++y) {
     if (y % 64 == 0) GiveWayToTicks();
-    skip.clear();
+    // The parts of the row outside every kept rectangle.
+    std::vector<std::pair<int, int>> skip;
     for (const Rect& r : keep)
       if (y >= r.top && y < r.bottom && r.right > 0 && r.left < W)
         skip.emplace_back(std::max(0, r.left), std::min(W, r.right));
     std::sort(skip.begin(), skip.end());
-    const Tap ty = ys[static_cast<size_t>(y)];
-    const uint8_t* r0 = fill.ScanLine(ty.a);
-    const uint8_t* r1 = fill.ScanLine(ty.b);
-    uint8_t* out = target.ScanLine(y);
-    size_t next = 0;
-    for (int x = 0; x < W; ++x) {
-      while (next < skip.size() && skip[next].second <= x) ++next;
-      if (next < skip.size() && x >= skip[next].first) {
-        x = skip[next].second - 1;
-        continue;
-      }
-      const Tap tx = xs[static_cast<size_t>(x)];
-      for (int c = 0; c < 3; ++c) {
-        const int top = r0[tx.a * 4 + c] * (256 - tx.weight) + r0[tx.b * 4 + c] * tx.weight;
-        const int bottom = r1[tx.a * 4 + c] * (256 - tx.weight) + r1[tx.b * 4 + c] * tx.weight;
-        out[x * 4 + c] =
-            static_cast<uint8_t>((top * (256 - ty.weight) + bottom * ty.weight + (1 << 15)) >> 16);
-      }
-      out[x * 4 + 3] = 255;
+    spans.clear();
+    int from = 0;
+    for (const auto& [left, right] : skip) {
+      if (left > from) spans.emplace_back(from, left);
+      from = std::max(from, right);
     }
+    if (from < W) spans.emplace_back(from, W);
+    if (spans.empty()) continue;
+    const Tap ty = ys[static_cast<size_t>(y)];
+    const std::vector<uint16_t>& top = widened(ty.a);
+    const std::vector<uint16_t>& bottom = widened(ty.b);
+    const uint32_t wb = static_cast<uint32_t>(ty.weight), wt = 256 - wb;
+    uint8_t* out = target.ScanLine(y);
+    for (const auto& [left, right] : spans)
+      for (int x = left; x < right; ++x) {
+        const size_t i = static_cast<size_t>(x) * 3;
+        for (int c = 0; c < 3; ++c)
+          out[x * 4 + c] = static_cast<uint8_t>((top[i + c] * wt + bottom[i + c] * wb + (1u << 15)) >> 16);
+        out[x * 4 + 3] = 255;
+      }
   }
 }
 
