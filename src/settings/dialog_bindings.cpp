@@ -25,6 +25,8 @@ constexpr CheckBinding kChecks[] = {
     {kIdCBUseBGM, &M::CBUseBGM, u"fUseBGM", &M::CBUseBGMClick},
     {kIdCBBgmRandam, &M::CBBgmRandam, u"fBGMRandam"},
     {kIdCheckBox12, &M::CheckBox12, nullptr, &M::CheckBox12Click},
+    {kIdCBPairs, &M::CBPairs, u"fPairs"},
+    {kIdCBBlurFill, &M::CBBlurFill, u"fBlurFill"},
 };
 
 constexpr RadioBinding kRadios[] = {

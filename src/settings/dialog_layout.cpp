@@ -15,14 +15,14 @@ constexpr Rect R(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; 
 
 // Order within a container is the tab order.
 constexpr ControlSpec kControls[] = {
-    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 349), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
+    {kIdPageControl1, K::Tabs, C::Dialog, 0, R(0, 0, 414, 373), u"画像表示設定\n画像の選択\nＢＧＭ", nullptr,
      false, 0},
     // Bottom panel
     {kIdOk, K::DefaultButton, C::BottomPanel, 0, R(41, 5, 75, 25), u"了解", nullptr, false, 0},
     {kIdCancel, K::Button, C::BottomPanel, 0, R(166, 5, 75, 25), u"取消", nullptr, false, 0},
     {kIdAbout, K::Button, C::BottomPanel, 0, R(291, 5, 75, 25), u"バージョン", nullptr, false, 0},
     // 画像表示設定
-    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 312), u"表示詳細設定\n効果の設定", nullptr,
+    {kIdPageControl2, K::Tabs, C::PageImgSet, 0, R(5, 5, 390, 336), u"表示詳細設定\n効果の設定", nullptr,
      false, 0},
     // 表示詳細設定
     {kIdGroupBox1, K::Group, C::PageDisplay, 0, R(8, 12, 153, 42), u"画像切替期間", nullptr, false, 0},
@@ -54,6 +54,10 @@ constexpr ControlSpec kControls[] = {
      false, 0},
     {kIdRGMonitorMode, K::RadioGroup, C::PageDisplay, 0, R(8, 218, 369, 58),
      u"マルチモニター\nメインのみ\nモニターごとに別の画像\n全モニターに同じ画像", nullptr, false, 2},
+    {kIdCBPairs, K::Check, C::PageDisplay, 0, R(12, 282, 176, 17), u"縦長の写真は２枚並べる", nullptr, false,
+     0},
+    {kIdCBBlurFill, K::Check, C::PageDisplay, 0, R(196, 282, 181, 17), u"余白を写真のぼかしで埋める", nullptr,
+     false, 0},
     // 効果の設定
     {kIdRGStartImage, K::RadioGroup, C::PageEffects, 0, R(8, 8, 136, 153),
      u"初期画像\n黒\nグレー\nセピア\n青調\n緑調\nランダム", nullptr, false, 1},

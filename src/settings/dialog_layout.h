@@ -104,6 +104,8 @@ enum ControlId : int {
   kIdCBTaken = kIdRGMonitorMode + 1 + kMonitorModeItems,
   kIdCBCamera,
   kIdCBPlace,
+  kIdCBPairs,
+  kIdCBBlurFill,
   kIdLast,
 };
 
@@ -120,7 +122,7 @@ struct ControlSpec {
 };
 
 // Client area of the dialog and the bottom panel's height at 96 DPI.
-inline constexpr Size kDialogClient{414, 384};
+inline constexpr Size kDialogClient{414, 408};
 inline constexpr int kBottomPanelHeight = 35;
 
 std::span<const ControlSpec> SettingsDialogControls();

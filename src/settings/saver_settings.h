@@ -52,6 +52,11 @@ struct SaverSettings {
   int32_t fDispTaken{};
   int32_t fDispCamera{};
   int32_t fDispPlace{};
+  // Fitted pictures (shell/pair_plan.h, shell/blur_fill.h): two portrait photos side by side on a
+  // landscape monitor (two landscape ones stacked on a portrait monitor), and the bands beside a
+  // picture filled with its own colours, blurred and darkened.
+  int32_t fPairs{};
+  int32_t fBlurFill{};
   // Read by the dialog only.
   String LastFolder{};
   int32_t DispImgSize{};

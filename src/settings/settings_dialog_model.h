@@ -104,6 +104,8 @@ class SettingsDialogModel {
   bool CB_Taken = false;
   bool CB_Camera = false;
   bool CB_Place = false;
+  bool CBPairs = false;
+  bool CBBlurFill = false;
   bool CheckBox12 = false;
   int TBKoukaRitu = 66;
   FontSpec sampleFont;

@@ -34,6 +34,9 @@ class OwnOrder : public EntrySource {
     }
     queue.PrepareBefore();
   }
+  void TookPartner(ShowLists& lists, Random& random, const PairPartner& partner) override {
+    lists.TakePartner(partner, random);
+  }
 };
 
 class Following : public EntrySource {

@@ -46,6 +46,8 @@ class EntrySource {
   // Keeps the picture that left the screen where it may be wanted again (`added`: the new picture
   // was added to the history), and the picture before the current one prepared.
   virtual void KeepLeaving(PictureQueue& queue, LeavingPicture leaving, bool added) = 0;
+  // A new picture started as a pair with `partner`: the show's own order moves past the partner.
+  virtual void TookPartner(ShowLists& lists, Random& random, const PairPartner& partner) {}
 };
 
 std::unique_ptr<EntrySource> MakeOwnOrder();

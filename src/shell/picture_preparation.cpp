@@ -8,6 +8,8 @@
 #include "core/thread_role.h"
 #include "core/thread_stop.h"
 #include "imgcont/tone.h"
+#include "shell/area_compose.h"
+#include "shell/pair_layout.h"
 #include "shell/place_names.h"
 #include "shell/slide_loader.h"
 
@@ -46,6 +48,72 @@ std::shared_ptr<const Bitmap> MakeStartTone(const Bitmap& picture, int toneCode,
 
 namespace {
 
+// Decodes one picture of a pair at about its shown size and fits it to `shown`; false when it does
+// not load or is not of the upright size its header claimed.
+bool DecodePairPicture(const String& path, const PrepareRequest& request, SlideLoader& loader, Size upright,
+                       Size shown, Bitmap& picture, PictureInfo& decoded) {
+  Size full;
+  try {
+    if (request.fileExists && !request.fileExists(path)) return false;
+    const ShownSizeRule rule = [shown](Size size) -> std::optional<Size> {
+      if (shown.width > 0 && shown.height > 0 && shown.width < size.width && shown.height < size.height)
+        return shown;
+      return std::nullopt;
+    };
+    if (!loader.LoadPictureShown(path, picture, *OrSrgb(request.display), rule, &full)) return false;
+    decoded = loader.LastPicture();
+  } catch (...) {
+    return false;
+  }
+  if (full != upright || ThreadStopRequested()) return false;
+  FitBitmap(picture, full, shown);
+  return true;
+}
+
+// The pair of the request's picture and its partner on the area's size: false when the two do not
+// pair or either does not load (the picture then shows alone).
+bool PreparePair(const PrepareRequest& request, PictureTools& tools, PreparedPicture& prepared) {
+  if (request.partnerPath.empty() || (request.postion != 2 && request.postion != 3)) return false;
+  SlideLoader& loader = tools.Loader();
+  const Size area{request.layoutWidth, request.layoutHeight};
+  std::optional<Size> first, second;
+  try {
+    first = loader.UprightSizeOf(request.path);
+    if (first) second = loader.UprightSizeOf(request.partnerPath);
+  } catch (...) {
+    return false;
+  }
+  if (!first || !second) return false;
+  const PairAxis axis = PairFor(area, *first, *second);
+  if (axis == PairAxis::None) return false;
+  const PairLayout layout = LayOutPair(area, axis, *first, *second, request.postion == 2);
+  Bitmap a, b;
+  PictureInfo decodedA, decodedB;
+  if (!DecodePairPicture(request.path, request, loader, *first, {layout.first.Width(), layout.first.Height()},
+                         a, decodedA) ||
+      !DecodePairPicture(request.partnerPath, request, loader, *second,
+                         {layout.second.Width(), layout.second.Height()}, b, decodedB))
+    return false;
+  const PlacedPicture placed[] = {{&a, layout.first}, {&b, layout.second}};
+  // Each picture's fill covers its side of the area, up to the middle of the gap.
+  Rect cells[2] = {{0, 0, area.width, area.height}, {0, 0, area.width, area.height}};
+  if (axis == PairAxis::SideBySide) {
+    const int middle = (layout.first.right + layout.second.left) / 2;
+    cells[0].right = cells[1].left = middle;
+  } else {
+    const int middle = (layout.first.bottom + layout.second.top) / 2;
+    cells[0].bottom = cells[1].top = middle;
+  }
+  Bitmap composed;
+  if (!ComposeOnArea(area, placed, cells, request.blurFill, composed)) return false;
+  prepared.picture = std::move(composed);
+  prepared.decoded = decodedA;
+  prepared.partnerDecoded = decodedB;
+  prepared.placement = PlacementKind::Fit;
+  prepared.paired = true;
+  return true;
+}
+
 // The picture of the request at display size: false when it does not load. The decoder's own
 // exceptions count as a failed load; those of the fit and the widening propagate.
 bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, PreparedPicture& prepared) {
@@ -72,10 +140,12 @@ bool PrepareDecoded(const PrepareRequest& request, PictureTools& tools, Prepared
   if (ThreadStopRequested()) return false;
   const int w = full.width, h = full.height;
   prepared.placement = ChoosePlacement(request.postion, W, H, w, h);
-  if (prepared.placement == PlacementKind::Fit)
+  if (prepared.placement == PlacementKind::Fit) {
     // When the scaled bitmap cannot be made the picture is shown as decoded, centred.
     FitBitmap(picture, full, ScaledSize(w, h, FitPercent(W, H, w, h)));
-  else
+    // Without the memory for it the bands stay black.
+    if (request.blurFill && !ThreadStopRequested()) FillAreaAround(picture, Size{W, H});
+  } else
     WidenToScreenLayout(picture);
   prepared.picture = std::move(picture);
   return true;
@@ -91,7 +161,7 @@ PreparedPicture PreparePicture(const PrepareRequest& request, PictureTools& tool
     if (request.toneSource) {
       prepared.toned = MakeStartTone(*request.toneSource, request.toneCode, request.screenBits, tools);
       prepared.loaded = true;
-    } else if (PrepareDecoded(request, tools, prepared)) {
+    } else if (PreparePair(request, tools, prepared) || PrepareDecoded(request, tools, prepared)) {
       prepared.loaded = true;
       if (request.toneCode >= 0 && !ThreadStopRequested())
         prepared.toned = MakeStartTone(prepared.picture, request.toneCode, request.screenBits, tools);

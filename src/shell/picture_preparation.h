@@ -76,7 +76,11 @@ uint64_t NewPrepareTicket();
 struct PrepareRequest {
   uint64_t ticket = 0;
   String path;
-  int32_t postion = 0;  // the placement setting
+  int32_t postion = 0;    // the placement setting
+  bool blurFill = false;  // a fitted picture comes on the area's size, the bands beside it filled
+  // Not empty: the next picture of the order, shown with this one as a pair when both files'
+  // shapes suit the area (shell/pair_plan.h).
+  String partnerPath;
   int layoutWidth = 0;
   int layoutHeight = 0;
   std::function<bool(const String&)> fileExists;  // must be callable from any thread
@@ -96,6 +100,9 @@ struct PreparedPicture {
   bool loaded = false;
   Bitmap picture;       // at display size, in the screen's layout where it could be widened
   PictureInfo decoded;  // the file as decoded (the overlay's size text)
+  // The picture is the pair of this file and the partner's, composed on the area's size.
+  bool paired = false;
+  PictureInfo partnerDecoded;
   PlacementKind placement = PlacementKind::Centre;
   // The start tone as step 0 draws it, when one was asked for: in the screen's layout on a
   // true-colour screen; empty when the picture's format has no start tone.

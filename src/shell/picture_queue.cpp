@@ -84,6 +84,7 @@ QueueEntry PictureQueue::HistoryEntry(size_t index, bool walkingBack) const {
   QueueEntry entry;
   entry.position = shown.position;
   entry.path = shown.path;
+  entry.partner = shown.partner;
   entry.historyIndex = index;
   entry.walkingBack = walkingBack;
   return entry;

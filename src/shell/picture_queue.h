@@ -29,18 +29,22 @@ struct QueueEntry {
   // Set: a picture of the history shown again (plain, without a draw from the generator).
   std::optional<size_t> historyIndex;
   bool walkingBack = false;  // asked for by the Previous command
+  // The next picture of the order, shown with this one when both files' shapes make a pair.
+  std::optional<PairPartner> partner;
   // The prepared picture, once taken from the preparation or kept from the screen.
   std::shared_ptr<PreparedPicture> ready;
 
   // The same picture of the same list position or history place.
   bool SameAs(const QueueEntry& other) const {
-    return position == other.position && path == other.path && historyIndex == other.historyIndex;
+    return position == other.position && path == other.path && historyIndex == other.historyIndex &&
+           partner == other.partner;
   }
   // The list position and path alone: the entry as the show's own order would choose it.
   QueueEntry PlainCopy() const {
     QueueEntry entry;
     entry.position = position;
     entry.path = path;
+    entry.partner = partner;
     return entry;
   }
 };

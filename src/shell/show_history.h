@@ -15,10 +15,18 @@
 
 namespace glimm {
 
+// The second picture of a pair: shown beside (or below) the first as one picture.
+struct PairPartner {
+  int32_t position = 0;  // in SlideList when it was chosen
+  String path;
+  friend bool operator==(const PairPartner&, const PairPartner&) = default;
+};
+
 struct ShownPicture {
   int32_t position = 0;  // in SlideList when it was shown
   String path;
-  Rect rect;  // where it was drawn (ImageRect)
+  Rect rect;                           // where it was drawn (ImageRect)
+  std::optional<PairPartner> partner;  // the next picture it was to be shown with, if they pair
 };
 
 class ShowHistory {

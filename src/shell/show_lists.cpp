@@ -1,9 +1,11 @@
 #include "shell/show_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/checked_listing.h"
 #include "shell/monitor_plan.h"
+#include "shell/pair_plan.h"
 
 namespace glimm {
 
@@ -92,6 +94,9 @@ void ShowLists::Use(std::shared_ptr<const BuiltLists> built, const SaverSettings
   cursor_ = SlideCursor{};
   cursor_.order = settings.order;
   cursor_.fUseRandTbl = settings.fUseRandTbl;
+  // Pairs are made of fitted pictures only.
+  pairs_ = settings.fPairs != 0 && (settings.postion == 2 || settings.postion == 3);
+  drawnNext_.reset();
   TakeSlides(built_->slides);
   musicOptions_ = MusicOptions{settings.fUseBGM, settings.fBGMRandam, settings.fUseRandTbl};
   music_ = MusicState{};
@@ -154,6 +159,8 @@ void ShowLists::Replace(std::shared_ptr<const BuiltLists> built, Random& random)
 }
 
 QueueEntry ShowLists::ChooseNext(Random& random) {
+  // A partner drawn before that did not pair comes now, alone: nothing drawn is lost.
+  if (drawnNext_) return *std::exchange(drawnNext_, std::nullopt);
   QueueEntry entry;
   entry.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &entry.path);
   ++chosen_;
@@ -163,10 +170,40 @@ QueueEntry ShowLists::ChooseNext(Random& random) {
     TakeSlides(built_->slides);
     ShuffleList(slideList_, random);
   }
+  if (pairs_ && PartnerOf(cursor_, entry.position, slideCount_).source == PartnerSource::NextDraw) {
+    // Plain random order: the partner is the next draw, made now and kept until the pair starts.
+    QueueEntry partner;
+    partner.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &partner.path);
+    entry.partner = PairPartner{partner.position, partner.path};
+    drawnNext_ = std::move(partner);
+    return entry;
+  }
+  entry.partner = PartnerAt(entry.position);
   return entry;
 }
 
+std::optional<PairPartner> ShowLists::PartnerAt(int32_t position) const {
+  if (!pairs_) return std::nullopt;
+  const PartnerChoice choice = PartnerOf(cursor_, position, slideCount_);
+  if (choice.source != PartnerSource::Position) return std::nullopt;
+  return PairPartner{choice.position, slideList_[static_cast<size_t>(choice.position)]};
+}
+
+bool ShowLists::TakePartner(const PairPartner& partner, Random& random) {
+  if (drawnNext_) {
+    if (drawnNext_->position != partner.position || drawnNext_->path != partner.path) return false;
+    drawnNext_.reset();
+    return true;
+  }
+  if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return false;
+  if (cursor_.SlideIndex != partner.position) return false;
+  String path;
+  ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &path);
+  return true;
+}
+
 std::optional<QueueEntry> ShowLists::NextInTurn() const {
+  if (drawnNext_) return drawnNext_;
   // Plain random order draws the next entry from the generator on its tick 0.
   if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return std::nullopt;
   const int32_t next = cursor_.SlideIndex;
@@ -174,6 +211,7 @@ std::optional<QueueEntry> ShowLists::NextInTurn() const {
   QueueEntry entry;
   entry.position = next;
   entry.path = slideList_[static_cast<size_t>(next)];
+  entry.partner = PartnerAt(next);
   return entry;
 }
 

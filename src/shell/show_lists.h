@@ -72,9 +72,13 @@ class ShowLists {
 
   // The next entry of the show's own order (plain random order draws it from `random`).
   QueueEntry ChooseNext(Random& random);
-  // The next entry when no draw decides it: the next in turn or of the shuffled table.
+  // The next entry when no draw decides it: the next in turn or of the shuffled table, or in plain
+  // random order a partner drawn before that did not pair.
   std::optional<QueueEntry> NextInTurn() const;
 
+  // The partner was shown with the picture chosen last: the order moves past it too (false, and
+  // nothing moves, when it is not the next entry any more).
+  bool TakePartner(const PairPartner& partner, Random& random);
   // The music check of every picture change: the next file once the last one has ended.
   void AdvanceMusic(MediaPlayer* player, Random& random, const ShowFiles& files);
   // After the PC woke from sleep: the music plays on.
@@ -95,6 +99,14 @@ class ShowLists {
   std::shared_ptr<const BuiltLists> built_;
   // The lists a Replace handed over, kept until the random table's next pass.
   std::shared_ptr<const BuiltLists> waiting_;
+  // The partner of the entry at `position` (chosen last, or the next one), with fPairs on in a
+  // fit placement.
+  std::optional<PairPartner> PartnerAt(int32_t position) const;
+
+  bool pairs_ = false;
+  // Plain random order: the partner drawn with the entry chosen last, until it starts with it as
+  // a pair; otherwise it is the next entry.
+  std::optional<QueueEntry> drawnNext_;
   StringList slideList_;
   int32_t slideCount_ = 0;
   uint64_t chosen_ = 0;  // entries chosen since Use

@@ -8,6 +8,7 @@
 #include "imgcont/display_colour.h"
 #include "imgcont/img_container.h"
 #include "imgcont/shown_size.h"
+#include "shell/upright_header.h"
 
 namespace glimm {
 
@@ -25,6 +26,9 @@ class SlideLoader {
     *fullSize = Size{target.Width(), target.Height()};
     return true;
   }
+  // The file's upright size from its header, before a decode (the pair planner's measure);
+  // nothing when the header does not tell.
+  virtual std::optional<Size> UprightSizeOf(const String& path) { return ReadUprightSize(path); }
   // Size and bit count of the file this loader decoded last.
   virtual PictureInfo LastPicture() = 0;
 };

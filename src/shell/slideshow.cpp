@@ -247,6 +247,8 @@ PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
   request.ticket = NewPrepareTicket();
   request.path = entry.path;
   request.postion = settings_.postion;
+  request.blurFill = settings_.fBlurFill != 0;
+  if (entry.partner) request.partnerPath = entry.partner->path;
   request.layoutWidth = layout_.width;
   request.layoutHeight = layout_.height;
   request.fileExists = parts_.files.fileExists;
@@ -387,13 +389,18 @@ bool Slideshow::StartChosenPicture() {
   ++shown_.starts;
   shown_.entry = entry;
   shown_.entry.ready.reset();
+  // The entry keeps its partner whether the two paired or not: shown again (Left) or on another
+  // monitor, the worker decides again from the same files and that monitor's shape.
+  if (prepared->paired && entry.partner && !entry.historyIndex)
+    source_->TookPartner(lists_, *parts_.random, *entry.partner);
   shown_.position = entry.position;
   shown_.prepared = prepared;
   shown_.picture = std::shared_ptr<Bitmap>(prepared, &prepared->picture);
   shown_.decoded = prepared->decoded;
+  shown_.partnerDecoded = prepared->partnerDecoded;
   tones_->KeepMadeWith(*prepared);
   // From the entry itself: the list may have been shuffled anew since it was chosen.
-  BuildInfoTextFor(entry.path);
+  BuildInfoTextFor(entry.path, prepared->paired && entry.partner ? &entry.partner->path : nullptr);
   if (entry.historyIndex)
     StartRecalled(entry, prepared->placement, std::move(leaving));
   else
@@ -439,7 +446,7 @@ void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, 
 
 void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving) {
   PlacePicture(placement);
-  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect});
+  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, entry.partner});
   shown_.effectType = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
   shown_.plainly = keys_.plainMove;
@@ -630,11 +637,15 @@ void Slideshow::ForecastStartTone() {
   tones_->Forecast(*next, std::move(picture), generator, layout_.screenBits);
 }
 
-void Slideshow::BuildInfoTextFor(const String& path) {
+void Slideshow::BuildInfoTextFor(const String& path, const String* partnerPath) {
   if (settings_.fDispFname == 0) return;
   InfoTextOptions options{settings_.fDispFullPath, settings_.fNowTime,    settings_.fDispSize,
                           settings_.fDispTaken,    settings_.fDispCamera, settings_.fDispPlace};
   shown_.infoText = BuildInfoText(path, options, parts_.host->Now(), shown_.decoded);
+  if (!partnerPath) return;
+  // A pair names the left (or top) picture, then the right (or bottom) one; the time once.
+  options.fNowTime = 0;
+  shown_.infoText += u"  " + BuildInfoText(*partnerPath, options, parts_.host->Now(), shown_.partnerDecoded);
 }
 
 void Slideshow::DrawInfoText() {

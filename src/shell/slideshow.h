@@ -198,6 +198,8 @@ class Slideshow {
   bool StartedPlainly() const { return shown_.plainly; }
   // The list position of the picture shown, -1 after a tick whose chosen entry did not load.
   int32_t CurrentPosition() const { return shown_.position; }
+  // The picture on the screen is a pair: the entry's picture and its partner's.
+  bool ShowsPair() const { return shown_.prepared && shown_.prepared->paired; }
   const Bitmap& Picture() const { return *shown_.picture; }
   int EffectType() const { return shown_.effectType; }
   const String& InfoText() const { return shown_.infoText; }
@@ -232,7 +234,8 @@ class Slideshow {
   struct OnScreen {
     std::shared_ptr<PreparedPicture> prepared;
     std::shared_ptr<Bitmap> picture = std::make_shared<Bitmap>();
-    PictureInfo decoded;  // its file as decoded
+    PictureInfo decoded;         // its file as decoded
+    PictureInfo partnerDecoded;  // the partner's file, when the picture is a pair
     QueueEntry entry;
     int32_t position = -1;
     int effectType = 0;
@@ -321,7 +324,7 @@ class Slideshow {
   // A show that follows another: a new picture there starts one here. True when it started one
   // since the last look.
   bool FollowLeader();
-  void BuildInfoTextFor(const String& path);
+  void BuildInfoTextFor(const String& path, const String* partnerPath);
   void DrawInfoText();
 
   SaverSettings settings_;

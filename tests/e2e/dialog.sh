@@ -29,7 +29,7 @@ open_dialog() {
   read -r DX DY WX WY < <(xdotool getwindowgeometry "$DIALOG" | awk '
     /Position/ {split($2, p, ","); x = p[1]; y = p[2]}
     /Geometry/ {split($2, g, "x"); w = g[1]; h = g[2]}
-    END {b = int((w - 414) / 2); print b, h - 384 - b, x, y}')
+    END {b = int((w - 414) / 2); print b, h - 408 - b, x, y}')
 }
 
 # click_client X Y: a click at 96-DPI client coordinates of the dialog.
@@ -79,7 +79,7 @@ wait_exit "$SCR_PID" 20 || fail "Esc did not close the dialog"
 echo "case: バージョン opens the version dialog"
 fresh_settings
 open_dialog
-click_client 328 366        # "バージョン" on the bottom panel
+click_client 328 390        # "バージョン" on the bottom panel
 ABOUT=$(wait_window "バージョン情報" 15) || fail "no version dialog"
 sleep 1
 screenshot "$shots/version.png"

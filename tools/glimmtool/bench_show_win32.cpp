@@ -171,7 +171,7 @@ int RunBenchShow(const Args& args) {
     Print(
         "usage: glimmtool bench show FOLDER [--size WxH | --monitors WxH,WxH...] [--pictures N] "
         "[--prepare worker|inline] [--next-key on] [--start-image N] [--effects 1,7] [--jpeg own|wic] "
-        "[--slow-ms N]\n");
+        "[--slow-ms N] [--pairs on] [--blur-fill on]\n");
     return 2;
   }
   const int pictures = std::max(1, std::atoi(Option(args, "--pictures", "21").c_str()));
@@ -193,8 +193,10 @@ int RunBenchShow(const Args& args) {
   ImgContainer& images = TheImgContainer();
   // --jpeg wic: JPEG files through WIC's full decode, the way before, for a side-by-side measure.
   images.SetJpegThroughWic(Option(args, "--jpeg", "own") == "wic");
-  const SaverSettings settings = BenchShowSettings(
-      folder, std::atoi(Option(args, "--start-image", "5").c_str()), Option(args, "--effects", ""), 5);
+  SaverSettings settings = BenchShowSettings(folder, std::atoi(Option(args, "--start-image", "5").c_str()),
+                                             Option(args, "--effects", ""), 5);
+  settings.fPairs = Option(args, "--pairs", "off") == "on" ? 1 : 0;
+  settings.fBlurFill = Option(args, "--blur-fill", "off") == "on" ? 1 : 0;
   main.Drive(std::make_unique<ScreenShow>(window, settings, images, folder, !inlinePreparation));
   main.nextKey = Option(args, "--next-key", "off") == "on";
   main.slowMs = std::atof(Option(args, "--slow-ms", "12.5").c_str());

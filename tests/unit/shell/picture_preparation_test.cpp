@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "gated_loader.h"
+#include "shell/pair_layout.h"
 #include "shell/slideshow.h"
 
 namespace glimm {
@@ -234,6 +235,176 @@ TEST(WorkerPreparation, WhatTheWorkThrowsAndTheBoxesItAsksForComeWithThePicture)
       EXPECT_EQ(prepared->reports[0].caption, u"Error!!");
     }
   }
+}
+
+}  // namespace
+}  // namespace glimm
+
+namespace glimm {
+namespace {
+
+// Decodes every picture as one colour, red 200, of the size its name gives.
+class RedLoader : public SlideLoader {
+ public:
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour&) override {
+    const Size size = path == u"portrait.jpg" ? Size{200, 400} : Size{100, 50};
+    last_ = PictureInfo{size.width, size.height, 24};
+    if (!target.Create(size.width, size.height, PixelFormat::Bits24)) return false;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) target.ScanLine(y)[x * 3 + 2] = 200;
+    return true;
+  }
+  PictureInfo LastPicture() override { return last_; }
+
+ private:
+  PictureInfo last_;
+};
+
+TEST(PreparePicture, BlurredFillPutsAFittedPictureOnTheAreaWithItsColoursBeside) {
+  RedLoader loader;
+  DecoderOnlyTools tools(loader);
+  struct Case {
+    const char16_t* path;
+    int32_t postion;
+    bool blurFill;
+    Size size;
+  } cases[] = {
+      {u"portrait.jpg", 2, true, {400, 300}},   // fitted to 150 x 300, centred on the area
+      {u"portrait.jpg", 3, true, {400, 300}},   // fit when larger
+      {u"portrait.jpg", 2, false, {150, 300}},  // off: as before
+      {u"portrait.jpg", 0, true, {200, 400}},   // centred: not fitted, nothing filled
+      {u"small.jpg", 3, true, {100, 50}},       // smaller than the area: placed at random, as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.path) + " postion " + std::to_string(c.postion) +
+                 (c.blurFill ? " fill" : ""));
+    PrepareRequest request = Request(3, c.path, c.postion);
+    request.blurFill = c.blurFill;
+    const PreparedPicture p = PreparePicture(request, tools);
+    ASSERT_TRUE(p.loaded);
+    ASSERT_EQ((Size{p.picture.Width(), p.picture.Height()}), c.size);
+    EXPECT_EQ(p.decoded.Width, c.path == String(u"portrait.jpg") ? 200 : 100);
+    if (c.size != Size{400, 300}) continue;
+    EXPECT_EQ(p.placement, PlacementKind::Fit);
+    EXPECT_EQ(p.picture.Format(), PixelFormat::Bits32);
+    for (int y = 0; y < 300; y += 7) {
+      EXPECT_EQ(p.picture.PixelArgb(125, y) & 0xFFFFFF, 0xC80000u) << y;
+      EXPECT_EQ(p.picture.PixelArgb(274, y) & 0xFFFFFF, 0xC80000u) << y;
+      for (int x : {0, 60, 124, 275, 399})
+        EXPECT_EQ(p.picture.PixelArgb(x, y) & 0xFFFFFF, 0x550000u) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimm
+
+namespace glimm {
+namespace {
+
+// Pictures of one colour each (the blue byte tells them apart), of the sizes given; "broken" files
+// have a header but do not decode.
+class PairLoader : public SlideLoader {
+ public:
+  struct File {
+    Size size;
+    uint8_t blue;
+    bool decodes = true;
+  };
+  explicit PairLoader(std::map<String, File> files) : files_(std::move(files)) {}
+  bool LoadPicture(const String& path, Bitmap& target, const DisplayColour&) override {
+    auto it = files_.find(path);
+    if (it == files_.end() || !it->second.decodes) return false;
+    decodes.push_back(path);
+    const File& f = it->second;
+    last_ = PictureInfo{f.size.width, f.size.height, 24};
+    if (!target.Create(f.size.width, f.size.height, PixelFormat::Bits24)) return false;
+    for (int y = 0; y < f.size.height; ++y)
+      for (int x = 0; x < f.size.width; ++x) target.ScanLine(y)[x * 3] = f.blue;
+    return true;
+  }
+  std::optional<Size> UprightSizeOf(const String& path) override {
+    auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    return it->second.size;
+  }
+  PictureInfo LastPicture() override { return last_; }
+  std::vector<String> decodes;
+
+ private:
+  std::map<String, File> files_;
+  PictureInfo last_;
+};
+
+TEST(PreparePicture, TwoPortraitsOnALandscapeAreaComeAsOnePair) {
+  PairLoader loader({{u"a.jpg", {{300, 400}, 10}},
+                     {u"b.jpg", {{200, 400}, 20}},
+                     {u"wide.jpg", {{400, 300}, 30}},
+                     {u"broken.jpg", {{300, 400}, 40, false}}});
+  DecoderOnlyTools tools(loader);
+  struct Case {
+    const char* what;
+    const char16_t* first;
+    const char16_t* partner;
+    int32_t postion;
+    bool paired;
+    Size size;
+  } cases[] = {
+      {"two portraits", u"a.jpg", u"b.jpg", 2, true, {400, 300}},
+      {"fit when larger", u"a.jpg", u"b.jpg", 3, true, {400, 300}},
+      {"a landscape partner: alone", u"a.jpg", u"wide.jpg", 2, false, {225, 300}},
+      {"a partner that fails: alone", u"a.jpg", u"broken.jpg", 2, false, {225, 300}},
+      {"a partner without a header: alone", u"a.jpg", u"missing.jpg", 2, false, {225, 300}},
+      {"no partner", u"a.jpg", u"", 2, false, {225, 300}},
+      {"centred: never paired", u"a.jpg", u"b.jpg", 0, false, {300, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrepareRequest request = Request(5, c.first, c.postion);
+    request.partnerPath = c.partner;
+    const PreparedPicture p = PreparePicture(request, tools);
+    ASSERT_TRUE(p.loaded);
+    EXPECT_EQ(p.paired, c.paired);
+    ASSERT_EQ((Size{p.picture.Width(), p.picture.Height()}), c.size);
+    EXPECT_EQ(p.decoded.Width, 300);
+    if (!c.paired) continue;
+    EXPECT_EQ(p.placement, PlacementKind::Fit);
+    EXPECT_EQ(p.partnerDecoded.Width, 200);
+    // Area 400 x 300, gap 4: halves of 198 x 300, so 198 x 264 (a) and 150 x 300 (b); 352 wide
+    // in all, 24 on each side.
+    ASSERT_EQ(LayOutPair({400, 300}, PairAxis::SideBySide, {300, 400}, {200, 400}, c.postion == 2),
+              (PairLayout{{24, 18, 222, 282}, {226, 0, 376, 300}}));
+    for (int x = 0; x < 400; ++x) {
+      const uint32_t top = p.picture.PixelArgb(x, 150) & 0xFFFFFF;
+      const uint32_t want = x >= 24 && x < 222 ? 10u : x >= 226 && x < 376 ? 20u : 0u;
+      EXPECT_EQ(top, want) << x;
+    }
+  }
+}
+
+TEST(PreparePicture, AFirstPictureThatFailsFailsAloneAndThePartnerIsNotDecoded) {
+  PairLoader loader({{u"broken.jpg", {{300, 400}, 40, false}}, {u"b.jpg", {{200, 400}, 20}}});
+  DecoderOnlyTools tools(loader);
+  PrepareRequest request = Request(5, u"broken.jpg", 2);
+  request.partnerPath = u"b.jpg";
+  EXPECT_FALSE(PreparePicture(request, tools).loaded);
+  EXPECT_TRUE(loader.decodes.empty()) << "the partner stays for its own turn";
+}
+
+TEST(PreparePicture, TwoLandscapesStackOnAPortraitArea) {
+  PairLoader loader({{u"a.jpg", {{400, 300}, 10}}, {u"b.jpg", {{400, 300}, 20}}});
+  DecoderOnlyTools tools(loader);
+  PrepareRequest request = Request(5, u"a.jpg", 2);
+  request.layoutWidth = 300;
+  request.layoutHeight = 400;
+  request.partnerPath = u"b.jpg";
+  const PreparedPicture p = PreparePicture(request, tools);
+  ASSERT_TRUE(p.paired);
+  const PairLayout l = LayOutPair({300, 400}, PairAxis::Stacked, {400, 300}, {400, 300}, true);
+  EXPECT_EQ(l.second.top - l.first.bottom, 4);
+  EXPECT_EQ(p.picture.PixelArgb(150, l.first.top + 5) & 0xFF, 10u);
+  EXPECT_EQ(p.picture.PixelArgb(150, l.second.top + 5) & 0xFF, 20u);
+  EXPECT_EQ(p.picture.PixelArgb(150, l.first.bottom + 1) & 0xFF, 0u) << "the gap";
 }
 
 }  // namespace

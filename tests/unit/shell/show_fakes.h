@@ -147,6 +147,12 @@ class FakeLoader : public SlideLoader {
     return true;
   }
   PictureInfo LastPicture() override { return last; }
+  // The header tells the size the picture decodes to.
+  std::optional<Size> UprightSizeOf(const String& path) override {
+    auto it = sizes.find(path);
+    if (it == sizes.end()) return std::nullopt;
+    return it->second;
+  }
 };
 
 // Records the engine calls; timing follows the fields set by the test.

@@ -159,10 +159,10 @@ TEST_F(SettingsDialogWindowTest, LayoutScalesWithTheDpi) {
     RECT client;
     GetClientRect(dialog->Hwnd(), &client);
     EXPECT_EQ(client.right, ScaleForDpi(414, dpi));
-    EXPECT_EQ(client.bottom, ScaleForDpi(384, dpi));
+    EXPECT_EQ(client.bottom, ScaleForDpi(408, dpi));
     const RECT ok = RectInDialog(kIdOk);
     EXPECT_EQ(ok.left, ScaleForDpi(41, dpi));
-    EXPECT_EQ(ok.top, ScaleForDpi(349 + 5, dpi));
+    EXPECT_EQ(ok.top, ScaleForDpi(373 + 5, dpi));
     EXPECT_EQ(ok.right - ok.left, ScaleForDpi(116, dpi) - ScaleForDpi(41, dpi));
     const RECT edit = RectInDialog(kIdEdFolder);
     EXPECT_EQ(edit.right - edit.left, ScaleForDpi(361, dpi) - ScaleForDpi(81, dpi));
@@ -340,13 +340,12 @@ TEST_F(SettingsDialogWindowTest, TabWalksThePageInItsVisualOrder) {
   for (int id : std::initializer_list<int>{
            kIdRGPostion + 3, kIdSBSetFont, kIdCBDispFname, kIdCBDispSize, kIdCBFullPath, kIdCBNowTime,
            kIdCBTaken, kIdCBCamera, kIdCBPlace, kIdCBMouseCheck, kIdCBKeyCheck,
-           kIdRGMonitorMode + 1 + m.RGMonitorMode, kIdOk, kIdCancel, kIdAbout})
+           kIdRGMonitorMode + 1 + m.RGMonitorMode, kIdCBPairs, kIdCBBlurFill, kIdOk, kIdCancel, kIdAbout})
     expected.push_back(id);
   EXPECT_EQ(walked, expected);
   // Backwards from the first page control: the bottom buttons, then the page's last control.
   EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdPageControl1), true), dialog->Control(kIdAbout));
-  EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdOk), true),
-            dialog->Control(kIdRGMonitorMode + 1 + m.RGMonitorMode));
+  EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdOk), true), dialog->Control(kIdCBBlurFill));
   // The music page: its own controls only.
   dialog->ShowPage(OuterPage::SelBGM, InnerPage::Effects);
   EXPECT_EQ(dialog->NextTabStop(dialog->Control(kIdPageControl1), false), dialog->Control(kIdCBUseBGM));
