@@ -94,7 +94,7 @@ rm -f "$work/ImgSlst1.lst"
 mkdir "$work/ImgSlst1.lst"
 start_scr /s
 warn=$(wait_window "警告" 30) || fail "no empty-list warning for an unreadable list"
-xdotool key --window "$warn" Return
+dismiss_window "$warn" || fail "the empty-list warning stayed"
 wait_window "Glimm64 for Windows" 20 >/dev/null || fail "no screensaver window after the warning"
 sleep 1
 xdotool key a

@@ -113,6 +113,22 @@ wait_window() {
   return 1
 }
 
+# dismiss_window ID [KEY]: presses KEY (Return) in the window and waits until it has gone; a key
+# sent while a message box is still being set up can be lost on a loaded machine, so a window
+# still there after three seconds gets the key again (three times at most). Never sooner: the key
+# would reach the window behind a box that is already closing.
+dismiss_window() {
+  local id=$1 key=${2:-Return}
+  for _ in 1 2 3; do
+    xdotool key --window "$id" "$key" 2>/dev/null || true
+    for _ in $(seq 1 15); do
+      sleep 0.2
+      xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$id" || return 0
+    done
+  done
+  return 1
+}
+
 # wait_exit PID SECONDS: true when the process ended within the time.
 wait_exit() {
   local pid=$1 limit=$2

@@ -17,7 +17,7 @@ fresh_settings() {  # no INI; an empty picture list in a work folder of our own
 start_show() {
   start_scr /s
   local warn
-  if warn=$(wait_window "警告" 10); then xdotool key --window "$warn" Return; fi
+  if warn=$(wait_window "警告" 10); then dismiss_window "$warn" || fail "the empty-list warning stayed"; fi
   wait_window "Glimm64 for Windows" 60 >/dev/null || fail "no screensaver window"
   sleep 1.5
 }
