@@ -104,6 +104,8 @@ enum ControlId : int {
   kIdCBTaken = kIdRGMonitorMode + 1 + kMonitorModeItems,
   kIdCBCamera,
   kIdCBPlace,
+  // 画像の選択, added later
+  kIdCBResume,
   kIdLast,
 };
 

@@ -52,6 +52,9 @@ struct SaverSettings {
   int32_t fDispTaken{};
   int32_t fDispCamera{};
   int32_t fDispPlace{};
+  // The show goes on where the last one stopped (0 or 1): the position in turn and the random
+  // table are kept across shows (shell/show_position.h).
+  int32_t fResume{};
   // Read by the dialog only.
   String LastFolder{};
   int32_t DispImgSize{};

@@ -122,6 +122,7 @@ constexpr SaverSettingRow kSaverRows[] = {
     Int(u"fDispTaken", &Saver::fDispTaken, 0, 40),
     Int(u"fDispCamera", &Saver::fDispCamera, 0, 41),
     Int(u"fDispPlace", &Saver::fDispPlace, 0, 42),
+    Int(u"fResume", &Saver::fResume, 0, 43),
     DialogOnly(Text(u"LastFolder", &Saver::LastFolder, u"", 18)),
     DialogOnly(Int(u"DispImgSize", &Saver::DispImgSize, 0, 19)),
 };

@@ -60,6 +60,7 @@ TEST_F(DialogSettingsTest, WithoutAnIniFileEveryControlShowsItsDefault) {
   EXPECT_FALSE(m.CB_Taken);
   EXPECT_FALSE(m.CB_Camera);
   EXPECT_FALSE(m.CB_Place);
+  EXPECT_FALSE(m.CBResume);
   EXPECT_FALSE(m.CBUseBGM);
   EXPECT_FALSE(m.BgmControlsEnabled);
   EXPECT_EQ(m.sampleFont.name, u"ＭＳ ゴシック");
@@ -110,7 +111,7 @@ TEST_F(DialogSettingsTest, OkWritesTheDialogsKeysInTheDocumentedOrder) {
       "fDispFname", "fUseBGM",  "fBGMRandam", "ChgMode",    "fMouseCheck", "KoukaRitu",     "fUseRandTbl",
       "fKeyCheck",  "fKoujyun", "SortType",   "speed",      "fDispSize",   "fDispFullPath", "fNowTime",
       "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode", "fDispTaken",    "fDispCamera",
-      "fDispPlace"};
+      "fDispPlace", "fResume"};
   SettingsDialogModel& m = Open();
   ASSERT_TRUE(m.WriteControlsToSettings());
   std::vector<std::string> written = KeysInOrder(folder.ReadText("Glimm64S.ini"));
@@ -304,6 +305,7 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   m.CB_NowTime = false;
   m.CB_Taken = true;
   m.CB_Place = true;
+  m.CBResume = true;
   m.SetKoukaRitu(33);
   ASSERT_TRUE(m.OkClick());
 
@@ -331,6 +333,7 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   EXPECT_TRUE(r.CB_Taken);
   EXPECT_FALSE(r.CB_Camera);
   EXPECT_TRUE(r.CB_Place);
+  EXPECT_TRUE(r.CBResume);
   EXPECT_EQ(r.TBKoukaRitu, 33);
 }
 
