@@ -34,7 +34,13 @@ middle_picture() {
   screenshot "$work/shot.png"
   IFS=, read -r r g b <<<"$(pixel "$work/shot.png" 400 300)"
   c="$(level "$r"),$(level "$g"),$(level "$b")"
-  for i in "${!colours[@]}"; do [ "${colours[$i]}" = "$c" ] && { echo "$i"; return; }; done
+  for i in "${!colours[@]}"; do
+    if [ "${colours[$i]}" = "$c" ]; then
+      echo "$i"
+      return 0
+    fi
+  done
+  return 0
 }
 
 seen=()
