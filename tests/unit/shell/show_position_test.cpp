@@ -126,6 +126,29 @@ TEST(ShowListsGoOn, InTurnTheNextShowStartsWithTheFileTheLastWouldHaveShownNext)
   }
 }
 
+TEST(ShowListsGoOn, AListThatChangesBeforeTheFirstChoiceKeepsTheFileItWentOnWith) {
+  Walk last(0, 0, {u"a", u"b", u"c", u"d"});
+  last.Next(2);
+  Walk next(0, 0, {u"a", u"b", u"c", u"d"});
+  ASSERT_TRUE(next.lists.GoOnFrom(*last.lists.Position()));
+  // The check behind the show found a new picture at the front.
+  next.lists.Replace(ListOf({u"x", u"a", u"b", u"c", u"d"}), next.random);
+  EXPECT_EQ(next.Next(3), (StringList{u"c", u"d", u"x"}));
+}
+
+TEST(ShowListsGoOn, AFurtherMonitorInTurnKeepsItsSpacingFromWhereTheMainShowWentOn) {
+  const StringList list{u"a", u"b", u"c", u"d", u"e", u"f"};
+  Walk last(0, 0, list);
+  last.Next(4);
+  Walk main(0, 0, list);
+  ASSERT_TRUE(main.lists.GoOnFrom(*last.lists.Position()));
+  EXPECT_EQ(main.lists.StartedFrom(), 4);
+  Walk further(0, 0, list);
+  further.lists.StartAt(1, 2, main.lists.StartedFrom());  // half the list after the main show's start
+  EXPECT_EQ(further.Next(2), (StringList{u"b", u"c"}));
+  EXPECT_EQ(main.Next(1), StringList{u"e"});
+}
+
 TEST(ShowListsGoOn, TheRandomTableGoesOnWithTheRestOfItsPassAndNewPicturesComeWithTheNext) {
   const StringList list{u"a", u"b", u"c", u"d", u"e", u"f"};
   Walk last(1, 1, list, 3);
