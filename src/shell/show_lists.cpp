@@ -154,9 +154,11 @@ bool ShowLists::GoOnFrom(const ShowPosition& position) {
   // The table: the entries of the list that the rest of the pass does not hold (shown already in
   // this pass, or new), then that rest in its order.
   std::unordered_map<String, int> inList;
+  inList.reserve(static_cast<size_t>(slideCount_));
   for (int32_t i = 0; i < slideCount_; ++i) ++inList[slideList_[static_cast<size_t>(i)]];
   StringList rest;
   std::unordered_map<String, int> inRest;
+  inRest.reserve(position.rest.size());
   for (const String& path : position.rest) {
     auto found = inList.find(path);
     if (found == inList.end() || found->second == 0) continue;
