@@ -154,8 +154,7 @@ void TGlimmMainForm::PrepareShow() {
   SetThisThreadRole(ThreadRole::Window);
   // The list files lie in the settings folder when WorkFolder is empty. The lists are built on a
   // thread of their own (from the library index at once where it is good); the show starts with
-  // its first tick after they are known.
-  // Where the show stopped is kept beside the index.
+  // its first tick after they are known. Where the show stopped is kept beside the index.
   const String settingsFolder = ExtractFileDir(iniFile_);
   const String indexFile = DefaultIndexFile(settings_, settingsFolder);
   listBuild_ =

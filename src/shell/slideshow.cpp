@@ -57,7 +57,7 @@ void Slideshow::KeepPosition() const {
     if (const std::optional<ShowPosition> position = lists_.Position())
       WriteShowPosition(parts_.positionFile, *position);
   } catch (const std::exception&) {
-    // Out of memory while leaving: the next show starts afresh.
+    // Out of memory while leaving: the file keeps the position written before.
   }
 }
 
