@@ -18,6 +18,7 @@ constexpr CheckBinding kChecks[] = {
     {kIdCBTaken, &M::CB_Taken, u"fDispTaken"},
     {kIdCBCamera, &M::CB_Camera, u"fDispCamera"},
     {kIdCBPlace, &M::CB_Place, u"fDispPlace"},
+    {kIdCBResume, &M::CBResume, u"fResume"},
     {kIdCBMouseCheck, &M::CBMouseCheck, u"fMouseCheck"},
     {kIdCBKeyCheck, &M::CBKeyCheck, u"fKeyCheck"},
     {kIdCBKoujyun, &M::CBKoujyun, u"fKoujyun", &M::CBKoujyunToggled},

@@ -112,6 +112,7 @@ constexpr ControlSpec kControls[] = {
     {kIdEdFolder, K::Edit, C::PageSelImg, 0, R(81, 214, 280, 20), nullptr, nullptr, false, 0},
     {kIdSBSelFolder, K::IconButton, C::PageSelImg, 0, R(370, 213, 23, 22), u"...",
      u"フォルダーの選択ダイアログの表示", false, 0},
+    {kIdCBResume, K::Check, C::PageSelImg, 0, R(10, 244, 200, 17), u"前回の続きから表示", nullptr, false, 0},
     // ＢＧＭ
     {kIdGroupBox3, K::Group, C::PageBGM, 0, R(8, 8, 385, 41), u"BGMの選択", nullptr, false, 0},
     {kIdCBUseBGM, K::Check, C::PageBGM, kIdGroupBox3, R(16, 16, 150, 17), u"ＢＧＭを使用する", nullptr, false,

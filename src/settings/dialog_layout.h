@@ -106,6 +106,8 @@ enum ControlId : int {
   kIdCBPlace,
   kIdCBPairs,
   kIdCBBlurFill,
+  // 画像の選択, added later
+  kIdCBResume,
   kIdLast,
 };
 

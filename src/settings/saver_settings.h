@@ -57,6 +57,9 @@ struct SaverSettings {
   // picture filled with its own colours, blurred and darkened.
   int32_t fPairs{};
   int32_t fBlurFill{};
+  // The show goes on where the last one stopped (0 or 1): the position in turn and the random
+  // table are kept across shows (shell/show_position.h).
+  int32_t fResume{};
   // Read by the dialog only.
   String LastFolder{};
   int32_t DispImgSize{};

@@ -92,6 +92,7 @@ class SettingsDialogModel {
   int EdTime1 = 5;  // the integer the spin box holds (typed text can leave 1 to 99)
   std::array<bool, kEffectCount> effects{};
   bool CBImgSort = false;
+  bool CBResume = false;
   bool CBDispFname = false;
   bool CBUseBGM = false;
   bool CBBgmRandam = false;

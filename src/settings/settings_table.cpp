@@ -124,6 +124,7 @@ constexpr SaverSettingRow kSaverRows[] = {
     Int(u"fDispPlace", &Saver::fDispPlace, 0, 42),
     Int(u"fPairs", &Saver::fPairs, 0, 43),
     Int(u"fBlurFill", &Saver::fBlurFill, 0, 44),
+    Int(u"fResume", &Saver::fResume, 0, 45),
     DialogOnly(Text(u"LastFolder", &Saver::LastFolder, u"", 18)),
     DialogOnly(Int(u"DispImgSize", &Saver::DispImgSize, 0, 19)),
 };

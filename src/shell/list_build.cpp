@@ -92,9 +92,12 @@ bool SameSlides(const BuiltLists& a, const BuiltLists& b) {
 }  // namespace
 
 String DefaultIndexFile(const SaverSettings& settings, const String& settingsFolder) {
+  return IndexFileOf(settings, settingsFolder, ChangeFileExt(ExtractFileName(ProgramFileName()), u""));
+}
+
+String IndexFileOf(const SaverSettings& settings, const String& settingsFolder, const String& program) {
   const String local = LocalAppDataFolder();
   if (local.empty()) return String();
-  const String program = ChangeFileExt(ExtractFileName(ProgramFileName()), u"");
   return LibraryIndexFile(local, String(kMakerFolder) + u"\\" + program,
                           SlideListFileOf(settings, settingsFolder));
 }

@@ -31,6 +31,8 @@ namespace glimm {
 // The index file of the show's slide list under the user's local application data folder
 // ("<local>\\Zelvan\\<program>\\Library\\..."); empty when the platform names no such folder.
 String DefaultIndexFile(const SaverSettings& settings, const String& settingsFolder);
+// The same for the program `program` ("Glimm64S"): the tools find the screensaver's index.
+String IndexFileOf(const SaverSettings& settings, const String& settingsFolder, const String& program);
 
 struct ListBuildRequest {
   SaverSettings settings;

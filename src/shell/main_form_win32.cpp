@@ -154,14 +154,16 @@ void TGlimmMainForm::PrepareShow() {
   SetThisThreadRole(ThreadRole::Window);
   // The list files lie in the settings folder when WorkFolder is empty. The lists are built on a
   // thread of their own (from the library index at once where it is good); the show starts with
-  // its first tick after they are known.
+  // its first tick after they are known. Where the show stopped is kept beside the index.
   const String settingsFolder = ExtractFileDir(iniFile_);
-  listBuild_ = std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder,
-                                                            DefaultIndexFile(settings_, settingsFolder)});
+  const String indexFile = DefaultIndexFile(settings_, settingsFolder);
+  listBuild_ =
+      std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder, indexFile});
   ListBuild* lists = listBuild_.get();
   show_ = std::make_unique<ShowDriver>(
-      hwnd_, std::make_unique<ScreenShow>(hwnd_, settings_, images_, settingsFolder, true,
-                                          [lists] { return lists->Lists(); }));
+      hwnd_, std::make_unique<ScreenShow>(
+                 hwnd_, settings_, images_, settingsFolder, true, [lists] { return lists->Lists(); },
+                 ShowPositionFile(indexFile)));
   show_->Screen().PrepareShow();
 }
 

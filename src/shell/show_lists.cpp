@@ -1,6 +1,7 @@
 #include "shell/show_lists.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "shell/checked_listing.h"
@@ -91,6 +92,8 @@ void ShowLists::Use(std::shared_ptr<const BuiltLists> built, const SaverSettings
   built_ = std::move(built);
   waiting_.reset();
   chosen_ = 0;
+  startedFrom_ = 0;
+  wentOn_ = false;
   cursor_ = SlideCursor{};
   cursor_.order = settings.order;
   cursor_.fUseRandTbl = settings.fUseRandTbl;
@@ -114,8 +117,78 @@ void ShowLists::Shuffle(Random& random) {
   if (musicOptions_.fBGMRandam != 0) ShuffleList(music_.BgmList, random);
 }
 
-void ShowLists::StartAt(int index, int count) {
-  if (cursor_.order == 0) cursor_.SlideIndex = FirstEntryOf(index, count, slideCount_);
+void ShowLists::StartAt(int index, int count, int32_t from) {
+  if (cursor_.order != 0 || slideCount_ <= 0) return;
+  const int64_t start = int64_t{from} + FirstEntryOf(index, count, slideCount_);
+  cursor_.SlideIndex = static_cast<int32_t>(start % slideCount_);
+}
+
+std::optional<ShowPosition> ShowLists::Position() const {
+  if (slideCount_ <= 0 || (cursor_.order != 0 && cursor_.fUseRandTbl == 0)) return std::nullopt;
+  ShowPosition position;
+  const size_t at = static_cast<size_t>(std::clamp(cursor_.SlideIndex, 0, slideCount_ - 1));
+  if (cursor_.order == 0) {
+    position.next = static_cast<int32_t>(at);
+    position.nextPath = slideList_[at];
+  } else {
+    position.order = 1;
+    position.fUseRandTbl = 1;
+    position.rest.assign(slideList_.begin() + static_cast<std::ptrdiff_t>(at),
+                         slideList_.begin() + slideCount_);
+  }
+  return position;
+}
+
+bool ShowLists::GoOnFrom(const ShowPosition& position) {
+  const bool inTurn = cursor_.order == 0;
+  if (inTurn != (position.order == 0) || (!inTurn && (cursor_.fUseRandTbl == 0 || position.fUseRandTbl == 0)))
+    return false;
+  if (slideCount_ <= 0) return false;
+  if (inTurn) {
+    int32_t next = position.next < slideCount_ ? position.next : 0;
+    if (slideList_[static_cast<size_t>(next)] != position.nextPath) {
+      const auto end = slideList_.begin() + slideCount_;
+      const auto found = std::find(slideList_.begin(), end, position.nextPath);
+      if (found != end) next = static_cast<int32_t>(found - slideList_.begin());
+    }
+    cursor_.SlideIndex = next;
+    startedFrom_ = next;
+    wentOn_ = true;
+    return true;
+  }
+  // The table: the entries of the list that the rest of the pass does not hold (shown already in
+  // this pass, or new), then that rest in its order.
+  std::unordered_map<String, int> inList;
+  inList.reserve(static_cast<size_t>(slideCount_));
+  for (int32_t i = 0; i < slideCount_; ++i) ++inList[slideList_[static_cast<size_t>(i)]];
+  StringList rest;
+  std::unordered_map<String, int> inRest;
+  inRest.reserve(position.rest.size());
+  for (const String& path : position.rest) {
+    auto found = inList.find(path);
+    if (found == inList.end() || found->second == 0) continue;
+    --found->second;
+    ++inRest[path];
+    rest.push_back(path);
+  }
+  StringList table;
+  table.reserve(static_cast<size_t>(slideCount_));
+  for (int32_t i = 0; i < slideCount_; ++i) {
+    const String& path = slideList_[static_cast<size_t>(i)];
+    auto found = inRest.find(path);
+    if (found != inRest.end() && found->second > 0)
+      --found->second;
+    else
+      table.push_back(path);
+  }
+  const int32_t shown = static_cast<int32_t>(table.size());
+  if (shown >= slideCount_) return true;  // the pass had ended: the new one, shuffled already, begins
+  table.insert(table.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  table.insert(table.end(), slideList_.begin() + slideCount_, slideList_.end());
+  slideList_ = std::move(table);
+  cursor_.SlideIndex = shown;
+  wentOn_ = true;
+  return true;
 }
 
 void ShowLists::TakeSlides(const StringList& slides) {
@@ -138,8 +211,14 @@ void ShowLists::Replace(std::shared_ptr<const BuiltLists> built, Random& random)
   }
   built_ = std::move(built);
   if (cursor_.order == 0 && chosen_ == 0) {
-    // In turn, before the first choice: from where the show would have started.
+    // In turn, before the first choice: from where the show would have started; where it went on
+    // from the last show, from the same file.
+    const String firstPath = slideList_[static_cast<size_t>(cursor_.SlideIndex)];
     TakeSlides(built_->slides);
+    if (wentOn_) {
+      const auto found = std::find(slideList_.begin(), slideList_.end(), firstPath);
+      if (found != slideList_.end()) cursor_.SlideIndex = static_cast<int32_t>(found - slideList_.begin());
+    }
     if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
     return;
   }

@@ -18,6 +18,7 @@
 #include "shell/picture_queue.h"
 #include "shell/library_index.h"
 #include "shell/show_files.h"
+#include "shell/show_position.h"
 #include "shell/slide_list.h"
 
 namespace glimm {
@@ -67,8 +68,21 @@ class ShowLists {
   void Replace(std::shared_ptr<const BuiltLists> built, Random& random);
   // The orders drawn once at the show's start: the shuffled slide table and the shuffled music.
   void Shuffle(Random& random);
-  // In turn, a further monitor (`index` of `count`) starts its share of the list further on.
-  void StartAt(int index, int count);
+  // In turn, a further monitor (`index` of `count`) starts its share of the list further on:
+  // that far after `from`, the entry the main show started with.
+  void StartAt(int index, int count, int32_t from = 0);
+
+  // Where the show's own order stands, for the next show (show_position.h): in turn the next
+  // entry, with the shuffled table the rest of its pass; nothing in plain random order.
+  std::optional<ShowPosition> Position() const;
+  // Goes on from a position a show of the same order left (called after Shuffle): in turn with the
+  // entry it names, found by its path (where the path is gone, at the same place); with the shuffled
+  // table, the rest of the pass in its order comes first, without the entries that are gone (the
+  // others, and pictures new to the list, come in the next pass). False, and nothing changed, for a
+  // position of another order.
+  bool GoOnFrom(const ShowPosition& position);
+  // The entry the show started with in turn (0 unless it went on from a position).
+  int32_t StartedFrom() const { return startedFrom_; }
 
   // The next entry of the show's own order (plain random order draws it from `random`).
   QueueEntry ChooseNext(Random& random);
@@ -110,6 +124,8 @@ class ShowLists {
   StringList slideList_;
   int32_t slideCount_ = 0;
   uint64_t chosen_ = 0;  // entries chosen since Use
+  int32_t startedFrom_ = 0;
+  bool wentOn_ = false;  // GoOnFrom placed the cursor
   SlideCursor cursor_;
   MusicOptions musicOptions_;
   MusicState music_;

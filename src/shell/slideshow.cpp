@@ -43,6 +43,22 @@ Slideshow::~Slideshow() {
   // The effects' background work reads the picture.
   parts_.effects->Settle();
   tones_.reset();
+  KeepPosition();
+}
+
+bool Slideshow::KeepsPosition() const {
+  return settings_.fResume != 0 && !parts_.positionFile.empty() && !parts_.mainShow &&
+         parts_.monitorIndex == 0;
+}
+
+void Slideshow::KeepPosition() const {
+  if (!KeepsPosition()) return;
+  try {
+    if (const std::optional<ShowPosition> position = lists_.Position())
+      WriteShowPosition(parts_.positionFile, *position);
+  } catch (const std::exception&) {
+    // Out of memory while leaving: the file keeps the position written before.
+  }
 }
 
 void Slideshow::PrepareShow() {
@@ -97,7 +113,12 @@ void Slideshow::TakeLists() {
     layout_.imageRect = Rect{};
   }
   lists_.Shuffle(*parts_.random);
-  lists_.StartAt(parts_.monitorIndex, parts_.monitorCount);
+  const bool followsStart = parts_.mainShow && settings_.fResume != 0;
+  lists_.StartAt(parts_.monitorIndex, parts_.monitorCount,
+                 followsStart ? parts_.mainShow->Lists().StartedFrom() : 0);
+  if (KeepsPosition())
+    if (const std::optional<ShowPosition> position = ReadShowPosition(parts_.positionFile))
+      lists_.GoOnFrom(*position);
 }
 
 void Slideshow::ComputeTiming() {

@@ -124,6 +124,11 @@ struct SlideshowParts {
   // known, then the lists as last known. Unset: PrepareShow builds them at once. A further
   // monitor's show takes the main show's.
   std::function<std::shared_ptr<const BuiltLists>()> builtLists = nullptr;
+  // Where the main show keeps where it stopped (show_position.h) when it goes on where the last
+  // show stopped (fResume): read when its lists first come, written when the show ends. Empty:
+  // the show starts its order afresh and keeps nothing (the settings preview, benchmarks). A further
+  // monitor's show in turn starts its share that far after the entry the main show started with.
+  String positionFile;
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
@@ -268,6 +273,9 @@ class Slideshow {
 
   // Takes the lists once they are known, and a newer list when one comes.
   void TakeLists();
+  // Whether this show keeps where it stopped, and keeping it.
+  bool KeepsPosition() const;
+  void KeepPosition() const;
   std::shared_ptr<const BuiltLists> KnownLists();
   void ComputeTiming();
   void ConfigureEffects();

@@ -79,9 +79,10 @@ void ScreenShow::Reshape() {
 
 namespace {
 
-SlideshowParts WithLists(SlideshowParts parts,
-                         std::function<std::shared_ptr<const BuiltLists>()> builtLists) {
+SlideshowParts WithLists(SlideshowParts parts, std::function<std::shared_ptr<const BuiltLists>()> builtLists,
+                         String positionFile) {
   parts.builtLists = std::move(builtLists);
+  parts.positionFile = std::move(positionFile);
   return parts;
 }
 
@@ -99,14 +100,14 @@ SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, MonitorMo
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
                        const String& settingsFolder, bool prepareOnWorker,
-                       std::function<std::shared_ptr<const BuiltLists>()> builtLists)
+                       std::function<std::shared_ptr<const BuiltLists>()> builtLists, String positionFile)
     : host_(window),
       effects_(host_.Screen(), random_, images),
       loader_(images),
       preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
                                    : nullptr),
-      show_(settings,
-            WithLists(Parts(*this, preparation_.get(), true, settingsFolder), std::move(builtLists))) {}
+      show_(settings, WithLists(Parts(*this, preparation_.get(), true, settingsFolder), std::move(builtLists),
+                                std::move(positionFile))) {}
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
                        const String& settingsFolder, ScreenShow& main, int index, int count, MonitorMode mode,

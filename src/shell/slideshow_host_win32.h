@@ -54,10 +54,12 @@ class ScreenShow {
   // settingsFolder: where the list files are when WorkFolder is empty.
   // prepareOnWorker false: pictures are decoded inside the tick (benchmarks compare the two).
   // builtLists: where the lists come from when they are built on another thread (see
-  // SlideshowParts); null: built at once by PrepareShow.
+  // SlideshowParts); null: built at once by PrepareShow. positionFile: where the show keeps where
+  // it stopped (SlideshowParts); empty: nowhere.
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
              bool prepareOnWorker = true,
-             std::function<std::shared_ptr<const BuiltLists>()> builtLists = nullptr);
+             std::function<std::shared_ptr<const BuiltLists>()> builtLists = nullptr,
+             String positionFile = String());
   // The show of a further monitor (`index` of `count`): it shares the main show's worker, plays no
   // music, and with `mode` SamePicture shows the main show's pictures.
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,

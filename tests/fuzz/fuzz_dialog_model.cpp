@@ -200,7 +200,8 @@ void CheckReopened(const SettingsDialogModel& m, ScriptedServices& services) {
   FUZZ_CHECK(again.CBKeyCheck == m.CBKeyCheck && again.CBKoujyun == m.CBKoujyun);
   FUZZ_CHECK(again.CB_DispSize == m.CB_DispSize && again.CB_FullPath == m.CB_FullPath &&
              again.CB_NowTime == m.CB_NowTime);
-  FUZZ_CHECK(again.CB_Taken == m.CB_Taken && again.CB_Camera == m.CB_Camera && again.CB_Place == m.CB_Place);
+  FUZZ_CHECK(again.CB_Taken == m.CB_Taken && again.CB_Camera == m.CB_Camera && again.CB_Place == m.CB_Place &&
+             again.CBResume == m.CBResume);
   FUZZ_CHECK(again.TBKoukaRitu == glimm::ClampKoukaRitu(m.TBKoukaRitu));
   FUZZ_CHECK(again.sampleFont.name == m.sampleFont.name &&
              again.sampleFont.sizePoints == m.sampleFont.sizePoints);

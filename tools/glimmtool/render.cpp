@@ -11,6 +11,7 @@
 #include "render_surface.h"
 #include "shell/headless_host.h"
 #include "shell/key_script.h"
+#include "shell/list_build.h"
 #include "shell/show_adapters.h"
 
 namespace glimm::tool {
@@ -69,6 +70,9 @@ int RunRender(const Args& args) {
   parts.files = RealShowFiles();
   parts.settingsFolder = settingsFolder;
   parts.preparation = worker.get();
+  // Where the show of these settings stopped: the render goes on from there and leaves its own.
+  parts.positionFile =
+      ShowPositionFile(IndexFileOf(settings, settingsFolder, GLIMM_BITS == 64 ? u"Glimm64S" : u"Glimm32S"));
   Slideshow show(settings, parts);
   show.PrepareShow();
   surface->Screen().FillRect(Rect{0, 0, width, height}, kBlack);

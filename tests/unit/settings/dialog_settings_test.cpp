@@ -62,6 +62,7 @@ TEST_F(DialogSettingsTest, WithoutAnIniFileEveryControlShowsItsDefault) {
   EXPECT_FALSE(m.CB_Place);
   EXPECT_FALSE(m.CBPairs);
   EXPECT_FALSE(m.CBBlurFill);
+  EXPECT_FALSE(m.CBResume);
   EXPECT_FALSE(m.CBUseBGM);
   EXPECT_FALSE(m.BgmControlsEnabled);
   EXPECT_EQ(m.sampleFont.name, u"ＭＳ ゴシック");
@@ -112,7 +113,7 @@ TEST_F(DialogSettingsTest, OkWritesTheDialogsKeysInTheDocumentedOrder) {
       "fDispFname", "fUseBGM",  "fBGMRandam", "ChgMode",    "fMouseCheck", "KoukaRitu",     "fUseRandTbl",
       "fKeyCheck",  "fKoujyun", "SortType",   "speed",      "fDispSize",   "fDispFullPath", "fNowTime",
       "FontName",   "FontSize", "FontColor",  "FontStyle",  "MonitorMode", "fDispTaken",    "fDispCamera",
-      "fDispPlace", "fPairs",   "fBlurFill"};
+      "fDispPlace", "fPairs",   "fBlurFill",  "fResume"};
   SettingsDialogModel& m = Open();
   ASSERT_TRUE(m.WriteControlsToSettings());
   std::vector<std::string> written = KeysInOrder(folder.ReadText("Glimm64S.ini"));
@@ -308,6 +309,7 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   m.CB_Place = true;
   m.CBPairs = true;
   m.CBBlurFill = true;
+  m.CBResume = true;
   m.SetKoukaRitu(33);
   ASSERT_TRUE(m.OkClick());
 
@@ -337,6 +339,7 @@ TEST_F(DialogSettingsTest, EveryControlSurvivesARoundTrip) {
   EXPECT_TRUE(r.CB_Place);
   EXPECT_TRUE(r.CBPairs);
   EXPECT_TRUE(r.CBBlurFill);
+  EXPECT_TRUE(r.CBResume);
   EXPECT_EQ(r.TBKoukaRitu, 33);
 }
 

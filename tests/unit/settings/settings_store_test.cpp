@@ -81,6 +81,7 @@ const KeyValue kSaverDefaults[] = {
     {"fDispTaken", "0"},
     {"fDispCamera", "0"},
     {"fDispPlace", "0"},
+    {"fResume", "0"},
 };
 
 const struct {

@@ -19,7 +19,7 @@ TEST(SettingsTableTest, KeysAreUniqueWithinTheirSection) {
   for (const SharedParamRow& row : SharedParamRows())
     EXPECT_TRUE(paramKeys.insert(AsciiUpper(String(row.section) + u"." + row.key)).second)
         << StringToUtf8(row.key);
-  EXPECT_EQ(saverKeys.size(), 47u);  // 34 named keys and effect1 to effect13
+  EXPECT_EQ(saverKeys.size(), 48u);  // 35 named keys and effect1 to effect13
   EXPECT_EQ(paramKeys.size(), 38u);
 }
 
@@ -66,7 +66,7 @@ TEST(DialogSettingsPassTest, WritesEveryDialogKeyInTheDialogsOrder) {
       "fMouseCheck=0\r\nKoukaRitu=66\r\nfUseRandTbl=1\r\nfKeyCheck=0\r\nfKoujyun=0\r\nSortType=0\r\n"
       "speed=125\r\nfDispSize=0\r\nfDispFullPath=0\r\nfNowTime=1\r\nFontName=ＭＳ ゴシック\r\nFontSize=10\r\n"
       "FontColor=65535\r\nFontStyle=0\r\nMonitorMode=1\r\nfDispTaken=0\r\nfDispCamera=0\r\nfDispPlace="
-      "0\r\nfPairs=0\r\nfBlurFill=0\r\n\r\n");
+      "0\r\nfPairs=0\r\nfBlurFill=0\r\nfResume=0\r\n\r\n");
 }
 
 TEST(DialogSettingsPassTest, CorrectsValuesOnWriting) {
