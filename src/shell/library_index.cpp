@@ -9,11 +9,12 @@ namespace glimm {
 namespace {
 
 constexpr char kMagic[8] = {'G', 'L', 'I', 'M', 'M', 'I', 'D', 'X'};
-constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 4 + 4 + 4;
+constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 4 + 4 + 4 + 8;
 constexpr size_t kChecksumBytes = 8;
 // The least an entry or a folder takes, so that a count read from a damaged file cannot ask for
 // more memory than the file could describe.
-constexpr size_t kEntryMinBytes = 4 + 4 + 8 + 8 + 8 + 4 + 4 + 2 + 2 + 8;
+constexpr size_t kFactsBytes = 8 + 8 + 8 + 4 + 4 + 2 + 2 + 8;
+constexpr size_t kEntryMinBytes = 4 + 4 + kFactsBytes;
 constexpr size_t kDirectoryMinBytes = 4;
 constexpr size_t kFolderMinBytes = 4 + 8 + 4;
 constexpr size_t kFolderEntryMinBytes = 4 + 1 + 8 + 8;
@@ -73,6 +74,10 @@ class Writer {
     Number(text.size(), 4);
     for (char16_t c : text) Number(c, 2);
   }
+  void NumberAt(size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      out_[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+  }
   std::vector<uint8_t>& Out() { return out_; }
 
  private:
@@ -105,6 +110,26 @@ class Reader {
     for (char16_t& c : text) c = static_cast<char16_t>(p_[0] | (p_[1] << 8)), p_ += 2;
     left_ -= text.size() * 2;
     return text;
+  }
+  // The same into `text`, whose room is used again.
+  void TextInto(String& text) {
+    const uint64_t units = Number(4);
+    if (failed || units > left_ / 2) {
+      failed = true;
+      text.clear();
+      return;
+    }
+    text.resize(static_cast<size_t>(units));
+    for (char16_t& c : text) c = static_cast<char16_t>(p_[0] | (p_[1] << 8)), p_ += 2;
+    left_ -= text.size() * 2;
+  }
+  void Skip(size_t bytes) {
+    if (failed || left_ < bytes) {
+      failed = true;
+      return;
+    }
+    p_ += bytes;
+    left_ -= bytes;
   }
   size_t Left() const { return left_; }
   bool failed = false;
@@ -148,11 +173,20 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   w.Number(index.entries.size(), 4);
   w.Number(index.folders.size(), 4);
   w.Number(directories.size(), 4);
+  const size_t headEndAt = w.Out().size();
+  w.Number(0, 8);
+  // The head: what the show starts from, the paths in the show's order, with a checksum of its
+  // own so that it is known good before the rest is read.
   for (StringView directory : directories) w.Text(directory);
   for (size_t i = 0; i < index.entries.size(); ++i) {
     const IndexEntry& e = index.entries[i];
     w.Number(directoryOf[i], 4);
     w.Text(StringView(e.path).substr(directories[directoryOf[i]].size()));
+  }
+  w.NumberAt(headEndAt, w.Out().size(), 8);
+  w.Number(LibraryIndexChecksum(w.Out().data(), w.Out().size()), 8);
+  // The rest, which only the check behind the show needs: each entry's facts, then the folders.
+  for (const IndexEntry& e : index.entries) {
     w.Number(e.size, 8);
     w.Number(static_cast<uint64_t>(e.writeTime), 8);
     w.Number(static_cast<uint64_t>(e.age), 8);
@@ -202,6 +236,84 @@ bool ReadFolders(Reader& r, uint64_t count, std::vector<IndexFolder>& folders) {
 
 }  // namespace
 
+namespace {
+
+struct Header {
+  uint64_t listKey = 0;
+  uint64_t entries = 0;
+  uint64_t folders = 0;
+  uint64_t directories = 0;
+  uint64_t headEnd = 0;  // where the head's checksum is
+};
+
+// The header of the file that begins `bytes` (the whole file or its head), with the head's
+// checksum checked; the version is read before anything a later version may lay out otherwise.
+IndexRefusal ReadHeader(const uint8_t* bytes, size_t size, Header& h) {
+  if (size == 0) return IndexRefusal::Empty;
+  if (size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return IndexRefusal::Foreign;
+  Reader r(bytes + sizeof kMagic, size - sizeof kMagic);
+  const uint64_t version = r.Number(4);
+  if (r.failed) return IndexRefusal::Torn;
+  if (version < kLibraryIndexVersion) return IndexRefusal::Older;
+  if (version > kLibraryIndexVersion) return IndexRefusal::Newer;
+  h.listKey = r.Number(8);
+  h.entries = r.Number(4);
+  h.folders = r.Number(4);
+  h.directories = r.Number(4);
+  h.headEnd = r.Number(8);
+  if (r.failed || h.headEnd < kHeaderBytes || h.headEnd > size || size - h.headEnd < kChecksumBytes)
+    return IndexRefusal::Torn;
+  const size_t head = static_cast<size_t>(h.headEnd);
+  const size_t body = head - kHeaderBytes;
+  if (h.entries > body / 8 || h.directories > body / kDirectoryMinBytes) return IndexRefusal::Torn;
+  Reader sum(bytes + head, kChecksumBytes);
+  if (sum.Number(8) != LibraryIndexChecksum(bytes, head)) return IndexRefusal::Torn;
+  return IndexRefusal::None;
+}
+
+// The head's paths: `add(directory, name)` for every entry in order; false when they do not fill
+// the head exactly.
+template <class AddFolder, class AddEntry>
+bool ReadHead(const uint8_t* bytes, const Header& h, AddFolder addFolder, AddEntry addEntry) {
+  Reader r(bytes + kHeaderBytes, static_cast<size_t>(h.headEnd) - kHeaderBytes);
+  String text;
+  for (uint64_t d = 0; d < h.directories; ++d) {
+    r.TextInto(text);
+    if (r.failed) return false;
+    addFolder(text);
+  }
+  for (uint64_t i = 0; i < h.entries; ++i) {
+    const uint64_t directory = r.Number(4);
+    r.TextInto(text);
+    if (r.failed || directory >= h.directories) return false;
+    addEntry(static_cast<uint32_t>(directory), text);
+  }
+  return r.Left() == 0;
+}
+
+}  // namespace
+
+std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
+                                                  IndexRefusal* why) {
+  auto refuse = [why](IndexRefusal reason) -> std::optional<SlidePaths> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (why) *why = IndexRefusal::None;
+  Header h;
+  if (const IndexRefusal refusal = ReadHeader(bytes, size, h); refusal != IndexRefusal::None)
+    return refuse(refusal);
+  if (h.listKey != listKey) return refuse(IndexRefusal::OtherList);
+  SlidePaths paths;
+  // Every entry takes at least 8 bytes of the head (its folder and its name's length).
+  paths.Reserve(static_cast<size_t>(h.entries), static_cast<size_t>(h.headEnd - kHeaderBytes) / 2);
+  if (!ReadHead(
+          bytes, h, [&](const String& folder) { paths.AddFolder(folder); },
+          [&](uint32_t folder, const String& name) { paths.AddIn(folder, name); }))
+    return refuse(IndexRefusal::Torn);
+  return paths;
+}
+
 std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes, uint64_t listKey,
                                                IndexRefusal* why, bool withFolders) {
   auto refuse = [why](IndexRefusal reason) -> std::optional<LibraryIndex> {
@@ -209,41 +321,32 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     return std::nullopt;
   };
   if (why) *why = IndexRefusal::None;
-  if (bytes.empty()) return refuse(IndexRefusal::Empty);
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return refuse(IndexRefusal::Foreign);
-  Reader header(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
-  const uint64_t version = header.Number(4);
-  if (header.failed) return refuse(IndexRefusal::Torn);
-  // The version is read before the checksum, which a later version may lay out otherwise.
-  if (version < kLibraryIndexVersion) return refuse(IndexRefusal::Older);
-  if (version > kLibraryIndexVersion) return refuse(IndexRefusal::Newer);
-  if (bytes.size() < kHeaderBytes + kChecksumBytes) return refuse(IndexRefusal::Torn);
+  Header h;
+  if (const IndexRefusal refusal = ReadHeader(bytes.data(), bytes.size(), h); refusal != IndexRefusal::None)
+    return refuse(refusal);
   const size_t body = bytes.size() - kChecksumBytes;
+  if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return refuse(IndexRefusal::Torn);
   Reader tail(bytes.data() + body, kChecksumBytes);
   if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return refuse(IndexRefusal::Torn);
-
-  Reader r(bytes.data() + sizeof kMagic + 4, body - sizeof kMagic - 4);
   LibraryIndex index;
-  index.listKey = r.Number(8);
+  index.listKey = h.listKey;
   if (index.listKey != listKey) return refuse(IndexRefusal::OtherList);
-  const uint64_t entries = r.Number(4);
-  const uint64_t folders = r.Number(4);
-  const uint64_t directoryCount = r.Number(4);
-  if (entries > r.Left() / kEntryMinBytes || folders > r.Left() / kFolderMinBytes ||
-      directoryCount > r.Left() / kDirectoryMinBytes)
+  const size_t restAt = static_cast<size_t>(h.headEnd) + kChecksumBytes;
+  Reader r(bytes.data() + restAt, body - restAt);
+  if (h.entries > r.Left() / kFactsBytes || h.folders > r.Left() / kFolderMinBytes)
     return refuse(IndexRefusal::Torn);
-  std::vector<String> directories(static_cast<size_t>(directoryCount));
-  for (String& directory : directories) directory = r.Text();
-  if (r.failed) return refuse(IndexRefusal::Torn);
-  index.entries.resize(static_cast<size_t>(entries));
+  std::vector<String> directories;
+  index.entries.reserve(static_cast<size_t>(h.entries));
+  if (!ReadHead(
+          bytes.data(), h, [&](const String& folder) { directories.push_back(folder); },
+          [&](uint32_t folder, const String& name) {
+            IndexEntry& e = index.entries.emplace_back();
+            e.path.reserve(directories[folder].size() + name.size());
+            e.path = directories[folder];
+            e.path += name;
+          }))
+    return refuse(IndexRefusal::Torn);
   for (IndexEntry& e : index.entries) {
-    const uint64_t directory = r.Number(4);
-    if (directory >= directories.size()) return refuse(IndexRefusal::Torn);
-    const String name = r.Text();
-    e.path.reserve(directories[directory].size() + name.size());
-    e.path = directories[directory];
-    e.path += name;
     e.size = r.Number(8);
     e.writeTime = static_cast<int64_t>(r.Number(8));
     e.age = static_cast<int64_t>(r.Number(8));
@@ -252,11 +355,11 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     e.orientation = static_cast<uint16_t>(r.Number(2));
     r.Number(2);
     e.taken = static_cast<int64_t>(r.Number(8));
-    if (r.failed) return refuse(IndexRefusal::Torn);
   }
-  index.folderCount = folders;
+  if (r.failed) return refuse(IndexRefusal::Torn);
+  index.folderCount = h.folders;
   index.foldersAt = body - r.Left();
-  if (withFolders && !ReadFolders(r, folders, index.folders)) return refuse(IndexRefusal::Torn);
+  if (withFolders && !ReadFolders(r, h.folders, index.folders)) return refuse(IndexRefusal::Torn);
   return index;
 }
 
@@ -267,6 +370,53 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
   std::vector<IndexFolder> folders;
   if (!ReadFolders(r, index.folderCount, folders)) return std::nullopt;
   return folders;
+}
+
+std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
+                                                                  uint64_t listKey) {
+  Header h;
+  if (ReadHeader(bytes.data(), bytes.size(), h) != IndexRefusal::None || h.listKey != listKey)
+    return std::nullopt;
+  if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return std::nullopt;
+  const size_t body = bytes.size() - kChecksumBytes;
+  Reader tail(bytes.data() + body, kChecksumBytes);
+  if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return std::nullopt;
+  const size_t restAt = static_cast<size_t>(h.headEnd) + kChecksumBytes;
+  Reader r(bytes.data() + restAt, body - restAt);
+  if (h.entries > r.Left() / kFactsBytes) return std::nullopt;
+  r.Skip(static_cast<size_t>(h.entries) * kFactsBytes);
+  std::vector<IndexFolder> folders;
+  if (r.failed || h.folders > r.Left() / kFolderMinBytes || !ReadFolders(r, h.folders, folders))
+    return std::nullopt;
+  return folders;
+}
+
+std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t listKey, IndexRefusal* why) {
+  auto refuse = [why](IndexRefusal reason) -> std::optional<SlidePaths> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  FileReader reader;
+  if (!reader.Open(file, nullptr)) return refuse(IndexRefusal::Empty);
+  // Reads until `want` bytes are there or the file ends.
+  std::vector<uint8_t> bytes;
+  auto readTo = [&](size_t want) {
+    while (bytes.size() < want) {
+      const size_t had = bytes.size();
+      bytes.resize(want);
+      const std::optional<size_t> got = reader.Read(bytes.data() + had, want - had, nullptr);
+      bytes.resize(had + (got ? *got : 0));
+      if (!got || *got == 0) return;
+    }
+  };
+  readTo(kHeaderBytes);
+  if (bytes.size() == kHeaderBytes) {
+    Reader r(bytes.data() + 32, 8);
+    const uint64_t headEnd = r.Number(8);
+    if (headEnd >= kHeaderBytes && headEnd <= kMaxIndexBytes)
+      readTo(static_cast<size_t>(headEnd) + kChecksumBytes);
+  }
+  return DecodeLibraryIndexPaths(bytes.data(), bytes.size(), listKey, why);
 }
 
 String LibraryIndexFile(const String& localAppData, const String& programFolder, const String& listFile) {

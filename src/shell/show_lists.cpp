@@ -1,6 +1,7 @@
 #include "shell/show_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/checked_listing.h"
 #include "shell/monitor_plan.h"
@@ -59,24 +60,25 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
     } else if (!lines.empty()) {
       ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
     }
-    built->slides.reserve(entries.size());
-    for (const IndexEntry& entry : entries) built->slides.push_back(entry.path);
+    built->slides.Reserve(entries.size(), 0);
+    for (const IndexEntry& entry : entries) built->slides.Add(entry.path);
     if (index) index->entries = std::move(entries);
   } else {
-    built->slides = LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    StringList slides =
+        LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    built->slides = SlidePaths(slides);
     if (index)
-      for (const String& path : built->slides) index->entries.push_back(IndexEntry{path});
+      for (String& path : slides) index->entries.push_back(IndexEntry{std::move(path)});
   }
   built->musicLines = MusicLines(settings, files, folder);
   return built;
 }
 
-std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
+std::shared_ptr<const BuiltLists> ListsFromIndex(SlidePaths slides, const SaverSettings& settings,
                                                  const ShowFiles& files, const String& settingsFolder) {
   auto built = std::make_shared<BuiltLists>();
   built->workFolder = ListFolderOf(settings, settingsFolder);
-  built->slides.reserve(index.entries.size());
-  for (IndexEntry& entry : index.entries) built->slides.push_back(std::move(entry.path));
+  built->slides = std::move(slides);
   built->musicLines = MusicLines(settings, files, built->workFolder);
   return built;
 }
@@ -92,7 +94,7 @@ void ShowLists::Use(std::shared_ptr<const BuiltLists> built, const SaverSettings
   cursor_ = SlideCursor{};
   cursor_.order = settings.order;
   cursor_.fUseRandTbl = settings.fUseRandTbl;
-  TakeSlides(built_->slides);
+  TakeSlides();
   musicOptions_ = MusicOptions{settings.fUseBGM, settings.fBGMRandam, settings.fUseRandTbl};
   music_ = MusicState{};
   PrepareMusicList(music_, musicOptions_, built_->musicLines);
@@ -105,7 +107,7 @@ const String& ShowLists::WorkFolder() const {
 
 void ShowLists::Shuffle(Random& random) {
   if (cursor_.fUseRandTbl == 0) return;
-  if (cursor_.order != 0) ShuffleList(slideList_, random);
+  if (cursor_.order != 0) ShuffleTable(random);
   if (musicOptions_.fBGMRandam != 0) ShuffleList(music_.BgmList, random);
 }
 
@@ -113,55 +115,76 @@ void ShowLists::StartAt(int index, int count) {
   if (cursor_.order == 0) cursor_.SlideIndex = FirstEntryOf(index, count, slideCount_);
 }
 
-void ShowLists::TakeSlides(const StringList& slides) {
-  slideList_ = slides;
-  slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
+void ShowLists::TakeSlides() {
+  table_.clear();
+  slideCount_ = static_cast<int32_t>(std::min<size_t>(built_->slides.size(), 0x7FFFFFFF));
+}
+
+void ShowLists::ShuffleTable(Random& random) {
+  if (table_.empty()) {
+    table_.resize(static_cast<size_t>(slideCount_));
+    for (int32_t i = 0; i < slideCount_; ++i) table_[static_cast<size_t>(i)] = i;
+  }
+  ShuffleList(table_, random);
+}
+
+String ShowLists::SlideAt(int32_t position) const {
+  const size_t at = static_cast<size_t>(position);
+  return built_->slides[table_.empty() ? at : static_cast<size_t>(table_[at])];
+}
+
+StringList ShowLists::SlideList() const {
+  StringList list;
+  list.reserve(static_cast<size_t>(slideCount_));
+  for (int32_t i = 0; i < slideCount_; ++i) list.push_back(SlideAt(i));
+  return list;
 }
 
 void ShowLists::Replace(std::shared_ptr<const BuiltLists> built, Random& random) {
   if (!built_ || slideCount_ <= 0) {
     // Nothing was shown of the old list: the new one starts as a show starts.
     built_ = std::move(built);
-    TakeSlides(built_->slides);
+    TakeSlides();
     cursor_.SlideIndex = 0;
-    if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) ShuffleList(slideList_, random);
+    if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) ShuffleTable(random);
     return;
   }
   if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) {
     waiting_ = std::move(built);
     return;
   }
-  built_ = std::move(built);
+  const std::shared_ptr<const BuiltLists> old = std::exchange(built_, std::move(built));
   if (cursor_.order == 0 && chosen_ == 0) {
     // In turn, before the first choice: from where the show would have started.
-    TakeSlides(built_->slides);
+    TakeSlides();
     if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
     return;
   }
   if (cursor_.order == 0) {
     // In turn: on after the file last chosen, wherever the new list has it.
     const int32_t last = cursor_.SlideIndex > 0 ? cursor_.SlideIndex - 1 : slideCount_ - 1;
-    const String lastPath = slideList_[static_cast<size_t>(last)];
-    TakeSlides(built_->slides);
-    const auto found = std::find(slideList_.begin(), slideList_.end(), lastPath);
-    const int32_t next =
-        found != slideList_.end() ? static_cast<int32_t>(found - slideList_.begin()) + 1 : cursor_.SlideIndex;
+    const String lastPath = old->slides[static_cast<size_t>(last)];
+    TakeSlides();
+    const std::optional<size_t> found = built_->slides.Find(lastPath);
+    const int32_t next = found ? static_cast<int32_t>(*found) + 1 : cursor_.SlideIndex;
     cursor_.SlideIndex = next < slideCount_ ? next : 0;
     return;
   }
-  TakeSlides(built_->slides);
+  TakeSlides();
   if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
 }
 
 QueueEntry ShowLists::ChooseNext(Random& random) {
   QueueEntry entry;
-  entry.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &entry.path);
+  entry.position = ChooseSlidePosition(
+      slideCount_, cursor_, random, [&](int32_t position) { entry.path = SlideAt(position); },
+      [&] { ShuffleTable(random); });
   ++chosen_;
   if (waiting_ && cursor_.SlideIndex == 0) {
     // The random table's pass ended (and was shuffled anew): the next pass walks the new list.
     built_ = std::move(waiting_);
-    TakeSlides(built_->slides);
-    ShuffleList(slideList_, random);
+    TakeSlides();
+    ShuffleTable(random);
   }
   return entry;
 }
@@ -173,7 +196,7 @@ std::optional<QueueEntry> ShowLists::NextInTurn() const {
   if (next < 0 || next >= slideCount_) return std::nullopt;
   QueueEntry entry;
   entry.position = next;
-  entry.path = slideList_[static_cast<size_t>(next)];
+  entry.path = SlideAt(next);
   return entry;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/library_index.h"
 #include "shell/show_files.h"
 #include "shell/slide_list.h"
+#include "shell/slide_paths.h"
 
 namespace glimm {
 
@@ -26,7 +27,7 @@ namespace glimm {
 // any shuffle). Built once and shared, unchanged, by every monitor's show.
 struct BuiltLists {
   String workFolder;  // the folder that holds the list files, with its trailing backslash
-  StringList slides;
+  SlidePaths slides;
   // The folders of the folder list that could not be opened (an unplugged disk, a share that is
   // off), in list order.
   StringList unopenedFolders;
@@ -49,7 +50,7 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
                                              const String& settingsFolder, LibraryIndex* index = nullptr,
                                              std::vector<IndexFolder> previous = {});
 // The lists as the index says the slide list is, without a scan; the music list is read.
-std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
+std::shared_ptr<const BuiltLists> ListsFromIndex(SlidePaths slides, const SaverSettings& settings,
                                                  const ShowFiles& files, const String& settingsFolder);
 
 class ShowLists {
@@ -80,7 +81,10 @@ class ShowLists {
   // After the PC woke from sleep: the music plays on.
   void ResumeMusic(MediaPlayer* player);
 
-  const StringList& SlideList() const { return slideList_; }
+  // The slide list in this show's order (tests and tools: a copy of every path).
+  StringList SlideList() const;
+  // The path at `position` of this show's order.
+  String SlideAt(int32_t position) const;
   int32_t SlideCount() const { return slideCount_; }
   // The cursor's SlideIndex: the next entry in turn, or in plain random order the one drawn last.
   int32_t CursorIndex() const { return cursor_.SlideIndex; }
@@ -89,13 +93,17 @@ class ShowLists {
   const String& WorkFolder() const;
 
  private:
-  // Takes the new list into the cursor's walk.
-  void TakeSlides(const StringList& slides);
+  // Takes the new list into the cursor's walk, in its own order.
+  void TakeSlides();
+  // Shuffles this show's order of the list.
+  void ShuffleTable(Random& random);
 
   std::shared_ptr<const BuiltLists> built_;
   // The lists a Replace handed over, kept until the random table's next pass.
   std::shared_ptr<const BuiltLists> waiting_;
-  StringList slideList_;
+  // This show's order of the shared list: the positions in it, shuffled; empty while the order is
+  // the list's own. Every monitor's show shares the list and keeps only this table of its own.
+  std::vector<int32_t> table_;
   int32_t slideCount_ = 0;
   uint64_t chosen_ = 0;  // entries chosen since Use
   SlideCursor cursor_;
