@@ -1,6 +1,8 @@
 #include "shell/library_index.h"
 
+#include <bit>
 #include <cstring>
+#include <string>
 
 #include "core/file_system.h"
 
@@ -14,7 +16,6 @@ constexpr size_t kChecksumBytes = 8;
 // The least an entry or a folder takes, so that a count read from a damaged file cannot ask for
 // more memory than the file could describe.
 constexpr size_t kFactsBytes = 8 + 8 + 8 + 4 + 4 + 2 + 2 + 8;
-constexpr size_t kEntryMinBytes = 4 + 4 + kFactsBytes;
 constexpr size_t kDirectoryMinBytes = 4;
 constexpr size_t kFolderMinBytes = 4 + 8 + 4;
 constexpr size_t kFolderEntryMinBytes = 4 + 1 + 8 + 8;
@@ -43,18 +44,28 @@ class Fnv {
 };
 
 // The file's checksum, against torn and damaged files (not against tampering): FNV-1a's step over
-// eight bytes at a time, which reads a 100,000-entry index some eight times faster than bytewise.
+// eight bytes at a time, in four lanes that the processor runs side by side, so that the head of
+// a 100,000-entry index is checked in a fraction of a millisecond.
 }  // namespace
 
 uint64_t LibraryIndexChecksum(const uint8_t* bytes, size_t count) {
-  uint64_t hash = 0xcbf29ce484222325ull;
+  uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
+                       0x2325cbf29ce48422ull};
+  auto word = [bytes](size_t at) {
+    uint64_t value = 0;
+    for (int b = 0; b < 8; ++b) value |= static_cast<uint64_t>(bytes[at + static_cast<size_t>(b)]) << (8 * b);
+    return value;
+  };
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t word = 0;
-    for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(bytes[i + b]) << (8 * b);
-    hash = (hash ^ word) * 0x100000001b3ull;
-    hash ^= hash >> 32;
+  for (; i + 32 <= count; i += 32) {
+    for (size_t lane = 0; lane < 4; ++lane) {
+      uint64_t& hash = lanes[lane];
+      hash = (hash ^ word(i + 8 * lane)) * 0x100000001b3ull;
+      hash ^= hash >> 32;
+    }
   }
+  uint64_t hash = lanes[0];
+  for (size_t lane = 1; lane < 4; ++lane) hash = (hash ^ lanes[lane]) * 0x100000001b3ull;
   for (; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
   return hash;
 }
@@ -123,6 +134,35 @@ class Reader {
     for (char16_t& c : text) c = static_cast<char16_t>(p_[0] | (p_[1] << 8)), p_ += 2;
     left_ -= text.size() * 2;
   }
+  // `count` numbers of four bytes each.
+  std::vector<uint32_t> Numbers32(uint64_t count) {
+    std::vector<uint32_t> values;
+    if (failed || count > left_ / 4) {
+      failed = true;
+      return values;
+    }
+    values.resize(static_cast<size_t>(count));
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!values.empty()) std::memcpy(values.data(), p_, values.size() * 4);
+    } else {
+      for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<uint32_t>(p_[4 * i] | (p_[4 * i + 1] << 8) | (p_[4 * i + 2] << 16)) |
+                    (static_cast<uint32_t>(p_[4 * i + 3]) << 24);
+    }
+    p_ += values.size() * 4;
+    left_ -= values.size() * 4;
+    return values;
+  }
+  std::string Block(uint64_t count) {
+    if (failed || count > left_) {
+      failed = true;
+      return std::string();
+    }
+    std::string block(reinterpret_cast<const char*>(p_), static_cast<size_t>(count));
+    p_ += block.size();
+    left_ -= block.size();
+    return block;
+  }
   void Skip(size_t bytes) {
     if (failed || left_ < bytes) {
       failed = true;
@@ -160,29 +200,24 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   w.Bytes(kMagic, sizeof kMagic);
   w.Number(kLibraryIndexVersion, 4);
   w.Number(index.listKey, 8);
-  // Each entry's folder is written once, in a table, and the entry names it by number: the file
-  // takes half the bytes, and so half the time to read.
-  std::vector<StringView> directories;
-  std::vector<uint32_t> directoryOf;
-  directoryOf.reserve(index.entries.size());
-  for (const IndexEntry& e : index.entries) {
-    const StringView directory = StringView(e.path).substr(0, e.path.rfind(u'\\') + 1);
-    if (directories.empty() || directories.back() != directory) directories.push_back(directory);
-    directoryOf.push_back(static_cast<uint32_t>(directories.size() - 1));
-  }
+  // The head: what the show starts from, the paths in the show's order as the show holds them
+  // (slide_paths.h), with a checksum of its own so that it is known good before the rest is read.
+  SlidePaths paths;
+  for (const IndexEntry& e : index.entries) paths.Add(e.path);
   w.Number(index.entries.size(), 4);
   w.Number(index.folders.size(), 4);
-  w.Number(directories.size(), 4);
+  w.Number(paths.Folders().size(), 4);
   const size_t headEndAt = w.Out().size();
   w.Number(0, 8);
-  // The head: what the show starts from, the paths in the show's order, with a checksum of its
-  // own so that it is known good before the rest is read.
-  for (StringView directory : directories) w.Text(directory);
-  for (size_t i = 0; i < index.entries.size(); ++i) {
-    const IndexEntry& e = index.entries[i];
-    w.Number(directoryOf[i], 4);
-    w.Text(StringView(e.path).substr(directories[directoryOf[i]].size()));
+  for (const String& folder : paths.Folders()) w.Text(folder);
+  w.Number(paths.Runs().size(), 4);
+  for (const SlidePaths::Run& run : paths.Runs()) {
+    w.Number(run.first, 4);
+    w.Number(run.folder, 4);
   }
+  for (uint32_t end : paths.NameEnds()) w.Number(end, 4);
+  w.Number(paths.Names().size(), 4);
+  w.Bytes(paths.Names().data(), paths.Names().size());
   w.NumberAt(headEndAt, w.Out().size(), 8);
   w.Number(LibraryIndexChecksum(w.Out().data(), w.Out().size()), 8);
   // The rest, which only the check behind the show needs: each entry's facts, then the folders.
@@ -265,30 +300,28 @@ IndexRefusal ReadHeader(const uint8_t* bytes, size_t size, Header& h) {
     return IndexRefusal::Torn;
   const size_t head = static_cast<size_t>(h.headEnd);
   const size_t body = head - kHeaderBytes;
-  if (h.entries > body / 8 || h.directories > body / kDirectoryMinBytes) return IndexRefusal::Torn;
+  if (h.entries > body / 4 || h.directories > body / kDirectoryMinBytes) return IndexRefusal::Torn;
   Reader sum(bytes + head, kChecksumBytes);
   if (sum.Number(8) != LibraryIndexChecksum(bytes, head)) return IndexRefusal::Torn;
   return IndexRefusal::None;
 }
 
-// The head's paths: `add(directory, name)` for every entry in order; false when they do not fill
-// the head exactly.
-template <class AddFolder, class AddEntry>
-bool ReadHead(const uint8_t* bytes, const Header& h, AddFolder addFolder, AddEntry addEntry) {
+// The head's paths; nothing when its parts do not fill it exactly or do not fit together.
+std::optional<SlidePaths> ReadHead(const uint8_t* bytes, const Header& h) {
   Reader r(bytes + kHeaderBytes, static_cast<size_t>(h.headEnd) - kHeaderBytes);
-  String text;
-  for (uint64_t d = 0; d < h.directories; ++d) {
-    r.TextInto(text);
-    if (r.failed) return false;
-    addFolder(text);
+  std::vector<String> folders(static_cast<size_t>(h.directories));
+  for (String& folder : folders) r.TextInto(folder);
+  const uint64_t runCount = r.Number(4);
+  if (r.failed || runCount > r.Left() / 8) return std::nullopt;
+  std::vector<SlidePaths::Run> runs(static_cast<size_t>(runCount));
+  for (SlidePaths::Run& run : runs) {
+    run.first = static_cast<uint32_t>(r.Number(4));
+    run.folder = static_cast<uint32_t>(r.Number(4));
   }
-  for (uint64_t i = 0; i < h.entries; ++i) {
-    const uint64_t directory = r.Number(4);
-    r.TextInto(text);
-    if (r.failed || directory >= h.directories) return false;
-    addEntry(static_cast<uint32_t>(directory), text);
-  }
-  return r.Left() == 0;
+  std::vector<uint32_t> nameEnds = r.Numbers32(h.entries);
+  std::string names = r.Block(r.Number(4));
+  if (r.failed || r.Left() != 0) return std::nullopt;
+  return SlidePaths::FromParts(std::move(folders), std::move(runs), std::move(nameEnds), std::move(names));
 }
 
 }  // namespace
@@ -304,13 +337,8 @@ std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t s
   if (const IndexRefusal refusal = ReadHeader(bytes, size, h); refusal != IndexRefusal::None)
     return refuse(refusal);
   if (h.listKey != listKey) return refuse(IndexRefusal::OtherList);
-  SlidePaths paths;
-  // Every entry takes at least 8 bytes of the head (its folder and its name's length).
-  paths.Reserve(static_cast<size_t>(h.entries), static_cast<size_t>(h.headEnd - kHeaderBytes) / 2);
-  if (!ReadHead(
-          bytes, h, [&](const String& folder) { paths.AddFolder(folder); },
-          [&](uint32_t folder, const String& name) { paths.AddIn(folder, name); }))
-    return refuse(IndexRefusal::Torn);
+  std::optional<SlidePaths> paths = ReadHead(bytes, h);
+  if (!paths) return refuse(IndexRefusal::Torn);
   return paths;
 }
 
@@ -324,8 +352,8 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
   Header h;
   if (const IndexRefusal refusal = ReadHeader(bytes.data(), bytes.size(), h); refusal != IndexRefusal::None)
     return refuse(refusal);
-  const size_t body = bytes.size() - kChecksumBytes;
   if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return refuse(IndexRefusal::Torn);
+  const size_t body = bytes.size() - kChecksumBytes;
   Reader tail(bytes.data() + body, kChecksumBytes);
   if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return refuse(IndexRefusal::Torn);
   LibraryIndex index;
@@ -335,18 +363,12 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
   Reader r(bytes.data() + restAt, body - restAt);
   if (h.entries > r.Left() / kFactsBytes || h.folders > r.Left() / kFolderMinBytes)
     return refuse(IndexRefusal::Torn);
-  std::vector<String> directories;
-  index.entries.reserve(static_cast<size_t>(h.entries));
-  if (!ReadHead(
-          bytes.data(), h, [&](const String& folder) { directories.push_back(folder); },
-          [&](uint32_t folder, const String& name) {
-            IndexEntry& e = index.entries.emplace_back();
-            e.path.reserve(directories[folder].size() + name.size());
-            e.path = directories[folder];
-            e.path += name;
-          }))
-    return refuse(IndexRefusal::Torn);
-  for (IndexEntry& e : index.entries) {
+  const std::optional<SlidePaths> paths = ReadHead(bytes.data(), h);
+  if (!paths) return refuse(IndexRefusal::Torn);
+  index.entries.resize(paths->size());
+  for (size_t i = 0; i < index.entries.size(); ++i) {
+    IndexEntry& e = index.entries[i];
+    e.path = (*paths)[i];
     e.size = r.Number(8);
     e.writeTime = static_cast<int64_t>(r.Number(8));
     e.age = static_cast<int64_t>(r.Number(8));
@@ -392,12 +414,11 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
 }
 
 std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t listKey, IndexRefusal* why) {
-  auto refuse = [why](IndexRefusal reason) -> std::optional<SlidePaths> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
   FileReader reader;
-  if (!reader.Open(file, nullptr)) return refuse(IndexRefusal::Empty);
+  if (!reader.Open(file, nullptr)) {
+    if (why) *why = IndexRefusal::Empty;
+    return std::nullopt;
+  }
   // Reads until `want` bytes are there or the file ends.
   std::vector<uint8_t> bytes;
   auto readTo = [&](size_t want) {
@@ -411,7 +432,7 @@ std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t lis
   };
   readTo(kHeaderBytes);
   if (bytes.size() == kHeaderBytes) {
-    Reader r(bytes.data() + 32, 8);
+    Reader r(bytes.data() + kHeaderBytes - 8, 8);
     const uint64_t headEnd = r.Number(8);
     if (headEnd >= kHeaderBytes && headEnd <= kMaxIndexBytes)
       readTo(static_cast<size_t>(headEnd) + kChecksumBytes);

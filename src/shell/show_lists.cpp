@@ -60,7 +60,6 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
     } else if (!lines.empty()) {
       ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
     }
-    built->slides.Reserve(entries.size(), 0);
     for (const IndexEntry& entry : entries) built->slides.Add(entry.path);
     if (index) index->entries = std::move(entries);
   } else {

@@ -1,15 +1,18 @@
 #pragma once
 
-// The paths of a slide list held compactly: each folder once, in a table, and every entry as its
-// folder's number and its name's place in one block of names. A 100,000-entry list takes some
-// 3 MB (8 bytes an entry and its name), where a list of strings takes three times that and one
-// allocation an entry. Built once and shared, unchanged, by every monitor's show.
+// The paths of a slide list held compactly: each folder once, in a table, the runs of entries
+// that share a folder, and the names in one block of bytes (each UTF-16 unit as one to three
+// bytes, so that every name, also one with a lone surrogate, comes back as it was) with where
+// each ends. A 100,000-entry list of short names takes some 1.5 MB, where a list of strings takes
+// some 10 MB and one allocation an entry; and the library index keeps the same parts as they are
+// in memory, so that the show starts from them without decoding entry by entry.
 //
 // Threads: any; a list is built on one thread and only read once it is shared.
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/text.h"
@@ -18,22 +21,26 @@ namespace glimm {
 
 class SlidePaths {
  public:
+  // From entry `first` on, the entries are in folder `folder` of the table.
+  struct Run {
+    uint32_t first = 0;
+    uint32_t folder = 0;
+  };
+
   SlidePaths() = default;
   SlidePaths(std::initializer_list<String> paths);
   explicit SlidePaths(const std::vector<String>& paths);
+  // From its parts as Folders, Runs, NameEnds and Names give them; nothing when they do not fit
+  // together (a run out of order or of no folder, a name that ends before the one before it or
+  // after the block).
+  static std::optional<SlidePaths> FromParts(std::vector<String> folders, std::vector<Run> runs,
+                                             std::vector<uint32_t> nameEnds, std::string names);
 
-  void Reserve(size_t entries, size_t nameUnits);
-  // Appends a path: its folder is the part up to its last backslash (taken from the table when it
-  // is the last entry's folder), its name the rest.
+  // Appends a path: its folder is the part up to its last backslash, its name the rest.
   void Add(StringView path);
-  // Appends a folder to the table (the part of a path up to its last backslash) and returns its
-  // number; then AddIn appends an entry of that folder.
-  uint32_t AddFolder(StringView folder);
-  void AddIn(uint32_t folder, StringView name);
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  size_t FolderCount() const { return folders_.size(); }
+  size_t size() const { return nameEnds_.size(); }
+  bool empty() const { return nameEnds_.empty(); }
   // The whole path of entry `i`.
   String operator[](size_t i) const;
   std::vector<String> Strings() const;
@@ -42,21 +49,23 @@ class SlidePaths {
   // The memory the list holds, in bytes.
   size_t HeldBytes() const;
 
-  // The same paths in the same order, however the folders were split.
+  const std::vector<String>& Folders() const { return folders_; }
+  const std::vector<Run>& Runs() const { return runs_; }
+  const std::vector<uint32_t>& NameEnds() const { return nameEnds_; }
+  const std::string& Names() const { return names_; }
+
+  // The same paths in the same order.
   bool operator==(const SlidePaths& other) const;
   bool operator==(const std::vector<String>& other) const;
 
  private:
-  StringView Folder(size_t i) const { return folders_[entries_[i].folder]; }
-  StringView Name(size_t i) const;
+  uint32_t FolderOf(size_t i) const;
+  std::string_view Name(size_t i) const;
 
-  struct Entry {
-    uint32_t folder;
-    uint32_t nameAt;  // the name ends where the next entry's begins
-  };
   std::vector<String> folders_;
-  String names_;
-  std::vector<Entry> entries_;
+  std::vector<Run> runs_;
+  std::vector<uint32_t> nameEnds_;
+  std::string names_;
 };
 
 }  // namespace glimm

@@ -140,6 +140,11 @@ TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}});
   bytes.resize(bytes.size() - 8);
   for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
+  // Both checksums made to fit: the head's and the whole file's.
+  size_t headEnd = 0;
+  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(bytes[32 + i]) << (8 * i);
+  const uint64_t head = LibraryIndexChecksum(bytes.data(), headEnd);
+  for (int i = 0; i < 8; ++i) bytes[headEnd + static_cast<size_t>(i)] = static_cast<uint8_t>(head >> (8 * i));
   const uint64_t hash = LibraryIndexChecksum(bytes.data(), bytes.size());
   for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(hash >> (8 * i)));
   IndexRefusal why = IndexRefusal::None;

@@ -174,7 +174,7 @@ TEST(ListBuild, AnIndexTheDiskDamagedIsRebuiltByTheScan) {
       first.WaitFinished();
     }
     std::string bytes = library.folder.Get("Local/Zelvan/Glimm64S/Library/list.idx");
-    bytes[c.inHead ? 44 : bytes.size() - 12] ^= 0x40;
+    bytes[c.inHead ? 60 : bytes.size() - 12] ^= 0x40;
     library.folder.Put("Local/Zelvan/Glimm64S/Library/list.idx", bytes);
     ListBuild second(library.Request());
     second.WaitFinished();
