@@ -204,6 +204,15 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   // (slide_paths.h), with a checksum of its own so that it is known good before the rest is read.
   SlidePaths paths;
   for (const IndexEntry& e : index.entries) paths.Add(e.path);
+  // Room for the whole file at once, so that it is not copied as it grows.
+  size_t estimate = kHeaderBytes + 3 * kChecksumBytes + 8 * paths.Runs().size() + 4 * paths.size() +
+                    paths.Names().size() + kFactsBytes * index.entries.size();
+  for (const String& folder : paths.Folders()) estimate += 4 + 2 * folder.size();
+  for (const IndexFolder& f : index.folders) {
+    estimate += kFolderMinBytes + 2 * f.path.size();
+    for (const DirEntry& e : f.entries) estimate += kFolderEntryMinBytes + 2 * e.name.size();
+  }
+  w.Out().reserve(estimate);
   w.Number(index.entries.size(), 4);
   w.Number(index.folders.size(), 4);
   w.Number(paths.Folders().size(), 4);
