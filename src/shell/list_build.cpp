@@ -21,6 +21,7 @@ struct ListBuild::State {
 
   mutable std::mutex mutex;
   mutable std::condition_variable finishedChanged;
+  std::condition_variable stopAsked;
   std::shared_ptr<const BuiltLists> lists;  // under mutex
   Outcome outcome;                          // under mutex
   bool finished = false;                    // under mutex
@@ -109,7 +110,11 @@ ListBuild::ListBuild(ListBuildRequest request) : state_(std::make_shared<State>(
 
 ListBuild::~ListBuild() {
   if (!thread_.joinable()) return;
-  state_->stop = true;
+  {
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    state_->stop = true;
+  }
+  state_->stopAsked.notify_all();
   bool ended = false;
   {
     std::unique_lock<std::mutex> hold(state_->mutex);
@@ -147,6 +152,12 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
       fromIndex = ListsFromIndex(std::move(*paths), request.settings, request.files, request.settingsFolder);
       outcome.fromIndex = true;
       state->Publish(fromIndex);
+      {
+        // The show's first picture goes first: the rest of the index and the check wait a moment
+        // (not while leaving).
+        std::unique_lock<std::mutex> hold(state->mutex);
+        state->stopAsked.wait_for(hold, request.checkAfter, [&] { return state->stop.load(); });
+      }
       // Folders that do not decode are listed again, every one.
       const std::optional<std::vector<uint8_t>> bytes =
           ReadFileBytes(request.indexFile, nullptr, kMaxIndexBytes);

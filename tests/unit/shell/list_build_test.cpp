@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -68,9 +69,10 @@ struct Library {
     indexFile = folder.Path("Local/Zelvan/Glimm64S/Library/list.idx");
   }
   ListBuildRequest Request(ShowFiles showFiles) {
-    return ListBuildRequest{settings, showFiles, u"", indexFile};
+    return ListBuildRequest{settings, showFiles, u"", indexFile, checkAfter};
   }
   ListBuildRequest Request() { return Request(files.Files()); }
+  std::chrono::milliseconds checkAfter{0};
 };
 
 const StringList kOrder{u"E:\\pics\\a.jpg", u"E:\\pics\\c.jpg", u"E:\\pics\\sub\\b.png", u"F:\\more\\d.jpg"};
