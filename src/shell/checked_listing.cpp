@@ -41,11 +41,14 @@ bool CheckedListing::List(const String& folder, const std::function<void(const D
   record.path = key;
   record.writeTime = top ? 0 : seen->second.writeTime;
   const auto old = recorded_.find(key);
-  const bool unchanged =
-      !top && trusted && old != recorded_.end() && old->second.writeTime == record.writeTime;
+  // A folder is served once: its entries move to this walk's record, and overlapping listed
+  // folders that meet it again list it again.
+  const bool unchanged = !top && trusted && old != recorded_.end() && !old->second.path.empty() &&
+                         old->second.writeTime == record.writeTime;
   bool opened = true;
   if (unchanged) {
-    record.entries = old->second.entries;  // a copy: overlapping listed folders meet it twice
+    record.entries = std::move(old->second.entries);
+    old->second.path.clear();
   } else {
     ++listed_;
     opened = files_.listDirectory(folder, [&](const DirEntry& entry) { record.entries.push_back(entry); });

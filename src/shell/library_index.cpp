@@ -1,6 +1,8 @@
 #include "shell/library_index.h"
 
+#include <bit>
 #include <cstring>
+#include <string>
 
 #include "core/file_system.h"
 
@@ -9,11 +11,11 @@ namespace glimm {
 namespace {
 
 constexpr char kMagic[8] = {'G', 'L', 'I', 'M', 'M', 'I', 'D', 'X'};
-constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 4 + 4 + 4;
+constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 4 + 4 + 4 + 8;
 constexpr size_t kChecksumBytes = 8;
 // The least an entry or a folder takes, so that a count read from a damaged file cannot ask for
 // more memory than the file could describe.
-constexpr size_t kEntryMinBytes = 4 + 4 + 8 + 8 + 8 + 4 + 4 + 2 + 2 + 8;
+constexpr size_t kFactsBytes = 8 + 8 + 8 + 4 + 4 + 2 + 2 + 8;
 constexpr size_t kDirectoryMinBytes = 4;
 constexpr size_t kFolderMinBytes = 4 + 8 + 4;
 constexpr size_t kFolderEntryMinBytes = 4 + 1 + 8 + 8;
@@ -42,18 +44,28 @@ class Fnv {
 };
 
 // The file's checksum, against torn and damaged files (not against tampering): FNV-1a's step over
-// eight bytes at a time, which reads a 100,000-entry index some eight times faster than bytewise.
+// eight bytes at a time, in four lanes that the processor runs side by side, so that the head of
+// a 100,000-entry index is checked in a fraction of a millisecond.
 }  // namespace
 
 uint64_t LibraryIndexChecksum(const uint8_t* bytes, size_t count) {
-  uint64_t hash = 0xcbf29ce484222325ull;
+  uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
+                       0x2325cbf29ce48422ull};
+  auto word = [bytes](size_t at) {
+    uint64_t value = 0;
+    for (int b = 0; b < 8; ++b) value |= static_cast<uint64_t>(bytes[at + static_cast<size_t>(b)]) << (8 * b);
+    return value;
+  };
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t word = 0;
-    for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(bytes[i + b]) << (8 * b);
-    hash = (hash ^ word) * 0x100000001b3ull;
-    hash ^= hash >> 32;
+  for (; i + 32 <= count; i += 32) {
+    for (size_t lane = 0; lane < 4; ++lane) {
+      uint64_t& hash = lanes[lane];
+      hash = (hash ^ word(i + 8 * lane)) * 0x100000001b3ull;
+      hash ^= hash >> 32;
+    }
   }
+  uint64_t hash = lanes[0];
+  for (size_t lane = 1; lane < 4; ++lane) hash = (hash ^ lanes[lane]) * 0x100000001b3ull;
   for (; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
   return hash;
 }
@@ -72,6 +84,10 @@ class Writer {
   void Text(StringView text) {
     Number(text.size(), 4);
     for (char16_t c : text) Number(c, 2);
+  }
+  void NumberAt(size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      out_[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
   }
   std::vector<uint8_t>& Out() { return out_; }
 
@@ -106,6 +122,55 @@ class Reader {
     left_ -= text.size() * 2;
     return text;
   }
+  // The same into `text`, whose room is used again.
+  void TextInto(String& text) {
+    const uint64_t units = Number(4);
+    if (failed || units > left_ / 2) {
+      failed = true;
+      text.clear();
+      return;
+    }
+    text.resize(static_cast<size_t>(units));
+    for (char16_t& c : text) c = static_cast<char16_t>(p_[0] | (p_[1] << 8)), p_ += 2;
+    left_ -= text.size() * 2;
+  }
+  // `count` numbers of four bytes each.
+  std::vector<uint32_t> Numbers32(uint64_t count) {
+    std::vector<uint32_t> values;
+    if (failed || count > left_ / 4) {
+      failed = true;
+      return values;
+    }
+    values.resize(static_cast<size_t>(count));
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!values.empty()) std::memcpy(values.data(), p_, values.size() * 4);
+    } else {
+      for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<uint32_t>(p_[4 * i] | (p_[4 * i + 1] << 8) | (p_[4 * i + 2] << 16)) |
+                    (static_cast<uint32_t>(p_[4 * i + 3]) << 24);
+    }
+    p_ += values.size() * 4;
+    left_ -= values.size() * 4;
+    return values;
+  }
+  std::string Block(uint64_t count) {
+    if (failed || count > left_) {
+      failed = true;
+      return std::string();
+    }
+    std::string block(reinterpret_cast<const char*>(p_), static_cast<size_t>(count));
+    p_ += block.size();
+    left_ -= block.size();
+    return block;
+  }
+  void Skip(size_t bytes) {
+    if (failed || left_ < bytes) {
+      failed = true;
+      return;
+    }
+    p_ += bytes;
+    left_ -= bytes;
+  }
   size_t Left() const { return left_; }
   bool failed = false;
 
@@ -135,24 +200,37 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   w.Bytes(kMagic, sizeof kMagic);
   w.Number(kLibraryIndexVersion, 4);
   w.Number(index.listKey, 8);
-  // Each entry's folder is written once, in a table, and the entry names it by number: the file
-  // takes half the bytes, and so half the time to read.
-  std::vector<StringView> directories;
-  std::vector<uint32_t> directoryOf;
-  directoryOf.reserve(index.entries.size());
-  for (const IndexEntry& e : index.entries) {
-    const StringView directory = StringView(e.path).substr(0, e.path.rfind(u'\\') + 1);
-    if (directories.empty() || directories.back() != directory) directories.push_back(directory);
-    directoryOf.push_back(static_cast<uint32_t>(directories.size() - 1));
+  // The head: what the show starts from, the paths in the show's order as the show holds them
+  // (slide_paths.h), with a checksum of its own so that it is known good before the rest is read.
+  SlidePaths paths;
+  for (const IndexEntry& e : index.entries) paths.Add(e.path);
+  // Room for the whole file at once, so that it is not copied as it grows.
+  size_t estimate = kHeaderBytes + 3 * kChecksumBytes + 8 * paths.Runs().size() + 4 * paths.size() +
+                    paths.Names().size() + kFactsBytes * index.entries.size();
+  for (const String& folder : paths.Folders()) estimate += 4 + 2 * folder.size();
+  for (const IndexFolder& f : index.folders) {
+    estimate += kFolderMinBytes + 2 * f.path.size();
+    for (const DirEntry& e : f.entries) estimate += kFolderEntryMinBytes + 2 * e.name.size();
   }
+  w.Out().reserve(estimate);
   w.Number(index.entries.size(), 4);
   w.Number(index.folders.size(), 4);
-  w.Number(directories.size(), 4);
-  for (StringView directory : directories) w.Text(directory);
-  for (size_t i = 0; i < index.entries.size(); ++i) {
-    const IndexEntry& e = index.entries[i];
-    w.Number(directoryOf[i], 4);
-    w.Text(StringView(e.path).substr(directories[directoryOf[i]].size()));
+  w.Number(paths.Folders().size(), 4);
+  const size_t headEndAt = w.Out().size();
+  w.Number(0, 8);
+  for (const String& folder : paths.Folders()) w.Text(folder);
+  w.Number(paths.Runs().size(), 4);
+  for (const SlidePaths::Run& run : paths.Runs()) {
+    w.Number(run.first, 4);
+    w.Number(run.folder, 4);
+  }
+  for (uint32_t end : paths.NameEnds()) w.Number(end, 4);
+  w.Number(paths.Names().size(), 4);
+  w.Bytes(paths.Names().data(), paths.Names().size());
+  w.NumberAt(headEndAt, w.Out().size(), 8);
+  w.Number(LibraryIndexChecksum(w.Out().data(), w.Out().size()), 8);
+  // The rest, which only the check behind the show needs: each entry's facts, then the folders.
+  for (const IndexEntry& e : index.entries) {
     w.Number(e.size, 8);
     w.Number(static_cast<uint64_t>(e.writeTime), 8);
     w.Number(static_cast<uint64_t>(e.age), 8);
@@ -202,6 +280,77 @@ bool ReadFolders(Reader& r, uint64_t count, std::vector<IndexFolder>& folders) {
 
 }  // namespace
 
+namespace {
+
+struct Header {
+  uint64_t listKey = 0;
+  uint64_t entries = 0;
+  uint64_t folders = 0;
+  uint64_t directories = 0;
+  uint64_t headEnd = 0;  // where the head's checksum is
+};
+
+// The header of the file that begins `bytes` (the whole file or its head), with the head's
+// checksum checked; the version is read before anything a later version may lay out otherwise.
+IndexRefusal ReadHeader(const uint8_t* bytes, size_t size, Header& h) {
+  if (size == 0) return IndexRefusal::Empty;
+  if (size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return IndexRefusal::Foreign;
+  Reader r(bytes + sizeof kMagic, size - sizeof kMagic);
+  const uint64_t version = r.Number(4);
+  if (r.failed) return IndexRefusal::Torn;
+  if (version < kLibraryIndexVersion) return IndexRefusal::Older;
+  if (version > kLibraryIndexVersion) return IndexRefusal::Newer;
+  h.listKey = r.Number(8);
+  h.entries = r.Number(4);
+  h.folders = r.Number(4);
+  h.directories = r.Number(4);
+  h.headEnd = r.Number(8);
+  if (r.failed || h.headEnd < kHeaderBytes || h.headEnd > size || size - h.headEnd < kChecksumBytes)
+    return IndexRefusal::Torn;
+  const size_t head = static_cast<size_t>(h.headEnd);
+  const size_t body = head - kHeaderBytes;
+  if (h.entries > body / 4 || h.directories > body / kDirectoryMinBytes) return IndexRefusal::Torn;
+  Reader sum(bytes + head, kChecksumBytes);
+  if (sum.Number(8) != LibraryIndexChecksum(bytes, head)) return IndexRefusal::Torn;
+  return IndexRefusal::None;
+}
+
+// The head's paths; nothing when its parts do not fill it exactly or do not fit together.
+std::optional<SlidePaths> ReadHead(const uint8_t* bytes, const Header& h) {
+  Reader r(bytes + kHeaderBytes, static_cast<size_t>(h.headEnd) - kHeaderBytes);
+  std::vector<String> folders(static_cast<size_t>(h.directories));
+  for (String& folder : folders) r.TextInto(folder);
+  const uint64_t runCount = r.Number(4);
+  if (r.failed || runCount > r.Left() / 8) return std::nullopt;
+  std::vector<SlidePaths::Run> runs(static_cast<size_t>(runCount));
+  for (SlidePaths::Run& run : runs) {
+    run.first = static_cast<uint32_t>(r.Number(4));
+    run.folder = static_cast<uint32_t>(r.Number(4));
+  }
+  std::vector<uint32_t> nameEnds = r.Numbers32(h.entries);
+  std::string names = r.Block(r.Number(4));
+  if (r.failed || r.Left() != 0) return std::nullopt;
+  return SlidePaths::FromParts(std::move(folders), std::move(runs), std::move(nameEnds), std::move(names));
+}
+
+}  // namespace
+
+std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
+                                                  IndexRefusal* why) {
+  auto refuse = [why](IndexRefusal reason) -> std::optional<SlidePaths> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (why) *why = IndexRefusal::None;
+  Header h;
+  if (const IndexRefusal refusal = ReadHeader(bytes, size, h); refusal != IndexRefusal::None)
+    return refuse(refusal);
+  if (h.listKey != listKey) return refuse(IndexRefusal::OtherList);
+  std::optional<SlidePaths> paths = ReadHead(bytes, h);
+  if (!paths) return refuse(IndexRefusal::Torn);
+  return paths;
+}
+
 std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes, uint64_t listKey,
                                                IndexRefusal* why, bool withFolders) {
   auto refuse = [why](IndexRefusal reason) -> std::optional<LibraryIndex> {
@@ -209,41 +358,26 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     return std::nullopt;
   };
   if (why) *why = IndexRefusal::None;
-  if (bytes.empty()) return refuse(IndexRefusal::Empty);
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return refuse(IndexRefusal::Foreign);
-  Reader header(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
-  const uint64_t version = header.Number(4);
-  if (header.failed) return refuse(IndexRefusal::Torn);
-  // The version is read before the checksum, which a later version may lay out otherwise.
-  if (version < kLibraryIndexVersion) return refuse(IndexRefusal::Older);
-  if (version > kLibraryIndexVersion) return refuse(IndexRefusal::Newer);
-  if (bytes.size() < kHeaderBytes + kChecksumBytes) return refuse(IndexRefusal::Torn);
+  Header h;
+  if (const IndexRefusal refusal = ReadHeader(bytes.data(), bytes.size(), h); refusal != IndexRefusal::None)
+    return refuse(refusal);
+  if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return refuse(IndexRefusal::Torn);
   const size_t body = bytes.size() - kChecksumBytes;
   Reader tail(bytes.data() + body, kChecksumBytes);
   if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return refuse(IndexRefusal::Torn);
-
-  Reader r(bytes.data() + sizeof kMagic + 4, body - sizeof kMagic - 4);
   LibraryIndex index;
-  index.listKey = r.Number(8);
+  index.listKey = h.listKey;
   if (index.listKey != listKey) return refuse(IndexRefusal::OtherList);
-  const uint64_t entries = r.Number(4);
-  const uint64_t folders = r.Number(4);
-  const uint64_t directoryCount = r.Number(4);
-  if (entries > r.Left() / kEntryMinBytes || folders > r.Left() / kFolderMinBytes ||
-      directoryCount > r.Left() / kDirectoryMinBytes)
+  const size_t restAt = static_cast<size_t>(h.headEnd) + kChecksumBytes;
+  Reader r(bytes.data() + restAt, body - restAt);
+  if (h.entries > r.Left() / kFactsBytes || h.folders > r.Left() / kFolderMinBytes)
     return refuse(IndexRefusal::Torn);
-  std::vector<String> directories(static_cast<size_t>(directoryCount));
-  for (String& directory : directories) directory = r.Text();
-  if (r.failed) return refuse(IndexRefusal::Torn);
-  index.entries.resize(static_cast<size_t>(entries));
-  for (IndexEntry& e : index.entries) {
-    const uint64_t directory = r.Number(4);
-    if (directory >= directories.size()) return refuse(IndexRefusal::Torn);
-    const String name = r.Text();
-    e.path.reserve(directories[directory].size() + name.size());
-    e.path = directories[directory];
-    e.path += name;
+  const std::optional<SlidePaths> paths = ReadHead(bytes.data(), h);
+  if (!paths) return refuse(IndexRefusal::Torn);
+  index.entries.resize(paths->size());
+  for (size_t i = 0; i < index.entries.size(); ++i) {
+    IndexEntry& e = index.entries[i];
+    e.path = (*paths)[i];
     e.size = r.Number(8);
     e.writeTime = static_cast<int64_t>(r.Number(8));
     e.age = static_cast<int64_t>(r.Number(8));
@@ -252,11 +386,11 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     e.orientation = static_cast<uint16_t>(r.Number(2));
     r.Number(2);
     e.taken = static_cast<int64_t>(r.Number(8));
-    if (r.failed) return refuse(IndexRefusal::Torn);
   }
-  index.folderCount = folders;
+  if (r.failed) return refuse(IndexRefusal::Torn);
+  index.folderCount = h.folders;
   index.foldersAt = body - r.Left();
-  if (withFolders && !ReadFolders(r, folders, index.folders)) return refuse(IndexRefusal::Torn);
+  if (withFolders && !ReadFolders(r, h.folders, index.folders)) return refuse(IndexRefusal::Torn);
   return index;
 }
 
@@ -267,6 +401,52 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
   std::vector<IndexFolder> folders;
   if (!ReadFolders(r, index.folderCount, folders)) return std::nullopt;
   return folders;
+}
+
+std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
+                                                                  uint64_t listKey) {
+  Header h;
+  if (ReadHeader(bytes.data(), bytes.size(), h) != IndexRefusal::None || h.listKey != listKey)
+    return std::nullopt;
+  if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return std::nullopt;
+  const size_t body = bytes.size() - kChecksumBytes;
+  Reader tail(bytes.data() + body, kChecksumBytes);
+  if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return std::nullopt;
+  const size_t restAt = static_cast<size_t>(h.headEnd) + kChecksumBytes;
+  Reader r(bytes.data() + restAt, body - restAt);
+  if (h.entries > r.Left() / kFactsBytes) return std::nullopt;
+  r.Skip(static_cast<size_t>(h.entries) * kFactsBytes);
+  std::vector<IndexFolder> folders;
+  if (r.failed || h.folders > r.Left() / kFolderMinBytes || !ReadFolders(r, h.folders, folders))
+    return std::nullopt;
+  return folders;
+}
+
+std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t listKey, IndexRefusal* why) {
+  FileReader reader;
+  if (!reader.Open(file, nullptr)) {
+    if (why) *why = IndexRefusal::Empty;
+    return std::nullopt;
+  }
+  // Reads until `want` bytes are there or the file ends.
+  std::vector<uint8_t> bytes;
+  auto readTo = [&](size_t want) {
+    while (bytes.size() < want) {
+      const size_t had = bytes.size();
+      bytes.resize(want);
+      const std::optional<size_t> got = reader.Read(bytes.data() + had, want - had, nullptr);
+      bytes.resize(had + (got ? *got : 0));
+      if (!got || *got == 0) return;
+    }
+  };
+  readTo(kHeaderBytes);
+  if (bytes.size() == kHeaderBytes) {
+    Reader r(bytes.data() + kHeaderBytes - 8, 8);
+    const uint64_t headEnd = r.Number(8);
+    if (headEnd >= kHeaderBytes && headEnd <= kMaxIndexBytes)
+      readTo(static_cast<size_t>(headEnd) + kChecksumBytes);
+  }
+  return DecodeLibraryIndexPaths(bytes.data(), bytes.size(), listKey, why);
 }
 
 String LibraryIndexFile(const String& localAppData, const String& programFolder, const String& listFile) {

@@ -17,6 +17,7 @@
 
 #include "core/file_system.h"
 #include "core/text.h"
+#include "shell/slide_paths.h"
 
 namespace glimm {
 
@@ -63,7 +64,7 @@ struct LibraryIndex {
   }
 };
 
-inline constexpr uint32_t kLibraryIndexVersion = 2;
+inline constexpr uint32_t kLibraryIndexVersion = 3;
 // An index of a million entries is some 150 MB; a larger file is not one of ours.
 inline constexpr size_t kMaxIndexBytes = size_t{256} << 20;
 
@@ -85,6 +86,21 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
 // The folders of an index decoded without them from the same bytes; nothing when they are not whole.
 std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
                                                                   const LibraryIndex& index);
+
+// The folders of the index in `bytes`, checked whole as DecodeLibraryIndex does, without the
+// entries; nothing when it is not good.
+std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
+                                                                  uint64_t listKey);
+
+// The file begins with a head that holds the paths of the entries, in the show's order, and a
+// checksum of its own: the show starts from it before the rest (each entry's size and times, and
+// the folders) is read. `bytes` is the head (or more of the file); nothing, and *why, when it is
+// not whole, of this version and of the list `listKey`.
+std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
+                                                  IndexRefusal* why = nullptr);
+// Reads only the head of the index file and decodes its paths.
+std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t listKey,
+                                                IndexRefusal* why = nullptr);
 
 // The index file of a list file: "<localAppData>\<maker>\<program>\Library\<hash>.idx", the hash
 // taken of the list file's full path (letters of any case alike).

@@ -21,6 +21,7 @@ struct ListBuild::State {
 
   mutable std::mutex mutex;
   mutable std::condition_variable finishedChanged;
+  std::condition_variable stopAsked;
   std::shared_ptr<const BuiltLists> lists;  // under mutex
   Outcome outcome;                          // under mutex
   bool finished = false;                    // under mutex
@@ -112,7 +113,11 @@ ListBuild::ListBuild(ListBuildRequest request) : state_(std::make_shared<State>(
 
 ListBuild::~ListBuild() {
   if (!thread_.joinable()) return;
-  state_->stop = true;
+  {
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    state_->stop = true;
+  }
+  state_->stopAsked.notify_all();
   bool ended = false;
   {
     std::unique_lock<std::mutex> hold(state_->mutex);
@@ -142,23 +147,32 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
   const uint64_t key = CurrentListKey(request.settings, request.files, request.settingsFolder);
   std::shared_ptr<const BuiltLists> fromIndex;
   std::vector<IndexFolder> previous;
+  bool restTorn = false;
   if (!request.indexFile.empty()) {
-    // The show starts from the entries; the folders, which only the check needs, are read after.
-    const std::optional<std::vector<uint8_t>> bytes =
-        ReadFileBytes(request.indexFile, nullptr, kMaxIndexBytes);
-    std::optional<LibraryIndex> index;
-    if (bytes)
-      index = DecodeLibraryIndex(*bytes, key, &outcome.refusal, false);
-    else
-      outcome.refusal = IndexRefusal::Empty;
-    if (index) {
-      const LibraryIndex where{index->listKey, {}, {}, 0, index->foldersAt, index->folderCount};
-      fromIndex = ListsFromIndex(std::move(*index), request.settings, request.files, request.settingsFolder);
+    // The show starts from the paths, which the file's head holds; the rest (the folders, which
+    // only the check needs) is read after they are published.
+    if (std::optional<SlidePaths> paths = ReadLibraryIndexPaths(request.indexFile, key, &outcome.refusal)) {
+      fromIndex = ListsFromIndex(std::move(*paths), request.settings, request.files, request.settingsFolder);
       outcome.fromIndex = true;
       state->Publish(fromIndex);
+      {
+        // The show's first picture goes first: the rest of the index and the check wait a moment
+        // (not while leaving).
+        std::unique_lock<std::mutex> hold(state->mutex);
+        state->stopAsked.wait_for(hold, request.checkAfter, [&] { return state->stop.load(); });
+      }
       // Folders that do not decode are listed again, every one.
-      if (std::optional<std::vector<IndexFolder>> folders = DecodeLibraryIndexFolders(*bytes, where))
+      const std::optional<std::vector<uint8_t>> bytes =
+          ReadFileBytes(request.indexFile, nullptr, kMaxIndexBytes);
+      std::optional<std::vector<IndexFolder>> folders;
+      if (bytes) folders = DecodeLibraryIndexFolders(*bytes, key);
+      if (folders) {
         previous = std::move(*folders);
+      } else {
+        // The head was whole but the rest is not: the scan writes the index anew.
+        outcome.refusal = IndexRefusal::Torn;
+        restTorn = true;
+      }
     }
   }
   LibraryIndex scanned;
@@ -170,7 +184,8 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
     outcome.changed = fromIndex && !SameSlides(*fromIndex, *built);
     if (!fromIndex || outcome.changed) state->Publish(built);
     // A folder that could not be opened keeps the index as it was: the disk may come back.
-    if (!request.indexFile.empty() && built->unopenedFolders.empty() && (!fromIndex || outcome.changed))
+    if (!request.indexFile.empty() && built->unopenedFolders.empty() &&
+        (!fromIndex || outcome.changed || restTorn))
       outcome.indexWritten = WriteLibraryIndex(request.indexFile, scanned);
   }
   state->Finish(outcome);

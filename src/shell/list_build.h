@@ -40,6 +40,8 @@ struct ListBuildRequest {
   String settingsFolder;  // where the list files are when WorkFolder is empty
   // The index file of the list (LibraryIndexFile); empty: no index is read or written.
   String indexFile;
+  // With the lists from the index: how long the check waits for the show's first picture.
+  std::chrono::milliseconds checkAfter{150};
 };
 
 class ListBuild {

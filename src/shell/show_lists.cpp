@@ -62,24 +62,24 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
     } else if (!lines.empty()) {
       ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
     }
-    built->slides.reserve(entries.size());
-    for (const IndexEntry& entry : entries) built->slides.push_back(entry.path);
+    for (const IndexEntry& entry : entries) built->slides.Add(entry.path);
     if (index) index->entries = std::move(entries);
   } else {
-    built->slides = LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    StringList slides =
+        LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
+    built->slides = SlidePaths(slides);
     if (index)
-      for (const String& path : built->slides) index->entries.push_back(IndexEntry{path});
+      for (String& path : slides) index->entries.push_back(IndexEntry{std::move(path)});
   }
   built->musicLines = MusicLines(settings, files, folder);
   return built;
 }
 
-std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
+std::shared_ptr<const BuiltLists> ListsFromIndex(SlidePaths slides, const SaverSettings& settings,
                                                  const ShowFiles& files, const String& settingsFolder) {
   auto built = std::make_shared<BuiltLists>();
   built->workFolder = ListFolderOf(settings, settingsFolder);
-  built->slides.reserve(index.entries.size());
-  for (IndexEntry& entry : index.entries) built->slides.push_back(std::move(entry.path));
+  built->slides = std::move(slides);
   built->musicLines = MusicLines(settings, files, built->workFolder);
   return built;
 }
@@ -100,7 +100,7 @@ void ShowLists::Use(std::shared_ptr<const BuiltLists> built, const SaverSettings
   // Pairs are made of fitted pictures only.
   pairs_ = settings.fPairs != 0 && (settings.postion == 2 || settings.postion == 3);
   drawnNext_.reset();
-  TakeSlides(built_->slides);
+  TakeSlides();
   musicOptions_ = MusicOptions{settings.fUseBGM, settings.fBGMRandam, settings.fUseRandTbl};
   music_ = MusicState{};
   PrepareMusicList(music_, musicOptions_, built_->musicLines);
@@ -113,7 +113,7 @@ const String& ShowLists::WorkFolder() const {
 
 void ShowLists::Shuffle(Random& random) {
   if (cursor_.fUseRandTbl == 0) return;
-  if (cursor_.order != 0) ShuffleList(slideList_, random);
+  if (cursor_.order != 0) ShuffleTable(random);
   if (musicOptions_.fBGMRandam != 0) ShuffleList(music_.BgmList, random);
 }
 
@@ -129,12 +129,12 @@ std::optional<ShowPosition> ShowLists::Position() const {
   const size_t at = static_cast<size_t>(std::clamp(cursor_.SlideIndex, 0, slideCount_ - 1));
   if (cursor_.order == 0) {
     position.next = static_cast<int32_t>(at);
-    position.nextPath = slideList_[at];
+    position.nextPath = SlideAt(static_cast<int32_t>(at));
   } else {
     position.order = 1;
     position.fUseRandTbl = 1;
-    position.rest.assign(slideList_.begin() + static_cast<std::ptrdiff_t>(at),
-                         slideList_.begin() + slideCount_);
+    position.rest.reserve(static_cast<size_t>(slideCount_) - at);
+    for (int32_t i = static_cast<int32_t>(at); i < slideCount_; ++i) position.rest.push_back(SlideAt(i));
   }
   return position;
 }
@@ -145,11 +145,10 @@ bool ShowLists::GoOnFrom(const ShowPosition& position) {
     return false;
   if (slideCount_ <= 0) return false;
   if (inTurn) {
-    int32_t next = position.next < slideCount_ ? position.next : 0;
-    if (slideList_[static_cast<size_t>(next)] != position.nextPath) {
-      const auto end = slideList_.begin() + slideCount_;
-      const auto found = std::find(slideList_.begin(), end, position.nextPath);
-      if (found != end) next = static_cast<int32_t>(found - slideList_.begin());
+    int32_t next = position.next >= 0 && position.next < slideCount_ ? position.next : 0;
+    if (SlideAt(next) != position.nextPath) {
+      const std::optional<size_t> found = built_->slides.Find(position.nextPath);
+      if (found && *found < static_cast<size_t>(slideCount_)) next = static_cast<int32_t>(*found);
     }
     cursor_.SlideIndex = next;
     startedFrom_ = next;
@@ -158,66 +157,83 @@ bool ShowLists::GoOnFrom(const ShowPosition& position) {
   }
   // The table: the entries of the list that the rest of the pass does not hold (shown already in
   // this pass, or new), then that rest in its order.
-  std::unordered_map<String, int> inList;
-  inList.reserve(static_cast<size_t>(slideCount_));
-  for (int32_t i = 0; i < slideCount_; ++i) ++inList[slideList_[static_cast<size_t>(i)]];
-  StringList rest;
-  std::unordered_map<String, int> inRest;
-  inRest.reserve(position.rest.size());
+  std::unordered_map<String, std::vector<int32_t>> positionsOf;
+  positionsOf.reserve(static_cast<size_t>(slideCount_));
+  for (int32_t i = slideCount_ - 1; i >= 0; --i)
+    positionsOf[built_->slides[static_cast<size_t>(i)]].push_back(i);
+  std::vector<int32_t> rest;
+  rest.reserve(position.rest.size());
+  std::vector<bool> inRest(static_cast<size_t>(slideCount_), false);
   for (const String& path : position.rest) {
-    auto found = inList.find(path);
-    if (found == inList.end() || found->second == 0) continue;
-    --found->second;
-    ++inRest[path];
-    rest.push_back(path);
+    auto found = positionsOf.find(path);
+    if (found == positionsOf.end() || found->second.empty()) continue;
+    const int32_t at = found->second.back();
+    found->second.pop_back();
+    inRest[static_cast<size_t>(at)] = true;
+    rest.push_back(at);
   }
-  StringList table;
+  std::vector<int32_t> table;
   table.reserve(static_cast<size_t>(slideCount_));
   for (int32_t i = 0; i < slideCount_; ++i) {
-    const String& path = slideList_[static_cast<size_t>(i)];
-    auto found = inRest.find(path);
-    if (found != inRest.end() && found->second > 0)
-      --found->second;
-    else
-      table.push_back(path);
+    const int32_t at = table_.empty() ? i : table_[static_cast<size_t>(i)];
+    if (!inRest[static_cast<size_t>(at)]) table.push_back(at);
   }
   const int32_t shown = static_cast<int32_t>(table.size());
   if (shown >= slideCount_) return true;  // the pass had ended: the new one, shuffled already, begins
-  table.insert(table.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
-  table.insert(table.end(), slideList_.begin() + slideCount_, slideList_.end());
-  slideList_ = std::move(table);
+  table.insert(table.end(), rest.begin(), rest.end());
+  table_ = std::move(table);
   cursor_.SlideIndex = shown;
   wentOn_ = true;
   return true;
 }
 
-void ShowLists::TakeSlides(const StringList& slides) {
-  slideList_ = slides;
-  slideCount_ = static_cast<int32_t>(std::min<size_t>(slideList_.size(), 0x7FFFFFFF));
+void ShowLists::TakeSlides() {
+  table_.clear();
+  slideCount_ = static_cast<int32_t>(std::min<size_t>(built_->slides.size(), 0x7FFFFFFF));
+}
+
+void ShowLists::ShuffleTable(Random& random) {
+  if (table_.empty()) {
+    table_.resize(static_cast<size_t>(slideCount_));
+    for (int32_t i = 0; i < slideCount_; ++i) table_[static_cast<size_t>(i)] = i;
+  }
+  ShuffleList(table_, random);
+}
+
+String ShowLists::SlideAt(int32_t position) const {
+  const size_t at = static_cast<size_t>(position);
+  return built_->slides[table_.empty() ? at : static_cast<size_t>(table_[at])];
+}
+
+StringList ShowLists::SlideList() const {
+  StringList list;
+  list.reserve(static_cast<size_t>(slideCount_));
+  for (int32_t i = 0; i < slideCount_; ++i) list.push_back(SlideAt(i));
+  return list;
 }
 
 void ShowLists::Replace(std::shared_ptr<const BuiltLists> built, Random& random) {
   if (!built_ || slideCount_ <= 0) {
     // Nothing was shown of the old list: the new one starts as a show starts.
     built_ = std::move(built);
-    TakeSlides(built_->slides);
+    TakeSlides();
     cursor_.SlideIndex = 0;
-    if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) ShuffleList(slideList_, random);
+    if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) ShuffleTable(random);
     return;
   }
   if (cursor_.order != 0 && cursor_.fUseRandTbl != 0) {
     waiting_ = std::move(built);
     return;
   }
-  built_ = std::move(built);
+  const std::shared_ptr<const BuiltLists> old = std::exchange(built_, std::move(built));
   if (cursor_.order == 0 && chosen_ == 0) {
     // In turn, before the first choice: from where the show would have started; where it went on
     // from the last show, from the same file.
-    const String firstPath = slideList_[static_cast<size_t>(cursor_.SlideIndex)];
-    TakeSlides(built_->slides);
+    const String firstPath = old->slides[static_cast<size_t>(cursor_.SlideIndex)];
+    TakeSlides();
     if (wentOn_) {
-      const auto found = std::find(slideList_.begin(), slideList_.end(), firstPath);
-      if (found != slideList_.end()) cursor_.SlideIndex = static_cast<int32_t>(found - slideList_.begin());
+      const std::optional<size_t> found = built_->slides.Find(firstPath);
+      if (found) cursor_.SlideIndex = static_cast<int32_t>(*found);
     }
     if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
     return;
@@ -225,34 +241,39 @@ void ShowLists::Replace(std::shared_ptr<const BuiltLists> built, Random& random)
   if (cursor_.order == 0) {
     // In turn: on after the file last chosen, wherever the new list has it.
     const int32_t last = cursor_.SlideIndex > 0 ? cursor_.SlideIndex - 1 : slideCount_ - 1;
-    const String lastPath = slideList_[static_cast<size_t>(last)];
-    TakeSlides(built_->slides);
-    const auto found = std::find(slideList_.begin(), slideList_.end(), lastPath);
-    const int32_t next =
-        found != slideList_.end() ? static_cast<int32_t>(found - slideList_.begin()) + 1 : cursor_.SlideIndex;
+    const String lastPath = old->slides[static_cast<size_t>(last)];
+    TakeSlides();
+    const std::optional<size_t> found = built_->slides.Find(lastPath);
+    const int32_t next = found ? static_cast<int32_t>(*found) + 1 : cursor_.SlideIndex;
     cursor_.SlideIndex = next < slideCount_ ? next : 0;
     return;
   }
-  TakeSlides(built_->slides);
+  TakeSlides();
   if (cursor_.SlideIndex >= slideCount_) cursor_.SlideIndex = 0;
+}
+
+int32_t ShowLists::Draw(Random& random, String* path) {
+  const int32_t position = ChooseSlidePosition(
+      slideCount_, cursor_, random, [&](int32_t at) { *path = SlideAt(at); }, [&] { ShuffleTable(random); });
+  ++chosen_;
+  if (waiting_ && cursor_.SlideIndex == 0) {
+    // The random table's pass ended (and was shuffled anew): the next pass walks the new list.
+    built_ = std::move(waiting_);
+    TakeSlides();
+    ShuffleTable(random);
+  }
+  return position;
 }
 
 QueueEntry ShowLists::ChooseNext(Random& random) {
   // A partner drawn before that did not pair comes now, alone: nothing drawn is lost.
   if (drawnNext_) return *std::exchange(drawnNext_, std::nullopt);
   QueueEntry entry;
-  entry.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &entry.path);
-  ++chosen_;
-  if (waiting_ && cursor_.SlideIndex == 0) {
-    // The random table's pass ended (and was shuffled anew): the next pass walks the new list.
-    built_ = std::move(waiting_);
-    TakeSlides(built_->slides);
-    ShuffleList(slideList_, random);
-  }
+  entry.position = Draw(random, &entry.path);
   if (pairs_ && PartnerOf(cursor_, entry.position, slideCount_).source == PartnerSource::NextDraw) {
     // Plain random order: the partner is the next draw, made now and kept until the pair starts.
     QueueEntry partner;
-    partner.position = ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &partner.path);
+    partner.position = Draw(random, &partner.path);
     entry.partner = PairPartner{partner.position, partner.path};
     drawnNext_ = std::move(partner);
     return entry;
@@ -265,7 +286,7 @@ std::optional<PairPartner> ShowLists::PartnerAt(int32_t position) const {
   if (!pairs_) return std::nullopt;
   const PartnerChoice choice = PartnerOf(cursor_, position, slideCount_);
   if (choice.source != PartnerSource::Position) return std::nullopt;
-  return PairPartner{choice.position, slideList_[static_cast<size_t>(choice.position)]};
+  return PairPartner{choice.position, SlideAt(choice.position)};
 }
 
 bool ShowLists::TakePartner(const PairPartner& partner, Random& random) {
@@ -277,7 +298,7 @@ bool ShowLists::TakePartner(const PairPartner& partner, Random& random) {
   if (cursor_.order != 0 && cursor_.fUseRandTbl == 0) return false;
   if (cursor_.SlideIndex != partner.position) return false;
   String path;
-  ChooseSlidePosition(slideList_, slideCount_, cursor_, random, &path);
+  Draw(random, &path);
   return true;
 }
 
@@ -289,7 +310,7 @@ std::optional<QueueEntry> ShowLists::NextInTurn() const {
   if (next < 0 || next >= slideCount_) return std::nullopt;
   QueueEntry entry;
   entry.position = next;
-  entry.path = slideList_[static_cast<size_t>(next)];
+  entry.path = SlideAt(next);
   entry.partner = PartnerAt(next);
   return entry;
 }

@@ -20,6 +20,7 @@
 #include "shell/show_files.h"
 #include "shell/show_position.h"
 #include "shell/slide_list.h"
+#include "shell/slide_paths.h"
 
 namespace glimm {
 
@@ -27,7 +28,7 @@ namespace glimm {
 // any shuffle). Built once and shared, unchanged, by every monitor's show.
 struct BuiltLists {
   String workFolder;  // the folder that holds the list files, with its trailing backslash
-  StringList slides;
+  SlidePaths slides;
   // The folders of the folder list that could not be opened (an unplugged disk, a share that is
   // off), in list order.
   StringList unopenedFolders;
@@ -50,7 +51,7 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
                                              const String& settingsFolder, LibraryIndex* index = nullptr,
                                              std::vector<IndexFolder> previous = {});
 // The lists as the index says the slide list is, without a scan; the music list is read.
-std::shared_ptr<const BuiltLists> ListsFromIndex(LibraryIndex index, const SaverSettings& settings,
+std::shared_ptr<const BuiltLists> ListsFromIndex(SlidePaths slides, const SaverSettings& settings,
                                                  const ShowFiles& files, const String& settingsFolder);
 
 class ShowLists {
@@ -98,7 +99,10 @@ class ShowLists {
   // After the PC woke from sleep: the music plays on.
   void ResumeMusic(MediaPlayer* player);
 
-  const StringList& SlideList() const { return slideList_; }
+  // The slide list in this show's order (tests and tools: a copy of every path).
+  StringList SlideList() const;
+  // The path at `position` of this show's order.
+  String SlideAt(int32_t position) const;
   int32_t SlideCount() const { return slideCount_; }
   // The cursor's SlideIndex: the next entry in turn, or in plain random order the one drawn last.
   int32_t CursorIndex() const { return cursor_.SlideIndex; }
@@ -107,8 +111,10 @@ class ShowLists {
   const String& WorkFolder() const;
 
  private:
-  // Takes the new list into the cursor's walk.
-  void TakeSlides(const StringList& slides);
+  // Takes the new list into the cursor's walk, in its own order.
+  void TakeSlides();
+  // Shuffles this show's order of the list.
+  void ShuffleTable(Random& random);
 
   std::shared_ptr<const BuiltLists> built_;
   // The lists a Replace handed over, kept until the random table's next pass.
@@ -116,12 +122,17 @@ class ShowLists {
   // The partner of the entry at `position` (chosen last, or the next one), with fPairs on in a
   // fit placement.
   std::optional<PairPartner> PartnerAt(int32_t position) const;
+  // The next entry of the order (the cursor moves on): its position, and its path in `path`. A
+  // pass of the random table that ends takes up a list the check handed over meanwhile.
+  int32_t Draw(Random& random, String* path);
 
   bool pairs_ = false;
   // Plain random order: the partner drawn with the entry chosen last, until it starts with it as
   // a pair; otherwise it is the next entry.
   std::optional<QueueEntry> drawnNext_;
-  StringList slideList_;
+  // This show's order of the shared list: the positions in it, shuffled; empty while the order is
+  // the list's own. Every monitor's show shares the list and keeps only this table of its own.
+  std::vector<int32_t> table_;
   int32_t slideCount_ = 0;
   uint64_t chosen_ = 0;  // entries chosen since Use
   int32_t startedFrom_ = 0;

@@ -217,11 +217,14 @@ void ScanFolders(const StringList& folders, StringList& target, const ShowFiles&
   for (IndexEntry& entry : entries) target.push_back(std::move(entry.path));
 }
 
-void ShuffleList(StringList& list, Random& random) {
+namespace {
+
+template <class List>
+void ShuffleEntries(List& list, Random& random) {
   const size_t n = list.size();
   if (n == 0) return;
   RemainingPositions remaining(n);
-  StringList shuffled;
+  List shuffled;
   shuffled.reserve(n);
   for (size_t m = n; m > 0; --m) {
     size_t a = static_cast<size_t>(random.Below(static_cast<int32_t>(m)));
@@ -230,19 +233,26 @@ void ShuffleList(StringList& list, Random& random) {
   list = std::move(shuffled);
 }
 
-int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random,
-                            String* path) {
+}  // namespace
+
+void ShuffleList(StringList& list, Random& random) { ShuffleEntries(list, random); }
+
+void ShuffleList(std::vector<int32_t>& list, Random& random) { ShuffleEntries(list, random); }
+
+int32_t ChooseSlidePosition(int32_t count, SlideCursor& cursor, Random& random,
+                            const std::function<void(int32_t position)>& read,
+                            const std::function<void()>& reshuffle) {
   int32_t r = 0;
   if (cursor.order == 0) {
     r = cursor.SlideIndex;
     cursor.SlideIndex = r + 1 < count ? r + 1 : 0;
-    *path = list[static_cast<size_t>(r)];
+    read(r);
   } else if (cursor.fUseRandTbl != 0) {
     r = cursor.SlideIndex;
-    *path = list[static_cast<size_t>(r)];
+    read(r);
     cursor.SlideIndex = r + 1;
     if (r + 1 >= count) {
-      ShuffleList(list, random);
+      reshuffle();
       cursor.SlideIndex = 0;
     }
   } else {
@@ -250,9 +260,16 @@ int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor
     r = random.Below(count);
     while (count > 1 && r == cursor.SlideIndex) r = random.Below(count);
     cursor.SlideIndex = r;
-    *path = list[static_cast<size_t>(r)];
+    read(r);
   }
   return r;
+}
+
+int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random,
+                            String* path) {
+  return ChooseSlidePosition(
+      count, cursor, random, [&](int32_t r) { *path = list[static_cast<size_t>(r)]; },
+      [&] { ShuffleList(list, random); });
 }
 
 }  // namespace glimm

@@ -5,6 +5,7 @@
 // next entry.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/random.h"
@@ -45,6 +46,8 @@ void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& targe
 // Puts the entries into a random order, in place: entry a of the m remaining, a = random below m,
 // is taken next, until none remain.
 void ShuffleList(StringList& list, Random& random);
+// The same shuffle of a table of positions.
+void ShuffleList(std::vector<int32_t>& list, Random& random);
 
 // Where the slideshow stands in the list, and the order it walks it in.
 struct SlideCursor {
@@ -57,5 +60,10 @@ struct SlideCursor {
 // is reshuffled at the end of a pass). `count` is SlideCount; the list must hold that many.
 int32_t ChooseSlidePosition(StringList& list, int32_t count, SlideCursor& cursor, Random& random,
                             String* path);
+// The same choice over a list held elsewhere: `read` is called with the position chosen before
+// `reshuffle` shuffles the list at the end of a pass.
+int32_t ChooseSlidePosition(int32_t count, SlideCursor& cursor, Random& random,
+                            const std::function<void(int32_t position)>& read,
+                            const std::function<void()>& reshuffle);
 
 }  // namespace glimm

@@ -4,6 +4,9 @@
 #include "bench_start_library.h"
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +71,19 @@ fs::path MakeLibrary(const fs::path& root, const Shape& shape, const fs::path& p
   return base;
 }
 
+// Lets the process's peak memory start again from what it holds now, where the system allows it
+// (Linux, also under Wine, whose processes are Linux processes): so the peak of one start is its own.
+// The memory the earlier starts freed is given back first, so that it is not counted as held.
+void ResetPeakMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 struct Start {
+  double peakGrowthMb = 0;    // the peak above what the process held before the start, when known
+  size_t listBytes = 0;       // what the slide list holds
   double windowMs = 0;        // until the show is prepared and its timer runs
   double firstPictureMs = 0;  // until its first picture started
   double checkMs = 0;         // until the scan behind the show ended
@@ -90,7 +105,7 @@ SaverSettings LibrarySettings(const fs::path& base) {
 // One start of the show over the library: the lists from the list build (index, when given) or
 // built at once as before.
 Start TimeStart(const fs::path& base, const String& indexFile, bool background, RenderSurface& surface,
-                Size area) {
+                Size area, bool measureMemory = false) {
   HeadlessHost host(surface.Screen(), area, 1);
   Random random;
   ImgContainer& images = TheImgContainer();
@@ -98,6 +113,8 @@ Start TimeStart(const fs::path& base, const String& indexFile, bool background, 
   ContainerLoader loader(images);
   const SaverSettings settings = LibrarySettings(base);
   Start result;
+  if (measureMemory) ResetPeakMemory();
+  const long long peakBefore = PeakMemoryBytes();
   const auto launch = Clock::now();
   std::unique_ptr<ListBuild> build;
   SlideshowParts parts;
@@ -126,6 +143,9 @@ Start TimeStart(const fs::path& base, const String& indexFile, bool background, 
     result.checkMs = MillisecondsSince(launch);
     result.fromIndex = build->Result().fromIndex;
   }
+  if (const std::shared_ptr<const BuiltLists>& built = show.Lists().Built())
+    result.listBytes = built->slides.HeldBytes();
+  if (measureMemory) result.peakGrowthMb = static_cast<double>(PeakMemoryBytes() - peakBefore) / 1048576.0;
   return result;
 }
 
@@ -146,7 +166,6 @@ int RunLibraryShapes(const String& picture, const std::string& folder, Size area
       "shape | entries | before: first picture ms | no index: window ms, first picture ms, scan ended ms | "
       "index: window ms, first picture ms, check ended ms\n");
   for (const Shape& shape : shapes) {
-    const long long peakBefore = PeakMemoryBytes();
     const fs::path base = MakeLibrary(root, shape, source);
     const String indexFile = Utf8ToString((base / "library.idx").string());
     SetDirectoryCallDelay(shape.delayMicroseconds);
@@ -160,14 +179,23 @@ int RunLibraryShapes(const String& picture, const std::string& folder, Size area
       if (run == 0 || f.firstPictureMs < first.firstPictureMs) first = f;
       if (run == 0 || a.firstPictureMs < again.firstPictureMs) again = a;
     }
+    // The memory of each kind of start, apart from the timed ones (giving memory back slows the
+    // start after it).
+    fs::remove(base / "library.idx");
+    before.peakGrowthMb = TimeStart(base, u"", false, *surface, area, true).peakGrowthMb;
+    first.peakGrowthMb = TimeStart(base, indexFile, true, *surface, area, true).peakGrowthMb;
+    again.peakGrowthMb = TimeStart(base, indexFile, true, *surface, area, true).peakGrowthMb;
     SetDirectoryCallDelay(0);
     std::snprintf(line, sizeof line, "%s | %zu | %.1f | %.1f, %.1f, %.1f | %.1f, %.1f, %.1f%s\n", shape.name,
                   again.entries, before.firstPictureMs, first.windowMs, first.firstPictureMs, first.checkMs,
                   again.windowMs, again.firstPictureMs, again.checkMs,
                   again.fromIndex ? "" : " (index not used!)");
     Print(line);
-    std::snprintf(line, sizeof line, "  peak memory growth over this shape: %.1f MB\n",
-                  static_cast<double>(PeakMemoryBytes() - peakBefore) / 1048576.0);
+    std::snprintf(line, sizeof line,
+                  "  peak memory growth of one start: before %.1f MB, no index %.1f MB, "
+                  "index %.1f MB (with its check); the slide list holds %.2f MB\n",
+                  before.peakGrowthMb, first.peakGrowthMb, again.peakGrowthMb,
+                  static_cast<double>(again.listBytes) / 1048576.0);
     Print(line);
   }
   return 0;

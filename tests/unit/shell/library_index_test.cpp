@@ -93,6 +93,46 @@ TEST(LibraryIndex, ADamagedForeignOtherVersionOrOtherListsIndexIsRefused) {
   }
 }
 
+// The show starts from the head alone: its paths come back from the head without the rest, and a
+// head the disk damaged, of another version or of another list is refused.
+TEST(LibraryIndex, ThePathsComeFromTheHeadAlone) {
+  const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
+  const LibraryIndex index = SampleIndex(key);
+  const std::vector<uint8_t> good = EncodeLibraryIndex(index);
+  size_t headEnd = 0;
+  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(good[32 + i]) << (8 * i);
+  ASSERT_LT(headEnd + 8, good.size());
+  std::vector<String> paths;
+  for (const IndexEntry& e : index.entries) paths.push_back(e.path);
+  struct Case {
+    const char* name;
+    size_t size;  // of the bytes given
+    size_t flip;  // a byte changed there, when below size
+    uint64_t key;
+    IndexRefusal why;
+  } cases[] = {
+      {"the whole file", good.size(), good.size(), key, IndexRefusal::None},
+      {"the head and its checksum", headEnd + 8, good.size(), key, IndexRefusal::None},
+      {"a byte changed after the head", good.size(), headEnd + 10, key, IndexRefusal::None},
+      {"torn before the head's checksum", headEnd + 4, good.size(), key, IndexRefusal::Torn},
+      {"a byte changed in the head", good.size(), 44, key, IndexRefusal::Torn},
+      {"a version changed", good.size(), 8, key, IndexRefusal::Newer},
+      {"another list", good.size(), good.size(), key + 1, IndexRefusal::OtherList},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.size));
+    if (c.flip < bytes.size()) bytes[c.flip] ^= 0x10;
+    IndexRefusal why = IndexRefusal::Empty;
+    const std::optional<SlidePaths> back = DecodeLibraryIndexPaths(bytes.data(), bytes.size(), c.key, &why);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(back.has_value(), c.why == IndexRefusal::None);
+    if (back) {
+      EXPECT_EQ(back->Strings(), paths);
+    }
+  }
+}
+
 // A count that the file's damage made huge (with a checksum that fits) asks for no memory the
 // bytes cannot describe.
 TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
@@ -100,6 +140,11 @@ TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}});
   bytes.resize(bytes.size() - 8);
   for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
+  // Both checksums made to fit: the head's and the whole file's.
+  size_t headEnd = 0;
+  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(bytes[32 + i]) << (8 * i);
+  const uint64_t head = LibraryIndexChecksum(bytes.data(), headEnd);
+  for (int i = 0; i < 8; ++i) bytes[headEnd + static_cast<size_t>(i)] = static_cast<uint8_t>(head >> (8 * i));
   const uint64_t hash = LibraryIndexChecksum(bytes.data(), bytes.size());
   for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(hash >> (8 * i)));
   IndexRefusal why = IndexRefusal::None;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -68,9 +69,10 @@ struct Library {
     indexFile = folder.Path("Local/Zelvan/Glimm64S/Library/list.idx");
   }
   ListBuildRequest Request(ShowFiles showFiles) {
-    return ListBuildRequest{settings, showFiles, u"", indexFile};
+    return ListBuildRequest{settings, showFiles, u"", indexFile, checkAfter};
   }
   ListBuildRequest Request() { return Request(files.Files()); }
+  std::chrono::milliseconds checkAfter{0};
 };
 
 const StringList kOrder{u"E:\\pics\\a.jpg", u"E:\\pics\\c.jpg", u"E:\\pics\\sub\\b.png", u"F:\\more\\d.jpg"};
@@ -158,21 +160,36 @@ TEST(ListBuild, WhatTheCheckBehindTheShowFindsIsPublishedAndKept) {
   }
 }
 
+// Damage in the head (the paths) keeps the show from the index; damage after it (the facts and
+// the folders the check needs) lets the show start from the head, whose checksum held, and the
+// check lists every folder. Either way the index is written anew.
 TEST(ListBuild, AnIndexTheDiskDamagedIsRebuiltByTheScan) {
-  Library library;
-  {
-    ListBuild first(library.Request());
-    first.WaitFinished();
+  struct Case {
+    const char* name;
+    bool inHead;
+  } cases[] = {{"in the head", true}, {"after the head", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Library library;
+    {
+      ListBuild first(library.Request());
+      first.WaitFinished();
+    }
+    std::string bytes = library.folder.Get("Local/Zelvan/Glimm64S/Library/list.idx");
+    bytes[c.inHead ? 60 : bytes.size() - 12] ^= 0x40;
+    library.folder.Put("Local/Zelvan/Glimm64S/Library/list.idx", bytes);
+    ListBuild second(library.Request());
+    second.WaitFinished();
+    EXPECT_EQ(second.Result().fromIndex, !c.inHead);
+    EXPECT_EQ(second.Result().refusal, IndexRefusal::Torn);
+    EXPECT_EQ(second.Result().foldersListed, 3);
+    EXPECT_TRUE(second.Result().indexWritten);
+    EXPECT_EQ(second.Lists()->slides, kOrder);
+    ListBuild third(library.Request());
+    third.WaitFinished();
+    EXPECT_TRUE(third.Result().fromIndex);
+    EXPECT_EQ(third.Result().refusal, IndexRefusal::None);
   }
-  std::string bytes = library.folder.Get("Local/Zelvan/Glimm64S/Library/list.idx");
-  bytes[bytes.size() / 2] ^= 0x40;
-  library.folder.Put("Local/Zelvan/Glimm64S/Library/list.idx", bytes);
-  ListBuild second(library.Request());
-  second.WaitFinished();
-  EXPECT_FALSE(second.Result().fromIndex);
-  EXPECT_EQ(second.Result().refusal, IndexRefusal::Torn);
-  EXPECT_TRUE(second.Result().indexWritten);
-  EXPECT_EQ(second.Lists()->slides, kOrder);
 }
 
 // An unchanged folder is served from the index instead of being listed again where the file

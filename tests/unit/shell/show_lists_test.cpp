@@ -12,7 +12,7 @@ namespace {
 
 std::shared_ptr<const BuiltLists> ListOf(StringList slides) {
   auto built = std::make_shared<BuiltLists>();
-  built->slides = std::move(slides);
+  built->slides = SlidePaths(slides);
   return built;
 }
 

@@ -79,7 +79,7 @@ TEST(ShowPositionFile, LiesBesideTheIndexAndIsReplacedWhole) {
 
 std::shared_ptr<const BuiltLists> ListOf(StringList slides) {
   auto built = std::make_shared<BuiltLists>();
-  built->slides = std::move(slides);
+  built->slides = SlidePaths(slides);
   return built;
 }
 
