@@ -16,10 +16,16 @@ fi
 status=0
 echo "=== format"
 bash scripts/check-format.sh || status=1
+# Builds use every processor; the native tests too. The Windows tests keep their preset's two at
+# a time: the end-to-end tests time what a user sees, and each runs Wine on its own display.
+cores=$(nproc 2>/dev/null || echo 2)
 for preset in linux linux-asan linux-tsan win64 win32; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset" || status=1
+  cmake --build --preset "$preset" --parallel "$cores"
+  case $preset in
+    linux*) ctest --preset "$preset" --parallel "$cores" || status=1 ;;
+    *) ctest --preset "$preset" || status=1 ;;
+  esac
 done
 exit $status
