@@ -39,6 +39,8 @@ PreviewShow::~PreviewShow() { EndShow(); }
 void PreviewShow::StartShow(ImgContainer& images, const String& settingsFolder) {
   // The ticks come before the work handed to the worker and the effects' helper.
   SetThisThreadRole(ThreadRole::Window);
+  // No box from a picture that does not load either: the show goes on with the next one.
+  images.SetErrorReporter([](const String&, const String&) {});
   lists_ = std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder,
                                                         DefaultIndexFile(settings_, settingsFolder)});
   ListBuild* lists = lists_.get();
