@@ -18,6 +18,7 @@
 #include "shell/keyboard_guard_win32.h"
 #include "shell/monitor_shows_win32.h"
 #include "shell/monitors_win32.h"
+#include "shell/preview_show_win32.h"
 
 namespace glimm {
 
@@ -34,7 +35,7 @@ void RequestTimerResolution() {
     if (timeBeginPeriod(period) != TIMERR_NOCANDO) return;
 }
 
-TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images)
+TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images, HWND previewParent)
     : images_(images), mode_(mode) {
   CreateFormWindow(instance);
   iniFile_ = GetIniFileName();
@@ -50,8 +51,9 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
       terminate_ = true;
       break;
     case RunMode::Preview:
-      // Nothing is drawn into the preview window whose handle follows the switch.
-      terminate_ = true;
+      // The show inside the window whose handle follows the switch; without one, nothing.
+      preview_ = std::make_unique<PreviewShow>(previewParent, settings_, images_, ExtractFileDir(iniFile_));
+      terminate_ = !preview_->Shown();
       break;
     case RunMode::Screensaver:
       PrepareShow();
@@ -66,6 +68,7 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 TGlimmMainForm::~TGlimmMainForm() {
   // The covers and the shows go before the window (the base destroys it); the further monitors'
   // shows before the main one, whose worker they share.
+  preview_.reset();
   keyboardGuard_.reset();
   covers_.reset();
   monitorShows_.reset();

@@ -18,16 +18,19 @@ class CoverWindows;
 class MonitorShows;
 class ImgContainer;
 class KeyboardGuard;
+class PreviewShow;
 class ShowDriver;
 
 // The full-screen, black, top-most window without a pointer that the screensaver shows, and the
 // mode handling of the program: the constructor reads the settings and acts on the run mode.
 class TGlimmMainForm : public BlackWindow {
  public:
-  TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images);
+  // previewParent: the window given after the preview switch (null when none was given).
+  TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& images, HWND previewParent = nullptr);
   ~TGlimmMainForm() override;
 
-  // True when the constructor asked the program to end (settings and preview modes).
+  // True when the constructor asked the program to end (settings mode, and preview mode without a
+  // window to draw into).
   bool TerminateRequested() const { return terminate_; }
 
  private:
@@ -76,6 +79,7 @@ class TGlimmMainForm : public BlackWindow {
   std::unique_ptr<CoverWindows> covers_;          // MonitorMode 0: the other monitors black
   std::unique_ptr<MonitorShows> monitorShows_;    // MonitorMode 1 and 2: a show on each
   std::unique_ptr<KeyboardGuard> keyboardGuard_;  // screensaver mode, while the form is shown
+  std::unique_ptr<PreviewShow> preview_;          // preview mode: the show, the form stays hidden
 };
 
 // Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.

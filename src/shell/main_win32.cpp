@@ -6,6 +6,7 @@
 #include "core/wide_win32.h"
 #include "shell/platform.h"
 
+#include <cstdint>
 #include <exception>
 
 #include "core/text.h"
@@ -36,12 +37,19 @@ int RunMessageLoop() {
 int RunProgram(HINSTANCE instance) {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  glimm::String first;
+  glimm::String first, second;
   if (argv && argc > 1) first = glimm::FromWide(argv[1]);
+  if (argv && argc > 2) second = glimm::FromWide(argv[2]);
   LocalFree(argv);
 
+  // A handle wider than the build's pointers names no window.
+  HWND previewParent = nullptr;
+  if (const auto handle = glimm::PreviewWindowArgument(first, second);
+      handle && *handle <= static_cast<uint64_t>(UINTPTR_MAX))
+    previewParent = reinterpret_cast<HWND>(static_cast<uintptr_t>(*handle));
+
   glimm::ImgContainer& images = glimm::TheImgContainer();
-  glimm::TGlimmMainForm form(instance, glimm::ParseRunMode(first), images);
+  glimm::TGlimmMainForm form(instance, glimm::ParseRunMode(first), images, previewParent);
   if (form.TerminateRequested()) return 0;
   return RunMessageLoop();
 }

@@ -8,10 +8,15 @@
 
 namespace glimm {
 
-WindowSlideshowHost::WindowSlideshowHost(HWND window)
-    : window_(window), dc_(window), canvas_(std::make_unique<GdiCanvas>(dc_.Get())) {}
+WindowSlideshowHost::WindowSlideshowHost(HWND window, ShowSurface surface)
+    : window_(window), surface_(surface), dc_(window), canvas_(std::make_unique<GdiCanvas>(dc_.Get())) {}
 
 Rect WindowSlideshowHost::LayoutArea() {
+  if (surface_ == ShowSurface::Preview) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    return Rect{0, 0, client.right, client.bottom};
+  }
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &info))
@@ -29,13 +34,18 @@ int WindowSlideshowHost::ScreenBits() {
   return screen ? GetDeviceCaps(screen.Get(), BITSPIXEL) : 32;
 }
 
-void WindowSlideshowHost::ShowPointer(bool show) { ShowCursor(show ? TRUE : FALSE); }
+void WindowSlideshowHost::ShowPointer(bool show) {
+  if (surface_ == ShowSurface::Preview) return;
+  ShowCursor(show ? TRUE : FALSE);
+}
 
 void WindowSlideshowHost::ShowWarning(const String& text, const String& caption) {
+  if (surface_ == ShowSurface::Preview) return;
   MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption), MB_OK | MB_ICONWARNING);
 }
 
 void WindowSlideshowHost::ShowError(const String& text, const String& caption) {
+  if (surface_ == ShowSurface::Preview) return;
   // As the image container's own box on this thread.
   MessageBoxW(GetFocus(), WidePtr(text), WidePtr(caption), MB_OK);
 }
@@ -100,14 +110,16 @@ SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, MonitorMo
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
                        const String& settingsFolder, bool prepareOnWorker,
-                       std::function<std::shared_ptr<const BuiltLists>()> builtLists, String positionFile)
-    : host_(window),
+                       std::function<std::shared_ptr<const BuiltLists>()> builtLists, String positionFile,
+                       ShowSurface surface)
+    : host_(window, surface),
       effects_(host_.Screen(), random_, images),
       loader_(images),
       preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
                                    : nullptr),
-      show_(settings, WithLists(Parts(*this, preparation_.get(), true, settingsFolder), std::move(builtLists),
-                                std::move(positionFile))) {}
+      show_(settings,
+            WithLists(Parts(*this, preparation_.get(), surface == ShowSurface::Monitor, settingsFolder),
+                      std::move(builtLists), std::move(positionFile))) {}
 
 ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
                        const String& settingsFolder, ScreenShow& main, int index, int count, MonitorMode mode,

@@ -18,12 +18,18 @@ namespace glimm {
 // The id of the slideshow timer on the window (its WM_TIMER runs Timer1Timer).
 inline constexpr UINT_PTR kSlideTimerId = 1;
 
+// Where a show's window lies: over a monitor, or inside another program's window as the little
+// preview of Windows' screen saver settings.
+enum class ShowSurface { Monitor, Preview };
+
 class WindowSlideshowHost : public SlideshowHost {
  public:
-  // Keeps the window's DC for the life of the show: the effects draw on it every tick. The layout
-  // area is the work area of the window's monitor (the main show's window lies on the monitor
-  // that holds the pointer).
-  explicit WindowSlideshowHost(HWND window);
+  // Keeps the window's DC for the life of the show: the effects draw on it every tick. Over a
+  // monitor, the layout area is the work area of the window's monitor (the main show's window lies
+  // on the monitor that holds the pointer), the pointer is hidden and warnings and errors come in
+  // boxes. A preview lays out for its window's client area, leaves the pointer alone and shows no
+  // box: nobody looks at a box in the settings' monitor picture, and it would hold the show.
+  explicit WindowSlideshowHost(HWND window, ShowSurface surface = ShowSurface::Monitor);
   HWND Window() const { return window_; }
   WindowSlideshowHost(const WindowSlideshowHost&) = delete;
   WindowSlideshowHost& operator=(const WindowSlideshowHost&) = delete;
@@ -41,6 +47,7 @@ class WindowSlideshowHost : public SlideshowHost {
 
  private:
   HWND window_;
+  ShowSurface surface_;
   DcHandle dc_;
   std::unique_ptr<GdiCanvas> canvas_;
 };
@@ -55,11 +62,12 @@ class ScreenShow {
   // prepareOnWorker false: pictures are decoded inside the tick (benchmarks compare the two).
   // builtLists: where the lists come from when they are built on another thread (see
   // SlideshowParts); null: built at once by PrepareShow. positionFile: where the show keeps where
-  // it stopped (SlideshowParts); empty: nowhere.
+  // it stopped (SlideshowParts); empty: nowhere. surface Preview: the little preview, which plays
+  // no music (see WindowSlideshowHost).
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
              bool prepareOnWorker = true,
              std::function<std::shared_ptr<const BuiltLists>()> builtLists = nullptr,
-             String positionFile = String());
+             String positionFile = String(), ShowSurface surface = ShowSurface::Monitor);
   // The show of a further monitor (`index` of `count`): it shares the main show's worker, plays no
   // music, and with `mode` SamePicture shows the main show's pictures.
   ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
