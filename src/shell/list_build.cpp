@@ -79,6 +79,13 @@ class LeftThreads {
     threads_.push_back(std::move(thread));
     ended_.push_back(std::move(ended));
   }
+  // Waits for every thread kept here to end, and joins it.
+  void JoinAll() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+    ended_.clear();
+  }
 
  private:
   std::mutex mutex_;
@@ -139,6 +146,8 @@ ListBuild::~ListBuild() {
   }
   LeftThreads::Process().Keep(std::move(thread_), flag);
 }
+
+void ListBuild::JoinLeftThreads() { LeftThreads::Process().JoinAll(); }
 
 void ListBuild::Run(const std::shared_ptr<State>& state) {
   const ListBuildRequest& request = state->request;

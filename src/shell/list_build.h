@@ -62,6 +62,10 @@ class ListBuild {
   bool Finished() const;
   // Sleeps until Finished (tools and tests).
   void WaitFinished() const;
+  // Waits for the threads of builds ended during a directory call that did not return, and joins
+  // them: for tests, once the calls they hang in have been let go. The program itself never waits
+  // for them; the process ends around them.
+  static void JoinLeftThreads();
 
   // What the build did, for tests and benchmarks.
   struct Outcome {

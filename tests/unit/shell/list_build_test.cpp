@@ -252,6 +252,7 @@ TEST(ListBuild, EndingDoesNotWaitForADirectoryCallThatHangs) {
     EXPECT_EQ(gate->waiting, 1);
   }
   gate->Open();
+  ListBuild::JoinLeftThreads();
 }
 
 }  // namespace
