@@ -133,9 +133,10 @@ void Slideshow::SlideStep() {
   Step();
 }
 
-void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display) {
+void Slideshow::Reshape(ShowScreen screen) {
   // Another monitor came or went, or nothing that this show draws for changed: it goes on untouched.
-  display = OrSrgb(std::move(display));
+  const Size area = screen.area;
+  std::shared_ptr<const DisplayColour> display = OrSrgb(std::move(screen.display));
   if (area.width == layout_.width && area.height == layout_.height &&
       layout_.display->profile == display->profile)
     return;
