@@ -165,7 +165,7 @@ void Slideshow::Reshape(ShowScreen screen) {
   // with nothing started the next picture comes anyway, laid out anew.)
   const ShowHistory& history = queue_->History();
   if (shown_.starts == 0 || history.Empty() || (tick_.index == 0 && !startedUndrawn)) return;
-  tick_.reshapedAt = tick_.index;
+  change_.LayOutAnew(tick_.index);
   queue_->Recall(history.Current(), false);
   tick_.index = 0;
 }
@@ -180,7 +180,7 @@ void Slideshow::Step() {
   if (lists_.SlideCount() < 1) return;
   parts_.effects->Settle();
   tick_.stepReady = false;
-  tick_.waiting = false;
+  change_.BeginStep();
   DrawStandIn();
   if (keys_.paused && !Revealing() && !PictureOnItsWay()) {
     // Held: the picture and its overlay stay as they are; the music goes on to its next file. A
@@ -204,7 +204,7 @@ void Slideshow::Step() {
   DrawInfoText();
   parts_.effects->AfterTick();
   // A picture laid out anew after a change of the screen goes on from the tick it had reached.
-  if (tick_.reshapedAt) tick_.index = *std::exchange(tick_.reshapedAt, std::nullopt);
+  if (const std::optional<int32_t> reached = change_.GoOn()) tick_.index = *reached;
   // A show that follows another changes its picture when that one does, not when its time is up;
   // a further monitor's first picture stays its share of an interval longer.
   if (tick_.index + 1 < tick_.timing.TicksPerImage)
@@ -222,12 +222,12 @@ bool Slideshow::StartPictureOfTickZero() {
   if (!queue_->Chosen() && !tones_->Waiting()) StartNextEntry();
   if (!queue_->Chosen() && !tones_->Waiting()) {
     // Following a show that has shown nothing yet.
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   if (queue_->Chosen() && !StartChosenPicture()) return false;
   if (tones_->Waiting() && !tones_->Take()) {
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   return true;
@@ -349,7 +349,7 @@ void Slideshow::WalkBack() {
 // first tick that finds it ready, as after any tick 0.
 void Slideshow::StepAndRestartTimer() {
   Step();
-  if (!tick_.waiting && shown_.position >= 0) parts_.host->StartTimer(settings_.speed);
+  if (!change_.Waited() && shown_.position >= 0) parts_.host->StartTimer(settings_.speed);
 }
 
 std::optional<PictureQueue::Taken> Slideshow::TakeChosenPicture() {
@@ -371,12 +371,12 @@ bool Slideshow::StartChosenPicture() {
   // The shows that follow this one start the picture with it, once they have it too (or after a
   // while, whatever they have).
   if (startGate_ && tick_.count - tick_.chosenOn < kFollowersWaitTicks && !startGate_(*queue_->Chosen())) {
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   std::optional<PictureQueue::Taken> taken = TakeChosenPicture();
   if (!taken) {
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   const QueueEntry entry = std::move(taken->entry);
@@ -411,7 +411,7 @@ bool Slideshow::StartChosenPicture() {
 
 void Slideshow::ChosenFailed(const QueueEntry& entry) {
   if (entry.historyIndex) {
-    tick_.reshapedAt.reset();
+    change_.DropLayOut();
     RecallFailed(entry);
     return;
   }
@@ -492,7 +492,7 @@ void Slideshow::RecallFailed(const QueueEntry& entry) {
   if (entry.walkingBack) {
     if (const std::optional<size_t> older = history.Older(index)) {
       queue_->Recall(*older, true);
-      tick_.waiting = true;
+      change_.Wait();
       return;
     }
     // Nothing older loads: the picture on the screen stays, with the time it had left.
@@ -531,11 +531,11 @@ void Slideshow::PlacePicture(PlacementKind placement) {
 void Slideshow::PlaceRecalled(PlacementKind placement, const ShownPicture& shown) {
   const int w = shown_.picture->Width(), h = shown_.picture->Height();
   Point position = CentrePosition(layout_.width, layout_.height, w, h);
-  if (shown.rect.Width() == w && shown.rect.Height() == h && !tick_.reshapedAt)
+  if (shown.rect.Width() == w && shown.rect.Height() == h && !change_.LaidOut())
     position = Point{shown.rect.left, shown.rect.top};
   PlaceAt(position, placement == PlacementKind::Fit);
   // The old picture may lie anywhere on a screen of another size.
-  if (tick_.reshapedAt) layout_.eraseRect = Rect{0, 0, layout_.width, layout_.height};
+  if (change_.LaidOut()) layout_.eraseRect = Rect{0, 0, layout_.width, layout_.height};
 }
 
 void Slideshow::PlaceAt(Point position, bool fitted) {

@@ -21,6 +21,7 @@
 #include "shell/music.h"
 #include "shell/entry_source.h"
 #include "shell/monitor_plan.h"
+#include "shell/picture_change.h"
 #include "shell/picture_preparation.h"
 #include "shell/picture_queue.h"
 #include "shell/show_files.h"
@@ -133,7 +134,7 @@ class Slideshow : public LeaderView {
 
   bool StepReady() const { return tick_.stepReady; }
   // Whether the last tick returned at once because the chosen picture was still being prepared.
-  bool Waiting() const { return tick_.waiting; }
+  bool Waiting() const { return change_.Waited(); }
   int32_t TickIndex() const { return tick_.index; }
   const EffectTiming& Timing() const { return tick_.timing; }
 
@@ -165,11 +166,7 @@ class Slideshow : public LeaderView {
     uint64_t count = 0;     // ticks and commands run so far
     uint64_t chosenOn = 0;  // when the entry the tick waits for was chosen
     int32_t extraLeft = 0;  // the first picture's extra ticks still to come
-    // Set while the picture on the screen is prepared again for a changed screen: the tick it had
-    // reached.
-    std::optional<int32_t> reshapedAt;
     bool stepReady = false;
-    bool waiting = false;
   };
   // The layout area, the screen, and where the picture stands on it.
   struct Layout {
@@ -287,6 +284,8 @@ class Slideshow : public LeaderView {
   std::unique_ptr<StartTones> tones_;
   std::unique_ptr<EntrySource> source_;
   TickState tick_;
+  // Where the change of picture stands.
+  PictureChange change_;
   Layout layout_;
   OnScreen shown_;
   // The bitmap of the picture on the screen when the screen changed, until DrawStandIn.
