@@ -2,13 +2,15 @@
 
 // Where the show's change of picture stands, as its steps see it: whether the last step waited
 // for the change on its way (the chosen picture, its start tone or the followed show's first
-// picture not there yet), and whether the picture on the screen comes again laid out for a changed
-// screen, to go on from the tick it had reached. Each rule of the show moves it through one of the
+// picture not there yet); whether the picture on the screen comes again laid out for a changed
+// screen, to go on from the tick it had reached; and whether the user walks back, with the picture
+// the walk started from kept for when no older one loads. Each rule of the show moves it through one of the
 // functions below; a move the phase does not allow is a fault of the program, which stops at once
 // in the debug builds and the builds the tests run (GLIMM_CHANGE_CHECKS), naming the move.
 //
 // Threads: the window's thread only, as the show.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <source_location>
@@ -26,7 +28,13 @@ class PictureChange {
   struct LaidOutAnew {
     int32_t reachedTick = 0;
   };
-  using Phase = std::variant<Settled, LaidOutAnew>;
+  // The user walks back (Left) from the picture at `shownIndex` of the history, which had reached
+  // `tick`; the walk ends when a picture of the history starts, or when none older loads.
+  struct WalkingBack {
+    size_t shownIndex = 0;
+    int32_t tick = 0;
+  };
+  using Phase = std::variant<Settled, LaidOutAnew, WalkingBack>;
 
   const Phase& Current() const { return phase_; }
 
@@ -43,7 +51,16 @@ class PictureChange {
   // The picture laid out anew was drawn: the tick it goes on from, and the change is settled.
   std::optional<int32_t> GoOn();
   // The picture laid out anew no longer loads: it is passed over like any other.
-  void DropLayOut() { phase_ = Settled{}; }
+  void DropLayOut();
+
+  // A step back; the first of a walk keeps where it started.
+  void WalkBack(size_t shownIndex, int32_t tick,
+                const std::source_location& where = std::source_location::current());
+  // A picture of the history started: a walk back ends there.
+  void EndWalkBack();
+  // No older picture loads: the walk ends, and gives where it started (nothing when there was no
+  // walk).
+  std::optional<WalkingBack> GiveUpWalkBack();
 
  private:
   Phase phase_;

@@ -335,7 +335,7 @@ void Slideshow::WalkBack() {
     parts_.host->Beep();
     return;
   }
-  if (!keys_.walkStart) keys_.walkStart = KeyState::WalkStart{history.Current(), tick_.index};
+  change_.WalkBack(history.Current(), tick_.index);
   // The picture of the last step back, if it is still being prepared, is not wanted any more.
   queue_->DropChosen();
   RunMusicCheck();
@@ -437,7 +437,7 @@ void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, 
   ShowHistory& history = queue_->History();
   PlaceRecalled(placement, history.At(*entry.historyIndex));
   history.SetCurrent(*entry.historyIndex);
-  keys_.walkStart.reset();
+  change_.EndWalkBack();
   parts_.effects->UsePlainDraw();
   shown_.effectType = 0;
   shown_.plainly = true;
@@ -497,10 +497,9 @@ void Slideshow::RecallFailed(const QueueEntry& entry) {
     }
     // Nothing older loads: the picture on the screen stays, with the time it had left.
     parts_.host->Beep();
-    if (keys_.walkStart) {
-      history.SetCurrent(keys_.walkStart->shownIndex);
-      tick_.index = keys_.walkStart->tick;
-      keys_.walkStart.reset();
+    if (const std::optional<PictureChange::WalkingBack> start = change_.GiveUpWalkBack()) {
+      history.SetCurrent(start->shownIndex);
+      tick_.index = start->tick;
     }
     return;
   }

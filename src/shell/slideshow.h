@@ -201,12 +201,6 @@ class Slideshow : public LeaderView {
       bool repeat;
     };
     std::deque<Pending> pending;
-    // While walking back: the entry on the screen and its tick, kept for when no older one loads.
-    struct WalkStart {
-      size_t shownIndex = 0;
-      int32_t tick = 0;
-    };
-    std::optional<WalkStart> walkStart;
   };
   // Pictures prepared at once inside the tick, when the parts name no preparation.
   struct InlineDecoding {
