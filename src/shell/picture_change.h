@@ -3,8 +3,9 @@
 // Where the show's change of picture stands, as its steps see it: whether the last step waited
 // for the change on its way (the chosen picture, its start tone or the followed show's first
 // picture not there yet); whether the picture on the screen comes again laid out for a changed
-// screen, to go on from the tick it had reached; and whether the user walks back, with the picture
-// the walk started from kept for when no older one loads. Each rule of the show moves it through one of the
+// screen, to go on from the tick it had reached; whether the user walks back, with the picture
+// the walk started from kept for when no older one loads; whether a key moved since the last tick;
+// and whether the new picture coming comes plainly. Each rule of the show moves it through one of the
 // functions below; a move the phase does not allow is a fault of the program, which stops at once
 // in the debug builds and the builds the tests run (GLIMM_CHANGE_CHECKS), naming the move.
 //
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
+#include <utility>
 #include <variant>
 
 namespace glimm {
@@ -53,6 +55,18 @@ class PictureChange {
   // The picture laid out anew no longer loads: it is passed over like any other.
   void DropLayOut();
 
+  // A timer tick begins: no key moved since.
+  void BeginTick() { movedSinceTick_ = false; }
+  // A key's command moved to another picture (Next or Previous).
+  void Moved() { movedSinceTick_ = true; }
+  bool MovedSinceTick() const { return movedSinceTick_; }
+
+  // Whether the new picture coming comes at once, without a reveal (a held key asked for it, or
+  // the followed show showed it so); TakePlainly gives it as the picture starts and forgets it.
+  void AskPlainly(bool plainly) { plainly_ = plainly; }
+  bool ComesPlainly() const { return plainly_; }
+  bool TakePlainly() { return std::exchange(plainly_, false); }
+
   // A step back; the first of a walk keeps where it started.
   void WalkBack(size_t shownIndex, int32_t tick,
                 const std::source_location& where = std::source_location::current());
@@ -65,6 +79,8 @@ class PictureChange {
  private:
   Phase phase_;
   bool waited_ = false;
+  bool movedSinceTick_ = false;
+  bool plainly_ = false;
 };
 
 // Whether the moves of a picture change are checked in this build.

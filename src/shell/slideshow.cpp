@@ -123,13 +123,13 @@ void Slideshow::RunMusicCheck() { lists_.AdvanceMusic(parts_.player, *parts_.ran
 // that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
   const TickScope tick(*preparation_);
-  keys_.movedSinceTick = false;
+  change_.BeginTick();
   ++tick_.count;
   TakeLists();
   FollowLeader();
   // A command kept until now runs instead of this tick's step (it steps itself).
   RunPendingCommands();
-  if (keys_.movedSinceTick) return;
+  if (change_.MovedSinceTick()) return;
   Step();
 }
 
@@ -240,7 +240,9 @@ bool Slideshow::Revealing() const { return tick_.index != 0 && tick_.index <= ti
 void Slideshow::StartNextEntry() {
   RunMusicCheck();
   tick_.chosenOn = tick_.count;
-  source_->ChooseNext(*queue_, lists_, *parts_.random, keys_.plainMove);
+  bool plainly = change_.ComesPlainly();
+  source_->ChooseNext(*queue_, lists_, *parts_.random, plainly);
+  change_.AskPlainly(plainly);
 }
 
 PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
@@ -270,7 +272,7 @@ void Slideshow::Command(ShowCommand command, bool repeat) {
   parts_.effects->Settle();
   // A held key repeats faster than the ticks come and the pictures are prepared: it never waits
   // in line.
-  if (repeat && (!keys_.pending.empty() || keys_.movedSinceTick || PictureOnItsWay())) return;
+  if (repeat && (!keys_.pending.empty() || change_.MovedSinceTick() || PictureOnItsWay())) return;
   keys_.pending.push_back(KeyState::Pending{command, repeat});
   RunPendingCommands();
 }
@@ -280,10 +282,10 @@ void Slideshow::RunPendingCommands() {
     const KeyState::Pending next = keys_.pending.front();
     const bool moves = next.command != ShowCommand::Pause;
     // A move waits for the picture on its way, and for the next tick after another move.
-    if (moves && (keys_.movedSinceTick || PictureOnItsWay())) {
+    if (moves && (change_.MovedSinceTick() || PictureOnItsWay())) {
       // Walking further back does not wait for the picture of the last step back.
       const bool furtherBack =
-          next.command == ShowCommand::Previous && !keys_.movedSinceTick && queue_->WalkingBack();
+          next.command == ShowCommand::Previous && !change_.MovedSinceTick() && queue_->WalkingBack();
       if (!furtherBack) return;
     }
     keys_.pending.pop_front();
@@ -295,13 +297,13 @@ void Slideshow::Carry(ShowCommand command, bool repeat) {
   switch (command) {
     case ShowCommand::Next:
       keys_.paused = false;
-      keys_.movedSinceTick = true;
-      keys_.plainMove = repeat;
+      change_.Moved();
+      change_.AskPlainly(repeat);
       ShowNext();
       break;
     case ShowCommand::Previous:
       keys_.paused = false;
-      keys_.movedSinceTick = true;
+      change_.Moved();
       WalkBack();
       break;
     case ShowCommand::Pause:
@@ -426,7 +428,7 @@ void Slideshow::ChosenFailed(const QueueEntry& entry) {
 // walking back does, so that every press ends on a picture that loads.
 void Slideshow::PassOver() {
   tick_.index = 0;
-  if (tick_.chosenOn < tick_.count || keys_.movedSinceTick)
+  if (tick_.chosenOn < tick_.count || change_.MovedSinceTick())
     StartNextEntry();
   else
     PrefetchWhenKnown();
@@ -450,8 +452,9 @@ void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, Leavi
   queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, entry.partner});
   shown_.effectType = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
-  shown_.plainly = keys_.plainMove;
-  if (keys_.plainMove) {
+  const bool plainly = change_.TakePlainly();
+  shown_.plainly = plainly;
+  if (plainly) {
     // Asked for by a held key: the same draws, but the picture comes at once.
     parts_.effects->UsePlainDraw();
     shown_.effectType = 0;
@@ -459,7 +462,6 @@ void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, Leavi
   } else {
     tones_->UseOrRequest(toneCode, entry, shown_.picture, layout_.screenBits);
   }
-  keys_.plainMove = false;
   KeepLeaving(std::move(leaving), true);
 }
 

@@ -194,8 +194,6 @@ class Slideshow : public LeaderView {
   // The keys' commands: the ones kept until they can be carried out, and the walk back.
   struct KeyState {
     bool paused = false;
-    bool movedSinceTick = false;  // a command moved to another picture since the last tick
-    bool plainMove = false;       // the picture coming was asked for by a held key
     struct Pending {
       ShowCommand command;
       bool repeat;
