@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "shell/slideshow.h"
-
 namespace glimm {
 
 namespace {
@@ -41,7 +39,7 @@ class OwnOrder : public EntrySource {
 
 class Following : public EntrySource {
  public:
-  explicit Following(const Slideshow& leader) : leader_(leader) {}
+  explicit Following(const LeaderView& leader) : leader_(leader) {}
 
   bool Look() override {
     if (leader_.PictureStarts() == followedStarts_) return false;
@@ -92,7 +90,7 @@ class Following : public EntrySource {
   }
 
  private:
-  const Slideshow& leader_;
+  const LeaderView& leader_;
   uint64_t followedStarts_ = 0;      // the leader's picture starts followed so far
   std::optional<QueueEntry> entry_;  // the leader's picture to show next
   bool plainly_ = false;             // the leader showed it without a reveal
@@ -102,7 +100,7 @@ class Following : public EntrySource {
 
 std::unique_ptr<EntrySource> MakeOwnOrder() { return std::make_unique<OwnOrder>(); }
 
-std::unique_ptr<EntrySource> MakeFollowing(const Slideshow& leader) {
+std::unique_ptr<EntrySource> MakeFollowing(const LeaderView& leader) {
   return std::make_unique<Following>(leader);
 }
 

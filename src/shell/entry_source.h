@@ -14,11 +14,10 @@
 
 #include "core/random.h"
 #include "shell/picture_queue.h"
+#include "shell/show_ports.h"
 #include "shell/show_lists.h"
 
 namespace glimm {
-
-class Slideshow;
 
 // The picture that leaves the screen as a new one starts, and its place in the history then.
 struct LeavingPicture {
@@ -51,6 +50,6 @@ class EntrySource {
 };
 
 std::unique_ptr<EntrySource> MakeOwnOrder();
-std::unique_ptr<EntrySource> MakeFollowing(const Slideshow& leader);
+std::unique_ptr<EntrySource> MakeFollowing(const LeaderView& leader);
 
 }  // namespace glimm

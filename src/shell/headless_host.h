@@ -3,7 +3,9 @@
 // A host without a window, for glimmtool: the layout area is a given size, the clock is a given
 // second, the warning goes to the error stream and the timer is only remembered.
 
-#include "shell/slideshow.h"
+#include "settings/saver_settings.h"
+#include "shell/info_text.h"
+#include "shell/show_ports.h"
 
 namespace glimm {
 

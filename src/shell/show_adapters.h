@@ -9,7 +9,9 @@
 #include "effects/effect_engine.h"
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
-#include "shell/slideshow.h"
+#include "shell/picture_preparation.h"
+#include "shell/show_ports.h"
+#include "shell/slide_loader.h"
 
 namespace glimm {
 

@@ -144,19 +144,20 @@ void Slideshow::RunMusicCheck() { lists_.AdvanceMusic(parts_.player, *parts_.ran
 // that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
   const TickScope tick(*preparation_);
-  keys_.movedSinceTick = false;
+  change_.BeginTick();
   ++tick_.count;
   TakeLists();
   FollowLeader();
   // A command kept until now runs instead of this tick's step (it steps itself).
   RunPendingCommands();
-  if (keys_.movedSinceTick) return;
+  if (change_.MovedSinceTick()) return;
   Step();
 }
 
-void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display) {
+void Slideshow::Reshape(ShowScreen screen) {
   // Another monitor came or went, or nothing that this show draws for changed: it goes on untouched.
-  display = OrSrgb(std::move(display));
+  const Size area = screen.area;
+  std::shared_ptr<const DisplayColour> display = OrSrgb(std::move(screen.display));
   if (area.width == layout_.width && area.height == layout_.height &&
       layout_.display->profile == display->profile)
     return;
@@ -185,7 +186,7 @@ void Slideshow::Reshape(Size area, std::shared_ptr<const DisplayColour> display)
   // with nothing started the next picture comes anyway, laid out anew.)
   const ShowHistory& history = queue_->History();
   if (shown_.starts == 0 || history.Empty() || (tick_.index == 0 && !startedUndrawn)) return;
-  tick_.reshapedAt = tick_.index;
+  change_.LayOutAnew(tick_.index);
   queue_->Recall(history.Current(), false);
   tick_.index = 0;
 }
@@ -200,7 +201,7 @@ void Slideshow::Step() {
   if (lists_.SlideCount() < 1) return;
   parts_.effects->Settle();
   tick_.stepReady = false;
-  tick_.waiting = false;
+  change_.BeginStep();
   DrawStandIn();
   if (keys_.paused && !Revealing() && !PictureOnItsWay()) {
     // Held: the picture and its overlay stay as they are; the music goes on to its next file. A
@@ -224,7 +225,7 @@ void Slideshow::Step() {
   DrawInfoText();
   parts_.effects->AfterTick();
   // A picture laid out anew after a change of the screen goes on from the tick it had reached.
-  if (tick_.reshapedAt) tick_.index = *std::exchange(tick_.reshapedAt, std::nullopt);
+  if (const std::optional<int32_t> reached = change_.GoOn()) tick_.index = *reached;
   // A show that follows another changes its picture when that one does, not when its time is up;
   // a further monitor's first picture stays its share of an interval longer.
   if (tick_.index + 1 < tick_.timing.TicksPerImage)
@@ -242,12 +243,12 @@ bool Slideshow::StartPictureOfTickZero() {
   if (!queue_->Chosen() && !tones_->Waiting()) StartNextEntry();
   if (!queue_->Chosen() && !tones_->Waiting()) {
     // Following a show that has shown nothing yet.
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   if (queue_->Chosen() && !StartChosenPicture()) return false;
   if (tones_->Waiting() && !tones_->Take()) {
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   return true;
@@ -260,7 +261,9 @@ bool Slideshow::Revealing() const { return tick_.index != 0 && tick_.index <= ti
 void Slideshow::StartNextEntry() {
   RunMusicCheck();
   tick_.chosenOn = tick_.count;
-  source_->ChooseNext(*queue_, lists_, *parts_.random, keys_.plainMove);
+  bool plainly = change_.ComesPlainly();
+  source_->ChooseNext(*queue_, lists_, *parts_.random, plainly);
+  change_.AskPlainly(plainly);
 }
 
 PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
@@ -290,7 +293,7 @@ void Slideshow::Command(ShowCommand command, bool repeat) {
   parts_.effects->Settle();
   // A held key repeats faster than the ticks come and the pictures are prepared: it never waits
   // in line.
-  if (repeat && (!keys_.pending.empty() || keys_.movedSinceTick || PictureOnItsWay())) return;
+  if (repeat && (!keys_.pending.empty() || change_.MovedSinceTick() || PictureOnItsWay())) return;
   keys_.pending.push_back(KeyState::Pending{command, repeat});
   RunPendingCommands();
 }
@@ -300,10 +303,10 @@ void Slideshow::RunPendingCommands() {
     const KeyState::Pending next = keys_.pending.front();
     const bool moves = next.command != ShowCommand::Pause;
     // A move waits for the picture on its way, and for the next tick after another move.
-    if (moves && (keys_.movedSinceTick || PictureOnItsWay())) {
+    if (moves && (change_.MovedSinceTick() || PictureOnItsWay())) {
       // Walking further back does not wait for the picture of the last step back.
       const bool furtherBack =
-          next.command == ShowCommand::Previous && !keys_.movedSinceTick && queue_->WalkingBack();
+          next.command == ShowCommand::Previous && !change_.MovedSinceTick() && queue_->WalkingBack();
       if (!furtherBack) return;
     }
     keys_.pending.pop_front();
@@ -315,13 +318,13 @@ void Slideshow::Carry(ShowCommand command, bool repeat) {
   switch (command) {
     case ShowCommand::Next:
       keys_.paused = false;
-      keys_.movedSinceTick = true;
-      keys_.plainMove = repeat;
+      change_.Moved();
+      change_.AskPlainly(repeat);
       ShowNext();
       break;
     case ShowCommand::Previous:
       keys_.paused = false;
-      keys_.movedSinceTick = true;
+      change_.Moved();
       WalkBack();
       break;
     case ShowCommand::Pause:
@@ -355,7 +358,7 @@ void Slideshow::WalkBack() {
     parts_.host->Beep();
     return;
   }
-  if (!keys_.walkStart) keys_.walkStart = KeyState::WalkStart{history.Current(), tick_.index};
+  change_.WalkBack(history.Current(), tick_.index);
   // The picture of the last step back, if it is still being prepared, is not wanted any more.
   queue_->DropChosen();
   RunMusicCheck();
@@ -369,7 +372,7 @@ void Slideshow::WalkBack() {
 // first tick that finds it ready, as after any tick 0.
 void Slideshow::StepAndRestartTimer() {
   Step();
-  if (!tick_.waiting && shown_.position >= 0) parts_.host->StartTimer(settings_.speed);
+  if (!change_.Waited() && shown_.position >= 0) parts_.host->StartTimer(settings_.speed);
 }
 
 std::optional<PictureQueue::Taken> Slideshow::TakeChosenPicture() {
@@ -391,12 +394,12 @@ bool Slideshow::StartChosenPicture() {
   // The shows that follow this one start the picture with it, once they have it too (or after a
   // while, whatever they have).
   if (startGate_ && tick_.count - tick_.chosenOn < kFollowersWaitTicks && !startGate_(*queue_->Chosen())) {
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   std::optional<PictureQueue::Taken> taken = TakeChosenPicture();
   if (!taken) {
-    tick_.waiting = true;
+    change_.Wait();
     return false;
   }
   const QueueEntry entry = std::move(taken->entry);
@@ -431,7 +434,7 @@ bool Slideshow::StartChosenPicture() {
 
 void Slideshow::ChosenFailed(const QueueEntry& entry) {
   if (entry.historyIndex) {
-    tick_.reshapedAt.reset();
+    change_.DropLayOut();
     RecallFailed(entry);
     return;
   }
@@ -446,7 +449,7 @@ void Slideshow::ChosenFailed(const QueueEntry& entry) {
 // walking back does, so that every press ends on a picture that loads.
 void Slideshow::PassOver() {
   tick_.index = 0;
-  if (tick_.chosenOn < tick_.count || keys_.movedSinceTick)
+  if (tick_.chosenOn < tick_.count || change_.MovedSinceTick())
     StartNextEntry();
   else
     PrefetchWhenKnown();
@@ -457,7 +460,7 @@ void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, 
   ShowHistory& history = queue_->History();
   PlaceRecalled(placement, history.At(*entry.historyIndex));
   history.SetCurrent(*entry.historyIndex);
-  keys_.walkStart.reset();
+  change_.EndWalkBack();
   parts_.effects->UsePlainDraw();
   shown_.effectType = 0;
   shown_.plainly = true;
@@ -470,8 +473,9 @@ void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, Leavi
   queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, entry.partner});
   shown_.effectType = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
-  shown_.plainly = keys_.plainMove;
-  if (keys_.plainMove) {
+  const bool plainly = change_.TakePlainly();
+  shown_.plainly = plainly;
+  if (plainly) {
     // Asked for by a held key: the same draws, but the picture comes at once.
     parts_.effects->UsePlainDraw();
     shown_.effectType = 0;
@@ -479,7 +483,6 @@ void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, Leavi
   } else {
     tones_->UseOrRequest(toneCode, entry, shown_.picture, layout_.screenBits);
   }
-  keys_.plainMove = false;
   KeepLeaving(std::move(leaving), true);
 }
 
@@ -512,15 +515,14 @@ void Slideshow::RecallFailed(const QueueEntry& entry) {
   if (entry.walkingBack) {
     if (const std::optional<size_t> older = history.Older(index)) {
       queue_->Recall(*older, true);
-      tick_.waiting = true;
+      change_.Wait();
       return;
     }
     // Nothing older loads: the picture on the screen stays, with the time it had left.
     parts_.host->Beep();
-    if (keys_.walkStart) {
-      history.SetCurrent(keys_.walkStart->shownIndex);
-      tick_.index = keys_.walkStart->tick;
-      keys_.walkStart.reset();
+    if (const std::optional<PictureChange::WalkingBack> start = change_.GiveUpWalkBack()) {
+      history.SetCurrent(start->shownIndex);
+      tick_.index = start->tick;
     }
     return;
   }
@@ -551,11 +553,11 @@ void Slideshow::PlacePicture(PlacementKind placement) {
 void Slideshow::PlaceRecalled(PlacementKind placement, const ShownPicture& shown) {
   const int w = shown_.picture->Width(), h = shown_.picture->Height();
   Point position = CentrePosition(layout_.width, layout_.height, w, h);
-  if (shown.rect.Width() == w && shown.rect.Height() == h && !tick_.reshapedAt)
+  if (shown.rect.Width() == w && shown.rect.Height() == h && !change_.LaidOut())
     position = Point{shown.rect.left, shown.rect.top};
   PlaceAt(position, placement == PlacementKind::Fit);
   // The old picture may lie anywhere on a screen of another size.
-  if (tick_.reshapedAt) layout_.eraseRect = Rect{0, 0, layout_.width, layout_.height};
+  if (change_.LaidOut()) layout_.eraseRect = Rect{0, 0, layout_.width, layout_.height};
 }
 
 void Slideshow::PlaceAt(Point position, bool fitted) {

@@ -21,12 +21,14 @@
 #include "shell/music.h"
 #include "shell/entry_source.h"
 #include "shell/monitor_plan.h"
+#include "shell/picture_change.h"
 #include "shell/picture_preparation.h"
 #include "shell/picture_queue.h"
 #include "shell/show_files.h"
 #include "shell/show_history.h"
 #include "shell/show_keys.h"
 #include "shell/show_lists.h"
+#include "shell/show_ports.h"
 #include "shell/slide_loader.h"
 #include "shell/start_tones.h"
 
@@ -44,56 +46,6 @@ inline constexpr size_t kUnopenedFoldersNamed = 10;
 
 // The empty-list warning, naming the folders that could not be opened.
 String EmptyListWarning(const StringList& unopenedFolders);
-
-// What the show's window does for the slideshow.
-class SlideshowHost {
- public:
-  virtual ~SlideshowHost() = default;
-  // The work area of the monitor under the pointer (or the whole screen); only its size is used.
-  virtual Rect LayoutArea() = 0;
-  virtual int ScreenBits() = 0;
-  virtual void ShowPointer(bool show) = 0;
-  // A warning box with OK, owned by the window that has the keyboard focus.
-  virtual void ShowWarning(const String& text, const String& caption) = 0;
-  // An error box with OK, owned by the window that has the keyboard focus (the image container's
-  // "メモリが確保出来ません!!" for work done on the worker).
-  virtual void ShowError(const String& text, const String& caption) = 0;
-  // Starts the slideshow timer with this period.
-  virtual void StartTimer(int32_t periodMs) = 0;
-  virtual Canvas& Screen() = 0;
-  virtual LocalTime Now() = 0;
-  virtual int64_t SecondsSinceEpoch() = 0;
-  // A short beep: the user walked back past the oldest picture kept.
-  virtual void Beep() = 0;
-};
-
-// The effect engine as the slideshow drives it.
-class ShowEffects {
- public:
-  virtual ~ShowEffects() = default;
-  // Corrects jikan and speed (stored back) and gives TicksPerImage and EffectFrames.
-  virtual EffectTiming ComputeTiming(int32_t& jikan, int32_t& speed, int32_t KoukaRitu) = 0;
-  virtual void Configure(const EffectTiming& timing, const EffectOptions& options) = 0;
-  virtual int ChooseEffect() = 0;
-  virtual void RunEffectStep(const Bitmap& picture, int x, int y, int step, const Rect& erase) = 0;
-  // Whether that step copies the whole picture (or a frame of it) to the screen.
-  virtual bool StepDrawsWholePicture(int step) const { return true; }
-  // The start tone of the chosen effect, drawn now (-1: none), and its toned copy made beforehand.
-  virtual int ChooseStartTone() { return -1; }
-  virtual void SetPreparedTone(std::shared_ptr<const Bitmap> toned) {}
-  // The picture comes without an effect or start tone (a picture shown again from the history);
-  // nothing is drawn from the generator.
-  virtual void UsePlainDraw() = 0;
-  // The slideshow drew onto the screen over `area` (the overlay below the picture).
-  virtual void ScreenDrawnOver(const Rect& area) {}
-  // The tick is over; the work of the next step may start in the background.
-  virtual void AfterTick() {}
-  // Waits for that work: before the picture changes or the generator is drawn from.
-  virtual void Settle() {}
-  // The start tone that ChooseEffect and then ChooseStartTone would give when drawn from this
-  // generator (a copy; -1: none). Nothing else changes.
-  virtual int ForecastStartTone(Random& generator) { return -1; }
-};
 
 struct SlideshowParts {
   SlideshowHost* host = nullptr;
@@ -114,7 +66,7 @@ struct SlideshowParts {
   // SamePicture the show shows the main show's pictures, each as soon as that show starts it, with
   // its own placement, effect and start tone.
   MonitorMode monitorMode = MonitorMode::OwnPictures;
-  const class Slideshow* mainShow = nullptr;
+  const LeaderView* mainShow = nullptr;
   // The first picture stays this many ticks longer, so that the pictures of the monitors change
   // at different times.
   int32_t firstPictureExtraTicks = 0;
@@ -137,7 +89,7 @@ struct SlideshowParts {
 // tones' (start_tones.h), the lists and the music the show lists' (show_lists.h).
 //
 // Threads: the window's thread only.
-class Slideshow {
+class Slideshow : public LeaderView {
  public:
   Slideshow(const SaverSettings& settings, SlideshowParts parts);
   ~Slideshow();
@@ -155,7 +107,7 @@ class Slideshow {
   // order, the music and the timing go on. While the worker prepares it again, the next tick draws
   // the bitmap the show holds of it, stretched to the new layout, so that the screen is black for
   // a tick at most.
-  void Reshape(Size area, std::shared_ptr<const DisplayColour> display);
+  void Reshape(ShowScreen screen);
   // The PC woke from sleep: the picture keeps the time it had left, counted from now (the timer
   // starts again, so no tick is owed), and the music plays on (ResumeMusic).
   void Resume();
@@ -187,20 +139,20 @@ class Slideshow {
 
   bool StepReady() const { return tick_.stepReady; }
   // Whether the last tick returned at once because the chosen picture was still being prepared.
-  bool Waiting() const { return tick_.waiting; }
+  bool Waiting() const { return change_.Waited(); }
   int32_t TickIndex() const { return tick_.index; }
   const EffectTiming& Timing() const { return tick_.timing; }
 
-  const ShowLists& Lists() const { return lists_; }
-  const PictureQueue& Queue() const { return *queue_; }
+  const ShowLists& Lists() const override { return lists_; }
+  const PictureQueue& Queue() const override { return *queue_; }
   const ShowHistory& History() const { return queue_->History(); }
 
   // Pictures started so far, and the list entry of the one on the screen.
-  uint64_t PictureStarts() const { return shown_.starts; }
-  const QueueEntry& CurrentEntry() const { return shown_.entry; }
+  uint64_t PictureStarts() const override { return shown_.starts; }
+  const QueueEntry& CurrentEntry() const override { return shown_.entry; }
   // Whether the picture on the screen came at once, without a reveal (a picture of the history, or
   // one a held key asked for).
-  bool StartedPlainly() const { return shown_.plainly; }
+  bool StartedPlainly() const override { return shown_.plainly; }
   // The list position of the picture shown, -1 after a tick whose chosen entry did not load.
   int32_t CurrentPosition() const { return shown_.position; }
   // The picture on the screen is a pair: the entry's picture and its partner's.
@@ -219,11 +171,7 @@ class Slideshow {
     uint64_t count = 0;     // ticks and commands run so far
     uint64_t chosenOn = 0;  // when the entry the tick waits for was chosen
     int32_t extraLeft = 0;  // the first picture's extra ticks still to come
-    // Set while the picture on the screen is prepared again for a changed screen: the tick it had
-    // reached.
-    std::optional<int32_t> reshapedAt;
     bool stepReady = false;
-    bool waiting = false;
   };
   // The layout area, the screen, and where the picture stands on it.
   struct Layout {
@@ -251,19 +199,11 @@ class Slideshow {
   // The keys' commands: the ones kept until they can be carried out, and the walk back.
   struct KeyState {
     bool paused = false;
-    bool movedSinceTick = false;  // a command moved to another picture since the last tick
-    bool plainMove = false;       // the picture coming was asked for by a held key
     struct Pending {
       ShowCommand command;
       bool repeat;
     };
     std::deque<Pending> pending;
-    // While walking back: the entry on the screen and its tick, kept for when no older one loads.
-    struct WalkStart {
-      size_t shownIndex = 0;
-      int32_t tick = 0;
-    };
-    std::optional<WalkStart> walkStart;
   };
   // Pictures prepared at once inside the tick, when the parts name no preparation.
   struct InlineDecoding {
@@ -344,6 +284,8 @@ class Slideshow {
   std::unique_ptr<StartTones> tones_;
   std::unique_ptr<EntrySource> source_;
   TickState tick_;
+  // Where the change of picture stands.
+  PictureChange change_;
   Layout layout_;
   OnScreen shown_;
   // The bitmap of the picture on the screen when the screen changed, until DrawStandIn.

@@ -84,7 +84,7 @@ SlideshowParts ScreenShow::Parts(ScreenShow& self, PicturePreparation* preparati
 
 void ScreenShow::Reshape() {
   const Rect area = host_.LayoutArea();
-  show_.Reshape(Size{area.Width(), area.Height()}, DisplayColourOfWindow(host_.Window()));
+  show_.Reshape(ShowScreen{Size{area.Width(), area.Height()}, DisplayColourOfWindow(host_.Window())});
 }
 
 namespace {

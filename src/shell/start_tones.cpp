@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/slideshow.h"
+#include "shell/show_ports.h"
 
 namespace glimm {
 

@@ -18,10 +18,9 @@
 #include "core/random.h"
 #include "shell/picture_preparation.h"
 #include "shell/picture_queue.h"
+#include "shell/show_ports.h"
 
 namespace glimm {
-
-class ShowEffects;
 
 class StartTones {
  public:

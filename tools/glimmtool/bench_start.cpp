@@ -11,6 +11,7 @@
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
+#include "shell/slideshow.h"
 #include "shell/show_adapters.h"
 
 namespace glimm::tool {

@@ -21,6 +21,7 @@
 #include "render_surface.h"
 #include "settings/list_files.h"
 #include "shell/headless_host.h"
+#include "shell/slideshow.h"
 #include "shell/list_build.h"
 #include "shell/show_adapters.h"
 

@@ -10,6 +10,7 @@
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
+#include "shell/slideshow.h"
 #include "shell/key_script.h"
 #include "shell/list_build.h"
 #include "shell/show_adapters.h"

@@ -6,6 +6,7 @@
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/headless_host.h"
+#include "shell/slideshow.h"
 #include "shell/monitor_plan.h"
 #include "shell/show_lists.h"
 

@@ -14,6 +14,7 @@
 #include "imgcont/img_container.h"
 #include "render_surface.h"
 #include "shell/headless_host.h"
+#include "shell/slideshow.h"
 #include "shell/picture_preparation.h"
 #include "shell/show_adapters.h"
 #include "soak_counters.h"

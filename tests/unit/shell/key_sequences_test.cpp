@@ -265,7 +265,7 @@ TEST(KeySequences, AChangedScreenWhileTheStartToneIsMadeDrawsThatPicture) {
   ASSERT_TRUE(s.show->Waiting());
   const size_t logged = s.toneEffects.log.size();
 
-  s.show->Reshape(Size{800, 600}, nullptr);
+  s.show->Reshape(ShowScreen{Size{800, 600}, nullptr});
   s.Run("Owt");
   ASSERT_GT(s.toneEffects.log.size(), logged);
   EXPECT_EQ(s.toneEffects.log.back().rfind("step 0 ", 0), 0u);

@@ -416,7 +416,7 @@ TEST(Reshape, ThePictureIsLaidOutAgainForTheNewSizeAndTheShowGoesOn) {
       same.SlideStep();
     }
     const int32_t position = changed.CurrentPosition();
-    changed.Reshape(Size{800, 600}, nullptr);
+    changed.Reshape(ShowScreen{Size{800, 600}, nullptr});
     changed.SlideStep();
     same.SlideStep();
     EXPECT_EQ(changed.CurrentPosition(), position);
@@ -446,7 +446,7 @@ TEST(Reshape, NothingChangedForThisShowLeavesItUntouched) {
   for (int i = 0; i < 10; ++i) show.SlideStep();
   const size_t logged = s.effects.log.size();
   const uint64_t starts = show.PictureStarts();
-  show.Reshape(Size{1366, 728}, nullptr);  // another monitor came or went
+  show.Reshape(ShowScreen{Size{1366, 728}, nullptr});  // another monitor came or went
   show.SlideStep();
   EXPECT_EQ(show.PictureStarts(), starts);
   EXPECT_EQ(show.TickIndex(), 11);

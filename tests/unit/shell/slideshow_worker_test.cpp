@@ -325,7 +325,7 @@ TEST(WorkerShow, AChangedScreenPreparesTheShownAndTheNextPictureAgain) {
   s.worker->WaitIdle();  // the next picture is ready, for 1366 x 728
   ASSERT_EQ(show.TickIndex(), 10);
   s.gate->Close();
-  show.Reshape(Size{800, 600}, nullptr);
+  show.Reshape(ShowScreen{Size{800, 600}, nullptr});
   show.SlideStep();
   EXPECT_TRUE(show.Waiting());
   EXPECT_NEAR(show.Picture().Width(), 1366,
@@ -380,7 +380,7 @@ TEST(WorkerShow, AChangedScreenShowsThePictureStretchedAtOnceUntilItIsPreparedAg
     ASSERT_EQ(show.Picture().Width(), 1365);
     s.host.screen.log.clear();
 
-    show.Reshape(Size{800, 600}, nullptr);
+    show.Reshape(ShowScreen{Size{800, 600}, nullptr});
     EXPECT_TRUE(s.host.screen.log.empty());  // the window's own paint blanks it first
     show.SlideStep();
     EXPECT_TRUE(show.Waiting());
@@ -416,7 +416,7 @@ TEST(WorkerShow, ANewColourProfileAloneDrawsNothingUntilThePictureIsPreparedAgai
   s.host.screen.log.clear();
   auto profile = std::make_shared<DisplayColour>();
   profile->profile = {1, 2, 3};
-  show.Reshape(Size{1366, 728}, profile);
+  show.Reshape(ShowScreen{Size{1366, 728}, profile});
   show.SlideStep();
   EXPECT_TRUE(show.Waiting());
   EXPECT_TRUE(s.host.screen.log.empty());

@@ -9,6 +9,7 @@
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
 #include "shell/headless_host.h"
+#include "shell/slideshow.h"
 #include "shell/show_adapters.h"
 #include "shell/platform.h"
 
