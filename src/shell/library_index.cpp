@@ -202,18 +202,17 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   w.Number(index.listKey, 8);
   // The head: what the show starts from, the paths in the show's order as the show holds them
   // (slide_paths.h), with a checksum of its own so that it is known good before the rest is read.
-  SlidePaths paths;
-  for (const IndexEntry& e : index.entries) paths.Add(e.path);
+  const SlidePaths& paths = index.paths;
   // Room for the whole file at once, so that it is not copied as it grows.
   size_t estimate = kHeaderBytes + 3 * kChecksumBytes + 8 * paths.Runs().size() + 4 * paths.size() +
-                    paths.Names().size() + kFactsBytes * index.entries.size();
+                    paths.Names().size() + kFactsBytes * paths.size();
   for (const String& folder : paths.Folders()) estimate += 4 + 2 * folder.size();
   for (const IndexFolder& f : index.folders) {
     estimate += kFolderMinBytes + 2 * f.path.size();
     for (const DirEntry& e : f.entries) estimate += kFolderEntryMinBytes + 2 * e.name.size();
   }
   w.Out().reserve(estimate);
-  w.Number(index.entries.size(), 4);
+  w.Number(paths.size(), 4);
   w.Number(index.folders.size(), 4);
   w.Number(paths.Folders().size(), 4);
   const size_t headEndAt = w.Out().size();
@@ -230,7 +229,9 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   w.NumberAt(headEndAt, w.Out().size(), 8);
   w.Number(LibraryIndexChecksum(w.Out().data(), w.Out().size()), 8);
   // The rest, which only the check behind the show needs: each entry's facts, then the folders.
-  for (const IndexEntry& e : index.entries) {
+  // One record for each path; a path without facts has those of no file seen yet.
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const IndexEntry e = i < index.entries.size() ? index.entries[i] : IndexEntry{};
     w.Number(e.size, 8);
     w.Number(static_cast<uint64_t>(e.writeTime), 8);
     w.Number(static_cast<uint64_t>(e.age), 8);
@@ -372,12 +373,11 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
   Reader r(bytes.data() + restAt, body - restAt);
   if (h.entries > r.Left() / kFactsBytes || h.folders > r.Left() / kFolderMinBytes)
     return refuse(IndexRefusal::Torn);
-  const std::optional<SlidePaths> paths = ReadHead(bytes.data(), h);
+  std::optional<SlidePaths> paths = ReadHead(bytes.data(), h);
   if (!paths) return refuse(IndexRefusal::Torn);
   index.entries.resize(paths->size());
   for (size_t i = 0; i < index.entries.size(); ++i) {
     IndexEntry& e = index.entries[i];
-    e.path = (*paths)[i];
     e.size = r.Number(8);
     e.writeTime = static_cast<int64_t>(r.Number(8));
     e.age = static_cast<int64_t>(r.Number(8));
@@ -388,6 +388,7 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     e.taken = static_cast<int64_t>(r.Number(8));
   }
   if (r.failed) return refuse(IndexRefusal::Torn);
+  index.paths = std::move(*paths);
   index.folderCount = h.folders;
   index.foldersAt = body - r.Left();
   if (withFolders && !ReadFolders(r, h.folders, index.folders)) return refuse(IndexRefusal::Torn);

@@ -21,9 +21,9 @@
 
 namespace glimm {
 
-// One picture of the list, in the show's order.
+// What the index knows of one picture of the list; its path is at the same place in the index's
+// paths.
 struct IndexEntry {
-  String path;
   uint64_t size = 0;
   int64_t writeTime = 0;  // last write, in the platform's file time (UTC)
   int64_t age = -1;       // FileAgeOrder: the key of the date sort
@@ -48,8 +48,9 @@ struct IndexFolder {
 };
 
 struct LibraryIndex {
-  uint64_t listKey = 0;  // ListKey of the list the index was built for
-  std::vector<IndexEntry> entries;
+  uint64_t listKey = 0;             // ListKey of the list the index was built for
+  SlidePaths paths;                 // the pictures in the show's order
+  std::vector<IndexEntry> entries;  // one for each of the paths
   std::vector<IndexFolder> folders;
   // Not kept in the file: how many folders the scan that made it listed (the others were served
   // from the index before it).
@@ -60,7 +61,8 @@ struct LibraryIndex {
   uint64_t folderCount = 0;
 
   bool operator==(const LibraryIndex& other) const {
-    return listKey == other.listKey && entries == other.entries && folders == other.folders;
+    return listKey == other.listKey && paths == other.paths && entries == other.entries &&
+           folders == other.folders;
   }
 };
 

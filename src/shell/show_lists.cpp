@@ -51,25 +51,31 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
   }
 
   if (settings.howtosel != 0) {
+    SlidePaths paths;
     std::vector<IndexEntry> entries;
     if (index) {
       CheckedListing listing(files, std::move(previous), [&files](const String& folder) {
         return files.folderTimesFollowEntries && files.folderTimesFollowEntries(folder);
       });
-      if (!lines.empty()) ScanFolderEntries(lines, entries, listing.Files(), &built->unopenedFolders);
+      if (!lines.empty()) ScanFolderEntries(lines, paths, entries, listing.Files(), &built->unopenedFolders);
       index->folders = listing.TakeFolders();
       index->foldersListed = listing.Listed();
     } else if (!lines.empty()) {
-      ScanFolderEntries(lines, entries, files, &built->unopenedFolders);
+      ScanFolderEntries(lines, paths, entries, files, &built->unopenedFolders);
     }
-    for (const IndexEntry& entry : entries) built->slides.Add(entry.path);
-    if (index) index->entries = std::move(entries);
+    if (index) {
+      index->paths = paths;
+      index->entries = std::move(entries);
+    }
+    built->slides = std::move(paths);
   } else {
     StringList slides =
         LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
     built->slides = SlidePaths(slides);
-    if (index)
-      for (String& path : slides) index->entries.push_back(IndexEntry{std::move(path)});
+    if (index) {
+      index->paths = built->slides;
+      index->entries.resize(slides.size());
+    }
   }
   built->musicLines = MusicLines(settings, files, folder);
   return built;

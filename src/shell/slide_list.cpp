@@ -36,10 +36,28 @@ void SortItems(std::vector<FileSortItem>& items, int32_t sortKey, bool descendin
   }
 }
 
-// One file of a folder walk with the masks (bit i for mask i) that its name matches.
+// One file of a folder walk: its folder in the walk's table, its name in the walk's block of
+// names, its facts and the masks (bit i for mask i) that its name matches. No path of its own
+// lives through the walk: a tree of 100,000 files would hold 100,000 strings.
 struct FoundFile {
-  IndexEntry entry;
+  uint32_t folder = 0;
+  uint32_t nameAt = 0;
+  uint32_t nameSize = 0;
   uint32_t maskBits = 0;
+  uint64_t size = 0;
+  int64_t writeTime = 0;
+};
+
+struct TreeWalk {
+  std::vector<String> folders;  // each with its trailing backslash
+  String names;
+  std::vector<FoundFile> found;
+
+  void Clear() {
+    folders.clear();
+    names.clear();
+    found.clear();
+  }
 };
 
 // A mask of the form "*LITERAL" or "*LITERAL*" (all the picture masks) tested on a case-folded
@@ -108,21 +126,25 @@ uint32_t MatchingMasks(const std::vector<CompiledMask>& masks, const String& nam
 // walk gives every mask's order at once (a per-mask walk would visit the tree nine times).
 // False when the folder cannot be opened.
 bool WalkTree(const String& folder, const ShowFiles& files, const std::vector<CompiledMask>& masks,
-              std::vector<FoundFile>& found) {
-  const String prefix = IncludeTrailingBackslash(folder);
+              TreeWalk& walk) {
+  const auto folderAt = static_cast<uint32_t>(walk.folders.size());
+  walk.folders.push_back(IncludeTrailingBackslash(folder));
   return files.listDirectory(folder, [&](const DirEntry& entry) {
     if (entry.isDirectory) {
-      if (!entry.isDirectoryLink) WalkTree(prefix + entry.name, files, masks, found);
+      if (!entry.isDirectoryLink) WalkTree(walk.folders[folderAt] + entry.name, files, masks, walk);
       return;
     }
     const uint32_t bits = MatchingMasks(masks, entry.name);
     if (bits == 0) return;
     FoundFile file;
-    file.entry.path = prefix + entry.name;
-    file.entry.size = entry.size;
-    file.entry.writeTime = entry.writeTime;
+    file.folder = folderAt;
+    file.nameAt = static_cast<uint32_t>(walk.names.size());
+    file.nameSize = static_cast<uint32_t>(entry.name.size());
     file.maskBits = bits;
-    found.push_back(std::move(file));
+    file.size = entry.size;
+    file.writeTime = entry.writeTime;
+    walk.names += entry.name;
+    walk.found.push_back(file);
   });
 }
 
@@ -184,26 +206,29 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
   return sorted;
 }
 
-void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& target, const ShowFiles& files,
-                       StringList* unopened) {
+void ScanFolderEntries(const StringList& folders, SlidePaths& paths, std::vector<IndexEntry>& facts,
+                       const ShowFiles& files, StringList* unopened) {
   const size_t maskCount = PictureMasks().size();
   const std::vector<CompiledMask> masks = CompileMasks();
-  std::vector<FoundFile> found;
+  TreeWalk walk;
+  String path;
   for (const String& folder : folders) {
     // A blank line would name the root of the current drive; it names no picture folder.
     if (Trim(folder).empty()) continue;
-    found.clear();
-    if (!WalkTree(folder, files, masks, found) && unopened) unopened->push_back(folder);
-    target.reserve(target.size() + found.size());
+    walk.Clear();
+    if (!WalkTree(folder, files, masks, walk) && unopened) unopened->push_back(folder);
+    facts.reserve(facts.size() + walk.found.size());
     for (size_t mask = 0; mask < maskCount; ++mask) {
       const uint32_t bit = 1u << mask;
-      for (FoundFile& file : found) {
+      for (const FoundFile& file : walk.found) {
         if (!(file.maskBits & bit)) continue;
-        // The last mask a file matches takes its entry; earlier ones copy it.
-        if (file.maskBits < (bit << 1))
-          target.push_back(std::move(file.entry));
-        else
-          target.push_back(file.entry);
+        path.assign(walk.folders[file.folder]);
+        path.append(walk.names, file.nameAt, file.nameSize);
+        paths.Add(path);
+        IndexEntry entry;
+        entry.size = file.size;
+        entry.writeTime = file.writeTime;
+        facts.push_back(entry);
       }
     }
   }
@@ -211,10 +236,12 @@ void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& targe
 
 void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
                  StringList* unopened) {
-  std::vector<IndexEntry> entries;
-  ScanFolderEntries(folders, entries, files, unopened);
-  target.reserve(target.size() + entries.size());
-  for (IndexEntry& entry : entries) target.push_back(std::move(entry.path));
+  SlidePaths paths;
+  std::vector<IndexEntry> facts;
+  ScanFolderEntries(folders, paths, facts, files, unopened);
+  std::vector<String> found = paths.Strings();
+  target.reserve(target.size() + found.size());
+  for (String& path : found) target.push_back(std::move(path));
 }
 
 namespace {

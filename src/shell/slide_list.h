@@ -38,10 +38,10 @@ StringList LoadSortedList(const String& listFile, int32_t sortKey, int32_t desce
 // linked folder is shown by listing it there.
 void ScanFolders(const StringList& folders, StringList& target, const ShowFiles& files,
                  StringList* unopened = nullptr);
-// The same walk, with what the library index keeps of each picture (its size and last-write time
-// as the listing gave them).
-void ScanFolderEntries(const StringList& folders, std::vector<IndexEntry>& target, const ShowFiles& files,
-                       StringList* unopened = nullptr);
+// The same walk into the paths the show holds, with what the library index keeps of each picture
+// (its size and last-write time as the listing gave them) at the same place in `facts`.
+void ScanFolderEntries(const StringList& folders, SlidePaths& paths, std::vector<IndexEntry>& facts,
+                       const ShowFiles& files, StringList* unopened = nullptr);
 
 // Puts the entries into a random order, in place: entry a of the m remaining, a = random below m,
 // is taken next, until none remain.

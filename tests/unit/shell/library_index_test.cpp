@@ -17,11 +17,11 @@ namespace {
 LibraryIndex SampleIndex(uint64_t key) {
   LibraryIndex index;
   index.listKey = key;
+  index.paths = {u"E:\\写真\\2024\\桜.jpg", u"E:\\写真\\b.png", u""};
   index.entries = {
-      {u"E:\\写真\\2024\\桜.jpg", 4'812'345, 133'500'000'000'000'000, 0x58A1'6C20, 4032, 3024, 6,
-       133'499'000'000'000'000},
-      {u"E:\\写真\\b.png", 12, -5, -1, 0, 0, 0, -1},
-      {u"", 0, 0, int64_t{1} << 32, 0, 0, 0, -1},
+      {4'812'345, 133'500'000'000'000'000, 0x58A1'6C20, 4032, 3024, 6, 133'499'000'000'000'000},
+      {12, -5, -1, 0, 0, 0, -1},
+      {0, 0, int64_t{1} << 32, 0, 0, 0, -1},
   };
   index.folders = {{u"E:\\写真",
                     0,
@@ -33,7 +33,7 @@ LibraryIndex SampleIndex(uint64_t key) {
 
 TEST(LibraryIndex, WhatIsReadIsWhatWasWritten) {
   const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
-  for (const LibraryIndex& index : {SampleIndex(key), LibraryIndex{key, {}, {}}}) {
+  for (const LibraryIndex& index : {SampleIndex(key), LibraryIndex{key, {}, {}, {}}}) {
     IndexRefusal why = IndexRefusal::Torn;
     const std::optional<LibraryIndex> back = DecodeLibraryIndex(EncodeLibraryIndex(index), key, &why);
     ASSERT_TRUE(back.has_value());
@@ -43,6 +43,7 @@ TEST(LibraryIndex, WhatIsReadIsWhatWasWritten) {
     const std::vector<uint8_t> bytes = EncodeLibraryIndex(index);
     std::optional<LibraryIndex> entries = DecodeLibraryIndex(bytes, key, nullptr, false);
     ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->paths, index.paths);
     EXPECT_EQ(entries->entries, index.entries);
     EXPECT_TRUE(entries->folders.empty());
     const std::optional<std::vector<IndexFolder>> folders = DecodeLibraryIndexFolders(bytes, *entries);
@@ -102,8 +103,7 @@ TEST(LibraryIndex, ThePathsComeFromTheHeadAlone) {
   size_t headEnd = 0;
   for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(good[32 + i]) << (8 * i);
   ASSERT_LT(headEnd + 8, good.size());
-  std::vector<String> paths;
-  for (const IndexEntry& e : index.entries) paths.push_back(e.path);
+  const std::vector<String> paths = index.paths.Strings();
   struct Case {
     const char* name;
     size_t size;  // of the bytes given
@@ -137,7 +137,7 @@ TEST(LibraryIndex, ThePathsComeFromTheHeadAlone) {
 // bytes cannot describe.
 TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   const uint64_t key = ListKey(false, {}, 0, 0);
-  std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}});
+  std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}, {}});
   bytes.resize(bytes.size() - 8);
   for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
   // Both checksums made to fit: the head's and the whole file's.
@@ -187,6 +187,9 @@ TEST(LibraryIndex, TheFileIsReplacedWholeAndAMissingOrDamagedOneReadsAsNone) {
   EXPECT_EQ(why, IndexRefusal::Empty);
   ASSERT_TRUE(WriteLibraryIndex(file, SampleIndex(key)));
   LibraryIndex second = SampleIndex(key);
+  std::vector<String> fewer = second.paths.Strings();
+  fewer.pop_back();
+  second.paths = SlidePaths(fewer);
   second.entries.pop_back();
   ASSERT_TRUE(WriteLibraryIndex(file, second));
   EXPECT_EQ(ReadLibraryIndex(file, key), second);

@@ -178,6 +178,39 @@ TEST(ScanFolders, FolderByFolderMaskByMaskDepthFirst) {
   EXPECT_EQ(target, expected);
 }
 
+// Each path the scan gives has its own file's size and time beside it, also a file that two masks
+// take and one in a subfolder met between the others.
+TEST(ScanFolders, EachPathHasItsOwnFilesFacts) {
+  ShowFiles files;
+  files.listDirectory = [](const String& folder, const std::function<void(const DirEntry&)>& visit) {
+    auto file = [](const char16_t* name, uint64_t size) {
+      return DirEntry{name, false, false, size, 10 * int64_t(size)};
+    };
+    if (folder == u"D:\\one") {
+      visit(file(u"a.png", 1));
+      visit(file(u"x.jpg.bmp", 2));
+      visit(DirEntry{u"sub", true});
+      visit(file(u"notes.txt", 9));
+      visit(file(u"g.jpg", 4));
+      return true;
+    }
+    if (folder == u"D:\\one\\sub") {
+      visit(file(u"c.jpeg", 3));
+      return true;
+    }
+    return false;
+  };
+  SlidePaths paths;
+  std::vector<IndexEntry> facts;
+  ScanFolderEntries(L({u"D:\\one"}), paths, facts, files);
+  EXPECT_EQ(paths, std::vector<String>({u"D:\\one\\x.jpg.bmp", u"D:\\one\\sub\\c.jpeg", u"D:\\one\\g.jpg",
+                                        u"D:\\one\\x.jpg.bmp", u"D:\\one\\a.png"}));
+  std::vector<std::pair<uint64_t, int64_t>> got;
+  for (const IndexEntry& e : facts) got.emplace_back(e.size, e.writeTime);
+  const std::vector<std::pair<uint64_t, int64_t>> expected{{2, 20}, {3, 30}, {4, 40}, {2, 20}, {1, 10}};
+  EXPECT_EQ(got, expected);
+}
+
 TEST(ScanFolders, WalksEachTreeOnce) {
   FakeFiles fs = MakeTree();
   StringList target;
