@@ -57,6 +57,23 @@ make_work() {
   E2E_WORK=$work
 }
 
+# use_side_by_side_monitors: Wine lists a 1280x800 landscape monitor at 0,0 and an 800x1280
+# portrait one to its right, through the stand-in Xinerama library built into the work folder (call
+# make_work first) and found first through LD_LIBRARY_PATH. It reads its list from
+# GLIMM_FAKE_MONITORS_FILE again at every call, so a case can change the monitors while the show
+# runs. A prefix of its own, since Wine keeps the monitors it found in the prefix's registry; then
+# one Xvfb screen as large as the desktop, with RANDR off.
+use_side_by_side_monitors() {
+  cc -shared -fPIC -O2 -o "$work/libXinerama.so.1" "$SRC_DIR/tests/e2e/fake_xinerama.c" ||
+    fail "cannot build the stand-in Xinerama library"
+  export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  export GLIMM_FAKE_MONITORS="0,0,1280,800;1280,0,800,1280"
+  export GLIMM_FAKE_MONITORS_FILE="$work/monitors"
+  echo "$GLIMM_FAKE_MONITORS" > "$GLIMM_FAKE_MONITORS_FILE"
+  export GLIMM_WINEPREFIX="$SRC_DIR/build/wineprefix-e2e-monitors"
+  start_xvfb -screen 0 2080x1280x24 -extension RANDR -noreset
+}
+
 # use_settings: the screensaver's settings folder in the prefix and its INI file; sets settings
 # and ini. (Call it after choosing the prefix.)
 use_settings() {

@@ -9,16 +9,7 @@ source "$SRC_DIR/tests/e2e/lib.sh"
 shots="$BUILD_DIR/e2e-shots/monitors_side_by_side"
 mkdir -p "$shots"
 make_work
-cc -shared -fPIC -O2 -o "$work/libXinerama.so.1" "$SRC_DIR/tests/e2e/fake_xinerama.c" ||
-  fail "cannot build the stand-in Xinerama library"
-export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-export GLIMM_FAKE_MONITORS="0,0,1280,800;1280,0,800,1280"
-# The same list, read again at every call: a case changes it while the show runs.
-export GLIMM_FAKE_MONITORS_FILE="$work/monitors"
-echo "$GLIMM_FAKE_MONITORS" > "$GLIMM_FAKE_MONITORS_FILE"
-# A prefix of its own: Wine keeps the monitors it found in the prefix's registry.
-export GLIMM_WINEPREFIX="$SRC_DIR/build/wineprefix-e2e-monitors"
-start_xvfb -screen 0 2080x1280x24 -extension RANDR -noreset
+use_side_by_side_monitors
 use_settings
 
 # Two 3:2 pictures of one colour each.

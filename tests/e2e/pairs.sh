@@ -8,18 +8,9 @@ BUILD_DIR=$1 SRC_DIR=$2 BITS=$3
 source "$SRC_DIR/tests/e2e/lib.sh"
 shots="$BUILD_DIR/e2e-shots/pairs"
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
-cc -shared -fPIC -O2 -o "$work/libXinerama.so.1" "$SRC_DIR/tests/e2e/fake_xinerama.c" ||
-  fail "cannot build the stand-in Xinerama library"
-export LD_LIBRARY_PATH="$work${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-export GLIMM_FAKE_MONITORS="0,0,1280,800;1280,0,800,1280"
-export GLIMM_FAKE_MONITORS_FILE="$work/monitors"
-echo "$GLIMM_FAKE_MONITORS" > "$GLIMM_FAKE_MONITORS_FILE"
-export GLIMM_WINEPREFIX="$SRC_DIR/build/wineprefix-e2e-monitors"
-start_xvfb -screen 0 2080x1280x24 -extension RANDR -noreset
-settings=$(settings_dir)
-ini="$settings/Glimm${BITS}S.ini"
+make_work
+use_side_by_side_monitors
+use_settings
 
 # Two portrait pictures and a landscape one, of one colour each.
 convert -size 400x600 xc:red "BMP3:$work/red.bmp"
