@@ -40,19 +40,19 @@ enum class ShowEvent { Start, Tick, Command, DisplayChange, Wake, Exit };
 
 // What the set does to its members, one step of an event.
 enum class SetAction {
-  StartMain,             // the main show builds its lists and starts its timer
-  OpenCovers,            // black windows on the further monitors
-  OpenFurtherShows,      // a window and a show on each further monitor
-  OpenPreview,           // the preview's child window and its show
-  MainTick,              // the main show's tick, when it is ready for one
-  MainCommand,           // the key's command, carried out by the main show
-  FurtherCommand,        // the same command, carried out by every further show
-  FollowersFollow,       // every follower starts what the main show started, and prepares ahead
-  MainReshape,           // the main show is laid out anew for its window's monitor
-  CoversFollowMonitors,  // the covers follow the monitors as they are now
-  FurtherFollowMonitors, // the further shows follow the monitors as they are now
-  MainResume,            // the main show's picture keeps its time, counted from now
-  FurtherResume,         // so does every further show's
+  StartMain,              // the main show builds its lists and starts its timer
+  OpenCovers,             // black windows on the further monitors
+  OpenFurtherShows,       // a window and a show on each further monitor
+  OpenPreview,            // the preview's child window and its show
+  MainTick,               // the main show's tick, when it is ready for one
+  MainCommand,            // the key's command, carried out by the main show
+  FurtherCommand,         // the same command, carried out by every further show
+  FollowersFollow,        // every follower starts what the main show started, and prepares ahead
+  MainReshape,            // the main show is laid out anew for its window's monitor
+  CoversFollowMonitors,   // the covers follow the monitors as they are now
+  FurtherFollowMonitors,  // the further shows follow the monitors as they are now
+  MainResume,             // the main show's picture keeps its time, counted from now
+  FurtherResume,          // so does every further show's
   EndPreview,
   EndCovers,
   EndFurtherShows,  // before the main show, whose worker and lists they share

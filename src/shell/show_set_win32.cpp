@@ -43,8 +43,9 @@ void ShowSet::OpenMain() {
   lists_ =
       std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder_, indexFile});
   ListBuild* lists = lists_.get();
-  main_ = std::make_unique<ShowDriver>(window_, settings_, images_, settingsFolder_, true,
-                                       [lists] { return lists->Lists(); }, ShowPositionFile(indexFile));
+  main_ = std::make_unique<ShowDriver>(
+      window_, settings_, images_, settingsFolder_, true, [lists] { return lists->Lists(); },
+      ShowPositionFile(indexFile));
 }
 
 void ShowSet::OpenFurtherShows() {
