@@ -2,6 +2,7 @@
 
 #include "imgcont/display_colour_win32.h"
 #include "core/wide_win32.h"
+#include "shell/info_text.h"
 
 #include <algorithm>
 #include <ctime>

@@ -9,7 +9,6 @@
 #include "core/gdi_canvas_win32.h"
 #include "core/gdi_handles_win32.h"
 #include "shell/show_ports.h"
-#include "shell/slideshow.h"
 
 namespace glimm {
 
