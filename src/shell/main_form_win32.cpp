@@ -1,5 +1,3 @@
-#include "shell/show_driver_win32.h"
-
 #include "shell/main_form_win32.h"
 
 #include <imm.h>
@@ -14,11 +12,10 @@
 #include "settings/settings_store.h"
 #include "shell/about_box_win32.h"
 #include "shell/app_title.h"
-#include "shell/cover_windows_win32.h"
 #include "shell/keyboard_guard_win32.h"
-#include "shell/monitor_shows_win32.h"
 #include "shell/monitors_win32.h"
-#include "shell/preview_show_win32.h"
+#include "shell/show_set_win32.h"
+#include "shell/slideshow_host_win32.h"
 
 namespace glimm {
 
@@ -52,11 +49,17 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
       break;
     case RunMode::Preview:
       // The show inside the window whose handle follows the switch; without one, nothing.
-      preview_ = std::make_unique<PreviewShow>(previewParent, settings_, images_, ExtractFileDir(iniFile_));
-      terminate_ = !preview_->Shown();
+      StartShows(previewParent);
+      terminate_ = !shows_->PreviewShown();
       break;
     case RunMode::Screensaver:
-      PrepareShow();
+      waitingForShow_ = true;
+      ImmAssociateContextEx(hwnd_, nullptr, 0);  // input method off for the form
+      // The ticks come before the work handed to the worker and the effects' helper.
+      SetThisThreadRole(ThreadRole::Window);
+      // The covers come first, so that the form, made top-most when it shows, lies above them
+      // where monitors overlap.
+      StartShows(nullptr);
       ShowForm();
       break;
     case RunMode::Idle:
@@ -66,14 +69,9 @@ TGlimmMainForm::TGlimmMainForm(HINSTANCE instance, RunMode mode, ImgContainer& i
 }
 
 TGlimmMainForm::~TGlimmMainForm() {
-  // The covers and the shows go before the window (the base destroys it); the further monitors'
-  // shows before the main one, whose worker they share.
-  preview_.reset();
+  // The shows go before the window (the base destroys it).
   keyboardGuard_.reset();
-  covers_.reset();
-  monitorShows_.reset();
-  show_.reset();
-  listBuild_.reset();
+  shows_.reset();
 }
 
 void TGlimmMainForm::CreateFormWindow(HINSTANCE instance) {
@@ -133,10 +131,7 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       keyboardGuard_.reset();
-      covers_.reset();
-      monitorShows_.reset();
-      show_.reset();       // its timer ends; releases the window's DC and closes the music
-      listBuild_.reset();  // does not wait for a directory call that hangs (list_build.h)
+      if (shows_) shows_->Exit();  // their timers end; the window's DC is released, the music closed
       PostQuitMessage(0);
       return 0;
     default:
@@ -150,37 +145,14 @@ void TGlimmMainForm::ShowSettingsDialog() {
   glimm::ShowSettingsDialog(hwnd_, images_, [](HWND owner) { ShowAboutBox(owner); });
 }
 
-void TGlimmMainForm::PrepareShow() {
-  waitingForShow_ = true;
-  ImmAssociateContextEx(hwnd_, nullptr, 0);  // input method off for the form
-  // The ticks come before the work handed to the worker and the effects' helper.
-  SetThisThreadRole(ThreadRole::Window);
-  // The list files lie in the settings folder when WorkFolder is empty. The lists are built on a
-  // thread of their own (from the library index at once where it is good); the show starts with
-  // its first tick after they are known. Where the show stopped is kept beside the index.
-  const String settingsFolder = ExtractFileDir(iniFile_);
-  const String indexFile = DefaultIndexFile(settings_, settingsFolder);
-  listBuild_ =
-      std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder, indexFile});
-  ListBuild* lists = listBuild_.get();
-  show_ = std::make_unique<ShowDriver>(
-      hwnd_, std::make_unique<ScreenShow>(
-                 hwnd_, settings_, images_, settingsFolder, true, [lists] { return lists->Lists(); },
-                 ShowPositionFile(indexFile)));
-  show_->Screen().PrepareShow();
+// The list files lie in the settings folder when WorkFolder is empty.
+void TGlimmMainForm::StartShows(HWND previewParent) {
+  shows_ =
+      std::make_unique<ShowSet>(mode_, hwnd_, previewParent, settings_, images_, ExtractFileDir(iniFile_));
+  shows_->Start();
 }
 
 void TGlimmMainForm::ShowForm() {
-  // The covers come first, so that the form, made top-most when it shows, lies above them where
-  // monitors overlap.
-  if (mode_ == RunMode::Screensaver) {
-    const MonitorMode monitors = MonitorModeOf(settings_.MonitorMode);
-    if (monitors == MonitorMode::MainOnly || !show_)
-      covers_ = std::make_unique<CoverWindows>(hwnd_);
-    else
-      monitorShows_ = std::make_unique<MonitorShows>(hwnd_, show_->Screen(), settings_, images_,
-                                                     ExtractFileDir(iniFile_), monitors);
-  }
   ShowWindow(hwnd_, SW_SHOW);
   if (mode_ == RunMode::Screensaver) TakeKeyboard();
 }
@@ -208,14 +180,10 @@ void TGlimmMainForm::GuardedKey(UINT key, LPARAM flags) {
   if (flags & kGuardedKeyCharacter) FormKeyPress();
 }
 
-bool TGlimmMainForm::ShowCanStep() const { return !waitingForShow_ && show_ && show_->CanStep(); }
+bool TGlimmMainForm::ShowsTakeEvents() const { return !waitingForShow_ && shows_; }
 
 void TGlimmMainForm::ResumeAfterSleep() {
-  if (!ShowCanStep()) return;
-  show_->Run([&] {
-    show_->Show().Resume();
-    if (monitorShows_) monitorShows_->Resume();
-  });
+  if (ShowsTakeEvents()) shows_->Wake();
 }
 
 void TGlimmMainForm::FormMouseMove() {
@@ -239,9 +207,7 @@ void TGlimmMainForm::FollowScreenChange() {
     SetWindowPos(hwnd_, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
-  if (ShowCanStep()) show_->Run([&] { show_->Screen().Reshape(); });
-  if (covers_) covers_->FollowMonitors();
-  if (monitorShows_) monitorShows_->FollowMonitors();
+  if (shows_) shows_->DisplayChanged();
 }
 
 void TGlimmMainForm::FormMouseDown() {
@@ -262,12 +228,7 @@ bool TGlimmMainForm::FormKeyDown(UINT key, bool autoRepeat) {
 
 // A command may start a picture at once: it runs like a timer tick, never inside one.
 void TGlimmMainForm::RunShowCommand(ShowCommand command, bool repeat) {
-  if (!ShowCanStep()) return;
-  show_->Command(command, repeat, [&] {
-    if (!monitorShows_) return;
-    monitorShows_->Command(command, repeat);
-    monitorShows_->FollowMain();
-  });
+  if (ShowsTakeEvents()) shows_->Command(command, repeat);
 }
 
 void TGlimmMainForm::Close() {
@@ -287,10 +248,7 @@ bool TGlimmMainForm::FormCloseQuery() {
 }
 
 void TGlimmMainForm::Timer1Timer() {
-  if (!ShowCanStep()) return;
-  show_->Tick([&] {
-    if (monitorShows_) monitorShows_->FollowMain();
-  });
+  if (ShowsTakeEvents()) shows_->Tick();
 }
 
 }  // namespace glimm

@@ -8,21 +8,19 @@
 #include "shell/show_window_win32.h"
 #include "settings/saver_settings.h"
 #include "shell/exit_rules.h"
-#include "shell/list_build.h"
 #include "shell/run_mode.h"
 #include "shell/show_keys.h"
 
 namespace glimm {
 
-class CoverWindows;
-class MonitorShows;
 class ImgContainer;
 class KeyboardGuard;
-class PreviewShow;
-class ShowDriver;
+class ShowSet;
 
 // The full-screen, black, top-most window without a pointer that the screensaver shows, and the
-// mode handling of the program: the constructor reads the settings and acts on the run mode.
+// mode handling of the program: the constructor reads the settings and acts on the run mode. The
+// shows of the run are its set of shows (show_set_win32.h); the form keeps the window, the exit
+// rules, the keyboard guard and the settings, and hands each event to the set.
 class TGlimmMainForm : public BlackWindow {
  public:
   // previewParent: the window given after the preview switch (null when none was given).
@@ -38,7 +36,7 @@ class TGlimmMainForm : public BlackWindow {
 
   void CreateFormWindow(HINSTANCE instance);
   void ShowSettingsDialog();
-  void PrepareShow();
+  void StartShows(HWND previewParent);
   void ShowForm();
   void FormShow();
   void TakeKeyboard();
@@ -53,8 +51,8 @@ class TGlimmMainForm : public BlackWindow {
   bool FormKeyDown(UINT key, bool autoRepeat);
   // `repeat`: the key is held down and repeats.
   void RunShowCommand(ShowCommand command, bool repeat = false);
-  // Whether the show may take a step now (the form is shown, and no step is running or has thrown).
-  bool ShowCanStep() const;
+  // Whether the set takes the main window's events now (it is there, and the form is shown).
+  bool ShowsTakeEvents() const;
   bool FormCloseQuery();
   void Timer1Timer();
   void Close();
@@ -71,15 +69,10 @@ class TGlimmMainForm : public BlackWindow {
   // When the screens last changed; mouse moves within kScreenChangeQuietMs of it do not count.
   std::optional<DWORD> screenChangedAt_;
   static constexpr DWORD kScreenChangeQuietMs = 1000;
-  // The lists, built on a thread of their own so that the window covers the screen at once; it
-  // outlives the shows that read it.
-  std::unique_ptr<ListBuild> listBuild_;
-  std::unique_ptr<ShowDriver> show_;
-  // Black windows on the other monitors, screensaver mode only.
-  std::unique_ptr<CoverWindows> covers_;          // MonitorMode 0: the other monitors black
-  std::unique_ptr<MonitorShows> monitorShows_;    // MonitorMode 1 and 2: a show on each
+  // Every show of the run: screensaver mode (the main show, with covers or a show on each further
+  // monitor) and preview mode (the little preview; the form stays hidden).
+  std::unique_ptr<ShowSet> shows_;
   std::unique_ptr<KeyboardGuard> keyboardGuard_;  // screensaver mode, while the form is shown
-  std::unique_ptr<PreviewShow> preview_;          // preview mode: the show, the form stays hidden
 };
 
 // Asks the multimedia timer for the finest resolution it grants: 1 ms, else 2, 3 ... 1000 ms.

@@ -25,9 +25,7 @@ class MonitorShowWindow : public SideWindow {
     KillTimer(hwnd_, kStartTimerId);
     driver_.reset();  // releases the window's DC before the window goes
   }
-  void Drive(std::unique_ptr<ScreenShow> show) {
-    driver_ = std::make_unique<ShowDriver>(hwnd_, std::move(show));
-  }
+  void Drive(std::unique_ptr<ShowDriver> driver) { driver_ = std::move(driver); }
   // Its show, once started and while it can step.
   ShowDriver* Started() { return started_ && driver_ && driver_->CanStep() ? driver_.get() : nullptr; }
   const ShowDriver* Following() const {
@@ -52,28 +50,24 @@ class MonitorShowWindow : public SideWindow {
   bool started_ = false;
 };
 
-MonitorShows::MonitorShows(HWND mainWindow, ScreenShow& main, const SaverSettings& settings,
-                           ImgContainer& images, const String& settingsFolder, MonitorMode mode)
+MonitorShows::MonitorShows(HWND mainWindow, ShowDriver& main, const SaverSettings& settings,
+                           ImgContainer& images, const String& settingsFolder, FurtherRole role)
     : main_(mainWindow),
       mainShow_(main),
       settings_(settings),
       images_(images),
       settingsFolder_(settingsFolder),
-      mode_(mode) {
+      role_(role),
+      mode_(role == FurtherRole::Follower ? MonitorMode::SamePicture : MonitorMode::OwnPictures) {
   const std::vector<Rect> monitors = FurtherMonitors(MonitorRects(), MonitorOfWindow(main_));
   const int count = static_cast<int>(monitors.size()) + 1;
   for (size_t i = 0; i < monitors.size(); ++i) OpenWindow(static_cast<int>(i) + 1, count, monitors[i]);
-  if (mode_ == MonitorMode::SamePicture)
-    mainShow_.Show().SetStartGate([this](const QueueEntry& entry) { return FollowersHold(entry); });
 }
 
-MonitorShows::~MonitorShows() {
-  if (mode_ == MonitorMode::SamePicture) mainShow_.Show().SetStartGate(nullptr);
-  windows_.clear();
-}
+MonitorShows::~MonitorShows() { windows_.clear(); }
 
-bool MonitorShows::FollowersHold(const QueueEntry& entry) const {
-  for (const auto& window : windows_)
+bool MonitorShows::Ready::HoldReady(const QueueEntry& entry) const {
+  for (const auto& window : shows_.windows_)
     if (const ShowDriver* show = window->Following(); show && !show->Show().HoldsReady(entry)) return false;
   return true;
 }
@@ -88,13 +82,11 @@ void MonitorShows::Resume() {
   ForEachShow([](Slideshow& show) { show.Resume(); });
 }
 
-void MonitorShows::FollowMain() {
-  if (mode_ != MonitorMode::SamePicture) return;
+void MonitorShows::Follow() {
   ForEachShow([](Slideshow& show) { show.FollowLeaderNow(); });
 }
 
 void MonitorShows::Command(ShowCommand command, bool repeat) {
-  if (mode_ != MonitorMode::OwnPictures) return;
   ForEachShow([&](Slideshow& show) { show.Command(command, repeat); });
 }
 
@@ -113,7 +105,7 @@ void MonitorShows::FollowMonitors() {
     MonitorShowWindow& window = *windows_[i];
     window.MoveTo(monitors[static_cast<size_t>(m)]);
     // Laid out anew where its size or its monitor's colour profile changed; untouched otherwise.
-    if (ShowDriver* show = window.Started()) show->Run([&] { show->Screen().Reshape(); });
+    if (ShowDriver* show = window.Started()) show->Reshape();
     kept.push_back(std::move(windows_[i]));
   }
   windows_ = std::move(kept);
@@ -126,8 +118,8 @@ void MonitorShows::OpenWindow(int index, int count, const Rect& monitor) {
   if (!window->Hwnd()) return;
   // Its first picture comes with the main show's and stays its share of an interval longer.
   const int32_t ticksPerImage = mainShow_.Show().Timing().TicksPerImage;
-  window->Drive(std::make_unique<ScreenShow>(window->Hwnd(), settings_, images_, settingsFolder_, mainShow_,
-                                             index, count, mode_,
+  window->Drive(std::make_unique<ShowDriver>(window->Hwnd(), settings_, images_, settingsFolder_, mainShow_,
+                                             index, count, role_,
                                              DelayOf(index, count, ticksPerImage, mode_)));
   windows_.push_back(std::move(window));
 }

@@ -45,9 +45,8 @@ void PreviewShow::StartShow(ImgContainer& images, const String& settingsFolder) 
                                                         DefaultIndexFile(settings_, settingsFolder)});
   ListBuild* lists = lists_.get();
   show_ = std::make_unique<ShowDriver>(
-      hwnd_, std::make_unique<ScreenShow>(
-                 hwnd_, settings_, images, settingsFolder, true, [lists] { return lists->Lists(); }, String(),
-                 ShowSurface::Preview));
+      hwnd_, settings_, images, settingsFolder, true, [lists] { return lists->Lists(); }, String(),
+      ShowSurface::Preview);
   show_->Start();
 }
 

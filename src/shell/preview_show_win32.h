@@ -3,8 +3,9 @@
 // The little preview: the show inside the window that Windows' screen saver settings give with
 // "/p HWND" (the monitor picture, about 152 x 112 pixels). A child window fills the given
 // window's client area and shows the user's pictures at that size (PreviewSettings), driven by a
-// ShowDriver like every other show. Mouse and keys do not end it, it plays no music, holds no
-// keyboard and writes no settings. It ends when the given window goes away: destroyed with it
+// ShowDriver like every other show; in "/p" mode it is the one member of the run's set of shows
+// (show_set_win32.h), and it ticks on its own window's timer. Mouse and keys do not end it, it plays no
+// music, holds no keyboard and writes no settings. It ends when the given window goes away: destroyed with it
 // (WM_DESTROY), or found gone on a tick of its own timers; then the show, its worker and its list
 // build end, and the message loop is asked to end.
 //

@@ -4,17 +4,73 @@
 #include <utility>
 
 #include "core/wide_win32.h"
+#include "imgcont/display_colour_win32.h"
 #include "shell/app_title.h"
 
 namespace glimm {
 
-ShowDriver::ShowDriver(HWND window, std::unique_ptr<ScreenShow> show)
-    : window_(window), show_(std::move(show)) {}
+namespace {
 
-ShowDriver::~ShowDriver() {
-  KillTimer(window_, kSlideTimerId);
-  show_.reset();  // releases the window's DC and closes the music
+SlideshowParts WithLists(SlideshowParts parts, std::function<std::shared_ptr<const BuiltLists>()> builtLists,
+                         String positionFile) {
+  parts.builtLists = std::move(builtLists);
+  parts.positionFile = std::move(positionFile);
+  return parts;
 }
+
+SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, FurtherRole role,
+                           const Slideshow& main, int32_t firstPictureExtraTicks) {
+  parts.monitorIndex = index;
+  parts.monitorCount = count;
+  parts.monitorMode = role == FurtherRole::Follower ? MonitorMode::SamePicture : MonitorMode::OwnPictures;
+  parts.mainShow = &main;
+  parts.firstPictureExtraTicks = firstPictureExtraTicks;
+  return parts;
+}
+
+}  // namespace
+
+SlideshowParts ShowDriver::Parts(ShowDriver& self, PicturePreparation* preparation, bool music,
+                                 const String& settingsFolder) {
+  SlideshowParts parts;
+  parts.host = &self.host_;
+  parts.random = &self.random_;
+  parts.effects = &self.effects_;
+  parts.loader = &self.loader_;
+  parts.player = music ? &self.player_ : nullptr;
+  parts.files = RealShowFiles();
+  parts.settingsFolder = settingsFolder;
+  parts.preparation = preparation;
+  // Pictures come in the colours of the monitor the show's window covers.
+  parts.display = DisplayColourOfWindow(self.host_.Window());
+  return parts;
+}
+
+ShowDriver::ShowDriver(HWND window, const SaverSettings& settings, ImgContainer& images,
+                       const String& settingsFolder, bool prepareOnWorker,
+                       std::function<std::shared_ptr<const BuiltLists>()> builtLists, String positionFile,
+                       ShowSurface surface)
+    : window_(window),
+      host_(window, surface),
+      effects_(host_.Screen(), random_, images),
+      loader_(images),
+      preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
+                                   : nullptr),
+      show_(settings,
+            WithLists(Parts(*this, preparation_.get(), surface == ShowSurface::Monitor, settingsFolder),
+                      std::move(builtLists), std::move(positionFile))) {}
+
+ShowDriver::ShowDriver(HWND window, const SaverSettings& settings, ImgContainer& images,
+                       const String& settingsFolder, ShowDriver& main, int index, int count, FurtherRole role,
+                       int32_t firstPictureExtraTicks)
+    : window_(window),
+      host_(window),
+      effects_(host_.Screen(), random_, images),
+      loader_(images),
+      show_(settings, WithMonitor(Parts(*this, main.preparation_.get(), false, settingsFolder), index, count,
+                                  role, main.show_, firstPictureExtraTicks)) {}
+
+ShowDriver::~ShowDriver() { KillTimer(window_, kSlideTimerId); }
 
 bool ShowDriver::Run(const std::function<void()>& step) {
   if (!CanStep()) return false;
@@ -33,23 +89,28 @@ bool ShowDriver::Run(const std::function<void()>& step) {
   return true;
 }
 
-bool ShowDriver::Tick(const std::function<void()>& after) {
-  if (!show_->StepReady()) return false;
-  return Run([&] {
-    show_->SlideStep();
-    if (after) after();
-  });
-}
-
-bool ShowDriver::Command(ShowCommand command, bool repeat, const std::function<void()>& after) {
-  return Run([&] {
-    show_->Show().Command(command, repeat);
-    if (after) after();
-  });
-}
-
 bool ShowDriver::Start() {
-  return Run([&] { show_->PrepareShow(); });
+  return Run([&] { show_.PrepareShow(); });
+}
+
+bool ShowDriver::Tick() {
+  if (!show_.StepReady()) return false;
+  return Run([&] { show_.SlideStep(); });
+}
+
+bool ShowDriver::Command(ShowCommand command, bool repeat) {
+  return Run([&] { show_.Command(command, repeat); });
+}
+
+bool ShowDriver::Reshape() {
+  return Run([&] {
+    const Rect area = host_.LayoutArea();
+    show_.Reshape(ShowScreen{Size{area.Width(), area.Height()}, DisplayColourOfWindow(host_.Window())});
+  });
+}
+
+bool ShowDriver::Resume() {
+  return Run([&] { show_.Resume(); });
 }
 
 }  // namespace glimm

@@ -2,7 +2,8 @@
 
 // The ports of the show: the small interfaces through which the show's parts reach what lies
 // outside them. The window gives the host, the effect engine the effects, and the main show a
-// read-only view of itself to the shows that follow it; a changed screen comes as a value. A part
+// read-only view of itself to the shows that follow it, which give it a read-only view of their
+// readiness; a changed screen comes as a value. A part
 // includes this header, never the show's (slideshow.h).
 
 #include <cstdint>
@@ -87,6 +88,15 @@ class LeaderView {
   virtual const PictureQueue& Queue() const = 0;
   // Its lists, which the shows that follow it walk too.
   virtual const ShowLists& Lists() const = 0;
+};
+
+// The shows that follow the main show, as the main show sees them: whether each holds a picture
+// ready. Nothing of them changes through here, and none of them looks at the main show for it.
+class FollowersView {
+ public:
+  virtual ~FollowersView() = default;
+  // Whether every follower that still steps has the picture of `entry` on the screen or ready.
+  virtual bool HoldReady(const QueueEntry& entry) const = 0;
 };
 
 // The screen a show is laid out for: the size of its layout area and its monitor's colour profile

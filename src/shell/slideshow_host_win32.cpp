@@ -2,6 +2,7 @@
 
 #include "imgcont/display_colour_win32.h"
 #include "core/wide_win32.h"
+#include "shell/info_text.h"
 
 #include <algorithm>
 #include <ctime>
@@ -65,69 +66,5 @@ LocalTime WindowSlideshowHost::Now() {
 int64_t WindowSlideshowHost::SecondsSinceEpoch() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void WindowSlideshowHost::Beep() { MessageBeep(MB_OK); }
-
-SlideshowParts ScreenShow::Parts(ScreenShow& self, PicturePreparation* preparation, bool music,
-                                 const String& settingsFolder) {
-  SlideshowParts parts;
-  parts.host = &self.host_;
-  parts.random = &self.random_;
-  parts.effects = &self.effects_;
-  parts.loader = &self.loader_;
-  parts.player = music ? &self.player_ : nullptr;
-  parts.files = RealShowFiles();
-  parts.settingsFolder = settingsFolder;
-  parts.preparation = preparation;
-  // Pictures come in the colours of the monitor the show's window covers.
-  parts.display = DisplayColourOfWindow(self.host_.Window());
-  return parts;
-}
-
-void ScreenShow::Reshape() {
-  const Rect area = host_.LayoutArea();
-  show_.Reshape(ShowScreen{Size{area.Width(), area.Height()}, DisplayColourOfWindow(host_.Window())});
-}
-
-namespace {
-
-SlideshowParts WithLists(SlideshowParts parts, std::function<std::shared_ptr<const BuiltLists>()> builtLists,
-                         String positionFile) {
-  parts.builtLists = std::move(builtLists);
-  parts.positionFile = std::move(positionFile);
-  return parts;
-}
-
-SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, MonitorMode mode,
-                           const Slideshow& main, int32_t firstPictureExtraTicks) {
-  parts.monitorIndex = index;
-  parts.monitorCount = count;
-  parts.monitorMode = mode;
-  parts.mainShow = &main;
-  parts.firstPictureExtraTicks = firstPictureExtraTicks;
-  return parts;
-}
-
-}  // namespace
-
-ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
-                       const String& settingsFolder, bool prepareOnWorker,
-                       std::function<std::shared_ptr<const BuiltLists>()> builtLists, String positionFile,
-                       ShowSurface surface)
-    : host_(window, surface),
-      effects_(host_.Screen(), random_, images),
-      loader_(images),
-      preparation_(prepareOnWorker ? std::make_unique<WorkerPreparation>(ContainerToolsFactory(images))
-                                   : nullptr),
-      show_(settings,
-            WithLists(Parts(*this, preparation_.get(), surface == ShowSurface::Monitor, settingsFolder),
-                      std::move(builtLists), std::move(positionFile))) {}
-
-ScreenShow::ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images,
-                       const String& settingsFolder, ScreenShow& main, int index, int count, MonitorMode mode,
-                       int32_t firstPictureExtraTicks)
-    : host_(window),
-      effects_(host_.Screen(), random_, images),
-      loader_(images),
-      show_(settings, WithMonitor(Parts(*this, main.preparation_.get(), false, settingsFolder), index, count,
-                                  mode, main.show_, firstPictureExtraTicks)) {}
 
 }  // namespace glimm

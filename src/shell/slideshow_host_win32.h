@@ -1,17 +1,14 @@
 #pragma once
 
-// A slideshow on a window (the main show's, a further monitor's or a benchmark's): the host
-// services on Win32, and the whole show (host, generator, effect engine, decoder, MCI player)
-// built from the window handle.
+// The host services of a show on a window (the main show's, a further monitor's, the little
+// preview's or a benchmark's) on Win32; the whole show is the window's ShowDriver
+// (show_driver_win32.h).
 
 #include <memory>
 
 #include "core/gdi_canvas_win32.h"
 #include "core/gdi_handles_win32.h"
-#include "imgcont/img_container.h"
-#include "shell/music_player_win32.h"
-#include "shell/show_adapters.h"
-#include "shell/slideshow.h"
+#include "shell/show_ports.h"
 
 namespace glimm {
 
@@ -50,49 +47,6 @@ class WindowSlideshowHost : public SlideshowHost {
   ShowSurface surface_;
   DcHandle dc_;
   std::unique_ptr<GdiCanvas> canvas_;
-};
-
-// Everything one show on a window needs: made for the main show's window in "/s" mode, for each
-// further monitor's window and for the benchmarks' windows, each driven by its ShowDriver
-// (show_driver_win32.h), which runs PrepareShow and then SlideStep on the window's timer when
-// StepReady.
-class ScreenShow {
- public:
-  // settingsFolder: where the list files are when WorkFolder is empty.
-  // prepareOnWorker false: pictures are decoded inside the tick (benchmarks compare the two).
-  // builtLists: where the lists come from when they are built on another thread (see
-  // SlideshowParts); null: built at once by PrepareShow. positionFile: where the show keeps where
-  // it stopped (SlideshowParts); empty: nowhere. surface Preview: the little preview, which plays
-  // no music (see WindowSlideshowHost).
-  ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
-             bool prepareOnWorker = true,
-             std::function<std::shared_ptr<const BuiltLists>()> builtLists = nullptr,
-             String positionFile = String(), ShowSurface surface = ShowSurface::Monitor);
-  // The show of a further monitor (`index` of `count`): it shares the main show's worker, plays no
-  // music, and with `mode` SamePicture shows the main show's pictures.
-  ScreenShow(HWND window, const SaverSettings& settings, ImgContainer& images, const String& settingsFolder,
-             ScreenShow& main, int index, int count, MonitorMode mode, int32_t firstPictureExtraTicks);
-
-  void PrepareShow() { show_.PrepareShow(); }
-  // The window covers its monitor anew: the show is laid out for its area and colour profile now.
-  void Reshape();
-  void SlideStep() { show_.SlideStep(); }
-  bool StepReady() const { return show_.StepReady(); }
-  Slideshow& Show() { return show_; }
-  const Slideshow& Show() const { return show_; }
-
- private:
-  WindowSlideshowHost host_;
-  Random random_;
-  EngineEffects effects_;
-  ContainerLoader loader_;
-  MciPlayer player_;
-  // Decodes and fits the pictures on a thread of its own, so the window answers input meanwhile.
-  std::unique_ptr<WorkerPreparation> preparation_;
-  Slideshow show_;
-
-  static SlideshowParts Parts(ScreenShow& self, PicturePreparation* preparation, bool music,
-                              const String& settingsFolder);
 };
 
 }  // namespace glimm

@@ -18,7 +18,8 @@ or one below it:
 
     ports                     the interfaces through which the parts reach the show's outside
     parts                     the show's parts and the other portable pieces (every file not named)
-    show                      the slideshow and what drives it without a window
+    show                      the slideshow and what drives it without a window (the set of
+                              shows' plan)
     windows                   the Windows side (*_win32.h, *_win32.cpp)
 
 Usage: check_layers.py SOURCE_ROOT     checks the tree; exit status 1 with the faults listed
@@ -44,7 +45,8 @@ SHELL_INCLUDE = re.compile(r'^\s*#\s*include\s+"shell/([^"]+)"', re.MULTILINE)
 # The ranks inside src/shell, lowest first; a file not named is one of the parts.
 SHELL_RANKS = ["ports", "parts", "show", "windows"]
 SHELL_PORTS = {"show_ports.h"}
-SHELL_SHOW = {"slideshow.h", "slideshow.cpp", "key_script.h", "key_script.cpp"}
+SHELL_SHOW = {"slideshow.h", "slideshow.cpp", "key_script.h", "key_script.cpp", "show_set_plan.h",
+              "show_set_plan.cpp"}
 WINDOWS = re.compile(r"_win32\.(h|cpp)$")
 SUBSYSTEM = re.compile(r"glimm_subsystem\(\s*(\w+)([^)]*)\)")
 SOURCE = (".h", ".cpp")
@@ -153,7 +155,9 @@ def self_test():
         ranks = {}
         for name, text in [("part.cpp", '#include "shell/slideshow.h"\n'),
                            ("show_ports.h", '#pragma once\n#include "shell/part.h"\n'),
-                           ("slideshow.cpp", '#include "shell/show_window_win32.h"\n')]:
+                           ("slideshow.cpp", '#include "shell/show_window_win32.h"\n'),
+                           ("show_set_plan.cpp", '#include "shell/show_set_win32.h"\n'),
+                           ("part.h", '#pragma once\n#include "shell/show_set_plan.h"\n')]:
             path = os.path.join(shell, name)
             old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
             write(path, text)
@@ -164,7 +168,9 @@ def self_test():
                 write(path, old)
         expected = {"part.cpp": "one of the show, which is above the parts",
                     "show_ports.h": "one of the parts, which is above the ports",
-                    "slideshow.cpp": "one of the windows, which is above the show"}
+                    "slideshow.cpp": "one of the windows, which is above the show",
+                    "show_set_plan.cpp": "one of the windows, which is above the show",
+                    "part.h": "one of the show, which is above the parts"}
         for name, words in expected.items():
             if not any(f.startswith(f"src/shell/{name}:") and words in f for f in ranks[name]):
                 print(f"self-test: an include pointing up from shell/{name} went through:", ranks[name])

@@ -125,10 +125,10 @@ int RunBenchKeys(const Args& args) {
     return 1;
   }
   const String folder = Utf8ToString(positional[0]);
-  bench.Drive(std::make_unique<ScreenShow>(window, BenchShowSettings(folder, 5, "", 20), TheImgContainer(),
+  bench.Drive(std::make_unique<ShowDriver>(window, BenchShowSettings(folder, 5, "", 20), TheImgContainer(),
                                            folder, true));
   SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
-  bench.Driver().Screen().PrepareShow();
+  bench.Show().PrepareShow();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   MSG msg;

@@ -197,12 +197,12 @@ int RunBenchShow(const Args& args) {
                                              Option(args, "--effects", ""), 5);
   settings.fPairs = Option(args, "--pairs", "off") == "on" ? 1 : 0;
   settings.fBlurFill = Option(args, "--blur-fill", "off") == "on" ? 1 : 0;
-  main.Drive(std::make_unique<ScreenShow>(window, settings, images, folder, !inlinePreparation));
+  main.Drive(std::make_unique<ShowDriver>(window, settings, images, folder, !inlinePreparation));
   main.nextKey = Option(args, "--next-key", "off") == "on";
   main.slowMs = std::atof(Option(args, "--slow-ms", "12.5").c_str());
   const auto starting = Clock::now();
   SetThisThreadRole(ThreadRole::Window);  // as the screensaver's window
-  main.Driver().Screen().PrepareShow();
+  main.Show().PrepareShow();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);  // the first paint, with the window's first use of its pixels
   const double startMs = Ms(Clock::now() - starting);
@@ -221,11 +221,10 @@ int RunBenchShow(const Args& args) {
                                                      monitors[i].second, f->figures, posted);
     if (!f->window->Hwnd()) continue;
     const int index = static_cast<int>(i), count = static_cast<int>(monitors.size());
-    f->window->Drive(std::make_unique<ScreenShow>(
-        f->window->Hwnd(), settings, images, folder, main.Driver().Screen(), index, count,
-        MonitorMode::OwnPictures,
+    f->window->Drive(std::make_unique<ShowDriver>(
+        f->window->Hwnd(), settings, images, folder, main.Driver(), index, count, FurtherRole::OwnPictures,
         DelayOf(index, count, main.Show().Timing().TicksPerImage, MonitorMode::OwnPictures)));
-    f->window->Driver().Screen().PrepareShow();
+    f->window->Show().PrepareShow();
     ShowWindow(f->window->Hwnd(), SW_SHOWNOACTIVATE);
     UpdateWindow(f->window->Hwnd());
     further.push_back(std::move(f));

@@ -15,10 +15,6 @@ BenchShowWindow::BenchShowWindow(int left, int width, int height) {
 
 BenchShowWindow::~BenchShowWindow() { driver_.reset(); }
 
-void BenchShowWindow::Drive(std::unique_ptr<ScreenShow> show) {
-  driver_ = std::make_unique<ShowDriver>(hwnd_, std::move(show));
-}
-
 void BenchShowWindow::OnKey(WPARAM key, LPARAM flags) {
   // As the main form does it: the key's command, carried out at once.
   const bool repeat = (flags & (1 << 30)) != 0;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "settings/saver_settings.h"
@@ -22,7 +23,7 @@ class BenchShowWindow : public BlackWindow {
  public:
   BenchShowWindow(int left, int width, int height);
   ~BenchShowWindow() override;
-  void Drive(std::unique_ptr<ScreenShow> show);
+  void Drive(std::unique_ptr<ShowDriver> driver) { driver_ = std::move(driver); }
   // The show ends (its timer with it); the window stays.
   void StopShow() { driver_.reset(); }
   ShowDriver& Driver() { return *driver_; }

@@ -28,7 +28,7 @@
 #include "core/wide_win32.h"
 #include "imgcont/img_container.h"
 #include "settings/settings_store.h"
-#include "shell/preview_show_win32.h"
+#include "shell/show_set_win32.h"
 
 namespace glimm::tool {
 namespace {
@@ -103,9 +103,12 @@ int RunInProcess(const Args& args, HWND host, HWND monitor, const std::wstring& 
   SaverSettings settings;
   SharedParams params;
   LoadSaverSettings(ini, settings, params, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  auto preview = std::make_unique<PreviewShow>(monitor, settings, TheImgContainer(), ExtractFileDir(ini));
+  // As "/p" runs it: the run's set of shows with the preview as its one member.
+  auto preview = std::make_unique<ShowSet>(RunMode::Preview, nullptr, monitor, settings, TheImgContainer(),
+                                           ExtractFileDir(ini));
+  preview->Start();
   HWND window = FindWindowExW(monitor, nullptr, kPreviewClass, nullptr);
-  if (!preview->Shown() || !window) {
+  if (!preview->PreviewShown() || !window) {
     Print("preview-host: no preview window inside the child\n");
     DestroyWindow(host);
     return 1;
@@ -122,7 +125,7 @@ int RunInProcess(const Args& args, HWND host, HWND monitor, const std::wstring& 
   }
   DestroyWindow(host);
   const DWORD gone = GetTickCount();
-  if (!PumpUntil(kEndLimitMs, [&] { return quitPosted && !preview->Shown(); })) {
+  if (!PumpUntil(kEndLimitMs, [&] { return quitPosted && !preview->PreviewShown(); })) {
     Print("preview-host: the preview still runs after the window went\n");
     return 1;
   }
