@@ -103,18 +103,41 @@ ShowSetEvents::ShowSetEvents(ShowSetPlan plan, ShowSetMembers& members)
 
 void ShowSetEvents::Run(const SetEvent& event) {
   if (ended_) return;
-  if (event.kind == ShowEvent::Exit && depth_ > 0) {
-    exitPending_ = true;  // carried out once the event under way is over
-    return;
+  if (depth_ > 0) {
+    // Carried out once the event under way is over (RunKept).
+    switch (event.kind) {
+      case ShowEvent::DisplayChange:
+        displayChangeKept_ = true;
+        return;
+      case ShowEvent::Wake:
+        wakeKept_ = true;
+        return;
+      case ShowEvent::Exit:
+        exitKept_ = true;
+        return;
+      default:
+        break;
+    }
   }
   ++depth_;
   RunSteps(event);
   --depth_;
-  if (event.kind == ShowEvent::Exit) {
+  if (event.kind == ShowEvent::Exit)
     ended_ = true;
-  } else if (depth_ == 0 && exitPending_) {
-    exitPending_ = false;
-    Run(SetEvent{ShowEvent::Exit});
+  else if (depth_ == 0)
+    RunKept();
+}
+
+void ShowSetEvents::RunKept() {
+  // A kept event may itself keep another (a box of its own): each runs as the outermost event.
+  while (!ended_ && (displayChangeKept_ || wakeKept_ || exitKept_)) {
+    if (std::exchange(exitKept_, false)) {
+      Run(SetEvent{ShowEvent::Exit});
+    } else if (std::exchange(displayChangeKept_, false)) {
+      Run(SetEvent{ShowEvent::DisplayChange});
+    } else if (std::exchange(wakeKept_, false)) {
+      Run(SetEvent{ShowEvent::Wake});
+    }
   }
 }
 

@@ -88,10 +88,12 @@ class ShowSetMembers {
   virtual bool Carry(SetAction action, const SetEvent& event) = 0;
 };
 
-// Carries the events to the members, each as its list of steps, never one inside another: an event
-// that comes while another runs (from a message box's own message loop) gets no step of the main
-// show, which is still inside its step, and so none of the steps that come after it; the others
-// (the covers' and further shows' own) run. The end waits for the event under way to finish.
+// Carries the events to the members, each as its list of steps, never one inside another. An event
+// that comes while another runs (from a message box's own message loop) would find the main show
+// still inside its step and the further shows perhaps being walked: a tick or a command then gets
+// no step of the main show, and so none of the steps that come after it; the others (the covers'
+// and further shows' own) run. A change of the screens, the wake and the end are carried out in
+// full once the event under way is over, each once however often it came meanwhile.
 class ShowSetEvents {
  public:
   ShowSetEvents(ShowSetPlan plan, ShowSetMembers& members);
@@ -108,8 +110,13 @@ class ShowSetEvents {
 
   ShowSetPlan plan_;
   ShowSetMembers& members_;
+  // Runs the events kept while another was under way.
+  void RunKept();
+
   int depth_ = 0;
-  bool exitPending_ = false;
+  bool displayChangeKept_ = false;
+  bool wakeKept_ = false;
+  bool exitKept_ = false;
   bool ended_ = false;
 };
 

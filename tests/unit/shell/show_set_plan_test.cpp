@@ -157,21 +157,70 @@ TEST(ShowSetEvents, AMainShowThatDidNotStepLeavesTheFollowersWhereTheyAre) {
   }
 }
 
-TEST(ShowSetEvents, AnEventDuringAnotherGivesTheMainShowNoStepButTheMonitorsAreFollowed) {
+TEST(ShowSetEvents, ATickDuringAnotherGivesTheMainShowNoStepAndAChangeOfTheScreensComesAfterIt) {
   FakeMembers members;
   ShowSetEvents events(PlanShowSet(RunMode::Screensaver, MonitorMode::SamePicture), members);
-  // While the main show's tick shows a box, its timer ticks again and the screens change.
+  // While the main show's tick shows a box, its timer ticks again and the screens change twice.
   members.during = [&] {
     events.Run(SetEvent{ShowEvent::Tick});
     events.Run(SetEvent{ShowEvent::DisplayChange});
+    events.Run(SetEvent{ShowEvent::DisplayChange});
   };
   events.Run(SetEvent{ShowEvent::Tick});
-  EXPECT_EQ(members.carried,
-            (std::vector<SetAction>{A::MainTick, A::FurtherFollowMonitors, A::FollowersFollow}));
+  EXPECT_EQ(members.carried, (std::vector<SetAction>{A::MainTick, A::FollowersFollow, A::MainReshape,
+                                                     A::FurtherFollowMonitors}));
   // Once it is over, the main show steps again.
   members.carried.clear();
   events.Run(SetEvent{ShowEvent::Tick});
   EXPECT_EQ(members.carried, (std::vector<SetAction>{A::MainTick, A::FollowersFollow}));
+}
+
+// The further shows are walked one after the other while they follow or take a command: a box one
+// of them shows must not let a change of the screens or the wake close or open shows under that
+// walk. Both come in full after it.
+TEST(ShowSetEvents, TheScreensAndTheWakeDuringAWalkOfTheFurtherShowsComeAfterIt) {
+  struct Case {
+    MonitorMode monitors;
+    SetAction walk;
+    ShowEvent event;
+    ShowEvent during;
+    std::vector<SetAction> carried;
+  };
+  const Case cases[] = {
+      {MonitorMode::SamePicture,
+       A::FollowersFollow,
+       ShowEvent::Tick,
+       ShowEvent::DisplayChange,
+       {A::MainTick, A::FollowersFollow, A::MainReshape, A::FurtherFollowMonitors}},
+      {MonitorMode::OwnPictures,
+       A::FurtherCommand,
+       ShowEvent::Command,
+       ShowEvent::DisplayChange,
+       {A::MainCommand, A::FurtherCommand, A::MainReshape, A::FurtherFollowMonitors}},
+      {MonitorMode::OwnPictures,
+       A::FurtherCommand,
+       ShowEvent::Command,
+       ShowEvent::Wake,
+       {A::MainCommand, A::FurtherCommand, A::MainResume, A::FurtherResume}},
+      {MonitorMode::MainOnly,
+       A::MainReshape,
+       ShowEvent::DisplayChange,
+       ShowEvent::DisplayChange,
+       {A::MainReshape, A::CoversFollowMonitors, A::MainReshape, A::CoversFollowMonitors}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "during action " << static_cast<int>(c.walk));
+    FakeMembers members;
+    ShowSetEvents events(PlanShowSet(RunMode::Screensaver, c.monitors), members);
+    members.duringAction = c.walk;
+    members.during = [&] {
+      const size_t before = members.carried.size();
+      events.Run(SetEvent{c.during});
+      EXPECT_EQ(members.carried.size(), before) << "carried out inside the walk";
+    };
+    events.Run(SetEvent{c.event, ShowCommand::Next});
+    EXPECT_EQ(members.carried, c.carried);
+  }
 }
 
 TEST(ShowSetEvents, TheEndWaitsForTheEventUnderWayAndComesOnce) {
