@@ -114,10 +114,19 @@ class PictureChange {
   const PictureQueue& Queue() const { return *queue_; }
   ShowHistory& History() { return queue_->History(); }
   const ShowHistory& History() const { return queue_->History(); }
-  // The start tones' forecasts and the copies step 0 draws with; the start tone a new picture
-  // waits for is asked for and taken through StartNew and TakeTone.
-  StartTones& Tones() { return *tones_; }
   const StartTones& Tones() const { return *tones_; }
+  // The start tones' copies that do not move the change (the one a new picture waits for is asked
+  // for and taken through StartNew and TakeTone): the one made with the picture as it starts, and
+  // dropped when it starts plainly from the history; the one step 0 drew with, let go of after the
+  // step; the one forecast for the next picture from a copy of the generator (StartTones).
+  void KeepToneMadeWith(PreparedPicture& prepared) { tones_->KeepMadeWith(prepared); }
+  void DropToneMadeWith() { tones_->DropMadeWith(); }
+  void ReleaseToneInUse() { tones_->ReleaseInUse(); }
+  void ForecastTone(const QueueEntry& next, std::shared_ptr<const PreparedPicture> picture, Random generator,
+                    int screenBits) {
+    tones_->Forecast(next, std::move(picture), std::move(generator), screenBits);
+  }
+  void DropToneForecast() { tones_->DropForecast(); }
   const EntrySource& Source() const { return *source_; }
   // What the next picture may be, prepared ahead, and the picture that leaves the screen kept
   // where it may be wanted again (the source's rules, entry_source.h).

@@ -228,7 +228,7 @@ void Slideshow::Step() {
     parts_.effects->RunEffectStep(*shown_.picture, layout_.imageRect.left, layout_.imageRect.top, tick_.index,
                                   layout_.eraseRect);
   }
-  change_->Tones().ReleaseInUse();
+  change_->ReleaseToneInUse();
   DrawInfoText();
   parts_.effects->AfterTick();
   ReachTick();
@@ -426,7 +426,7 @@ bool Slideshow::StartChosenPicture() {
   shown_.picture = std::shared_ptr<Bitmap>(prepared, &prepared->picture);
   shown_.decoded = prepared->decoded;
   shown_.partnerDecoded = prepared->partnerDecoded;
-  change_->Tones().KeepMadeWith(*prepared);
+  change_->KeepToneMadeWith(*prepared);
   // From the entry itself: the list may have been shuffled anew since it was chosen.
   BuildInfoTextFor(entry.path, prepared->paired && entry.partner ? &entry.partner->path : nullptr);
   if (entry.historyIndex)
@@ -468,7 +468,7 @@ void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, 
   parts_.effects->UsePlainDraw();
   shown_.effectType = 0;
   shown_.plainly = true;
-  change_->Tones().DropMadeWith();
+  change_->DropToneMadeWith();
   KeepLeaving(std::move(leaving), false);
 }
 
@@ -654,9 +654,8 @@ void Slideshow::ForecastStartTone() {
     return;
   const std::optional<QueueEntry>& next = change_->Queue().Next();
   if (!next || next->historyIndex) return;
-  StartTones& tones = change_->Tones();
-  if (tones.HasForecastFor(*next)) return;
-  tones.DropForecast();
+  if (change_->Tones().HasForecastFor(*next)) return;
+  change_->DropToneForecast();
   // Effect 1 draws its cells from the generator until its reveal ends.
   if (shown_.effectType == 1 && change_->RevealingNow()) return;
   std::shared_ptr<PreparedPicture> picture = change_->HoldNext();
@@ -666,7 +665,7 @@ void Slideshow::ForecastStartTone() {
   const Bitmap& bitmap = picture->picture;
   if (picture->placement == PlacementKind::Random)
     RandomPosition(layout_.width, layout_.height, bitmap.Width(), bitmap.Height(), generator);
-  tones.Forecast(*next, std::move(picture), generator, layout_.screenBits);
+  change_->ForecastTone(*next, std::move(picture), generator, layout_.screenBits);
 }
 
 void Slideshow::BuildInfoTextFor(const String& path, const String* partnerPath) {
