@@ -441,5 +441,22 @@ TEST_F(PictureChangeDeathTest, APhaseThatDisagreesWithTheTickStopsTheProgram) {
   }
 }
 
+// A picture taken out of the queue starts or fails within the same step: one left between the two
+// (the queue no longer holds an entry the phase says is being prepared) stops the checked builds
+// at the end of the step.
+TEST_F(PictureChangeDeathTest, APictureTakenThatNeitherStartsNorFailsStopsTheProgram) {
+  for (const At stage : {At::Preparing, At::WalkingBack, At::LaidOutAnew}) {
+    SCOPED_TRACE(static_cast<int>(stage));
+    EXPECT_DEATH(
+        {
+          Harness h;
+          Reach(h, stage);
+          h.Take();
+          h.Check(0);
+        },
+        "impossible picture change: the queue's chosen entry disagrees with the phase");
+  }
+}
+
 }  // namespace
 }  // namespace glimm
