@@ -31,18 +31,17 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
   }
   layout_.display = OrSrgb(parts_.display);
   tick_.extraLeft = parts_.firstPictureExtraTicks;
-  queue_ = std::make_unique<PictureQueue>(*preparation_,
-                                          [this](const QueueEntry& entry) { return MakeRequest(entry); });
-  tones_ = std::make_unique<StartTones>(*preparation_, *parts_.effects,
-                                        [this](PreparedPicture& prepared) { ThrowOrReport(prepared); });
   const bool follows = parts_.mainShow && parts_.monitorMode == MonitorMode::SamePicture;
-  source_ = follows ? MakeFollowing(*parts_.mainShow) : MakeOwnOrder();
+  change_ = std::make_unique<PictureChange>(
+      *preparation_, [this](const QueueEntry& entry) { return MakeRequest(entry); }, *parts_.effects,
+      [this](PreparedPicture& prepared) { ThrowOrReport(prepared); },
+      follows ? MakeFollowing(*parts_.mainShow) : MakeOwnOrder());
 }
 
 Slideshow::~Slideshow() {
   // The effects' background work reads the picture.
   parts_.effects->Settle();
-  tones_.reset();
+  change_.reset();
   KeepPosition();
 }
 
@@ -144,14 +143,18 @@ void Slideshow::RunMusicCheck() { lists_.AdvanceMusic(parts_.player, *parts_.ran
 // that finds it ready, as a tick 0 would have started it.
 void Slideshow::SlideStep() {
   const TickScope tick(*preparation_);
-  change_.BeginTick();
+  change_->BeginTick();
   ++tick_.count;
   TakeLists();
   FollowLeader();
   // A command kept until now runs instead of this tick's step (it steps itself).
   RunPendingCommands();
-  if (change_.MovedSinceTick()) return;
-  Step();
+  if (!change_->MovedSinceTick()) Step();
+  CrossCheckChange();
+}
+
+void Slideshow::CrossCheckChange(const std::source_location& where) const {
+  if constexpr (kChangeChecks) change_->CrossCheck(tick_.index, tick_.timing.EffectFrames, where);
 }
 
 void Slideshow::Reshape(ShowScreen screen) {
@@ -170,29 +173,33 @@ void Slideshow::Reshape(ShowScreen screen) {
   ConfigureEffects();
   if (lists_.SlideCount() < 1) return;
   // What was prepared for the old size or profile is prepared again once it is wanted.
-  tones_->DropForecast();
-  queue_->DropAhead();
+  change_->DropPreparedAhead();
   // A picture that started and waits for its start tone has not been drawn yet.
-  const bool startedUndrawn = tones_->Waiting();
-  tones_->DiscardWaiting();
+  const bool startedUndrawn = change_->DiscardWaitingTone();
   // The window covers the new size in black. Pictures prepared inside the tick are ready on the
   // next one; from the worker, a large one may take seconds: the next tick draws a stand-in.
   if (resized && preparation_->Background() && shown_.starts > 0)
     standIn_ = shown_.prepared ? std::shared_ptr<const Bitmap>(shown_.prepared, &shown_.prepared->picture)
                                : shown_.picture;
-  if (queue_->RequestChosenAgain()) return;
+  LayOutAnew(startedUndrawn);
+  CrossCheckChange();
+}
+
+void Slideshow::LayOutAnew(bool startedUndrawn) {
+  if (change_->RequestChosenAgain()) return;
   // The picture on the screen (or the one that started and waits for its start tone) comes again,
   // laid out for the new size and drawn plainly at once; it keeps the time it had left. (On tick 0
   // with nothing started the next picture comes anyway, laid out anew.)
-  const ShowHistory& history = queue_->History();
+  const ShowHistory& history = change_->History();
   if (shown_.starts == 0 || history.Empty() || (tick_.index == 0 && !startedUndrawn)) return;
-  change_.LayOutAnew(tick_.index);
-  queue_->Recall(history.Current(), false);
+  change_->LayOutAnew(tick_.index);
   tick_.index = 0;
 }
 
 void Slideshow::Resume() {
   if (lists_.SlideCount() < 1) return;
+  // Where the change stands is untouched: the picture keeps the time it had left.
+  CrossCheckChange();
   lists_.ResumeMusic(parts_.player);
   parts_.host->StartTimer(settings_.speed);
 }
@@ -201,9 +208,9 @@ void Slideshow::Step() {
   if (lists_.SlideCount() < 1) return;
   parts_.effects->Settle();
   tick_.stepReady = false;
-  change_.BeginStep();
+  change_->BeginStep();
   DrawStandIn();
-  if (keys_.paused && !Revealing() && !PictureOnItsWay()) {
+  if (change_->HoldsStep()) {
     // Held: the picture and its overlay stay as they are; the music goes on to its next file. A
     // picture change already on its way (its picture or start tone still being prepared) still
     // comes, and is then held: a held tick that left it waiting would leave every later key waiting
@@ -221,49 +228,50 @@ void Slideshow::Step() {
     parts_.effects->RunEffectStep(*shown_.picture, layout_.imageRect.left, layout_.imageRect.top, tick_.index,
                                   layout_.eraseRect);
   }
-  tones_->ReleaseInUse();
+  change_->ReleaseToneInUse();
   DrawInfoText();
   parts_.effects->AfterTick();
+  ReachTick();
+  PrefetchWhenKnown();
+  ForecastStartTone();
+  tick_.stepReady = true;
+}
+
+void Slideshow::ReachTick() {
   // A picture laid out anew after a change of the screen goes on from the tick it had reached.
-  if (const std::optional<int32_t> reached = change_.GoOn()) tick_.index = *reached;
+  if (const std::optional<int32_t> reached = change_->GoOn()) tick_.index = *reached;
   // A show that follows another changes its picture when that one does, not when its time is up;
   // a further monitor's first picture stays its share of an interval longer.
   if (tick_.index + 1 < tick_.timing.TicksPerImage)
     ++tick_.index;
   else if (shown_.starts == 1 && tick_.extraLeft > 0)
     --tick_.extraLeft;
-  else if (source_->ChangesOnTime())
+  else if (change_->Source().ChangesOnTime())
     tick_.index = 0;
-  PrefetchWhenKnown();
-  ForecastStartTone();
-  tick_.stepReady = true;
+  change_->ReachTick(tick_.index, tick_.timing.EffectFrames);
 }
 
 bool Slideshow::StartPictureOfTickZero() {
-  if (!queue_->Chosen() && !tones_->Waiting()) StartNextEntry();
-  if (!queue_->Chosen() && !tones_->Waiting()) {
+  if (change_->Is<PictureChange::Due>()) StartNextEntry();
+  if (change_->Is<PictureChange::Due>()) {
     // Following a show that has shown nothing yet.
-    change_.Wait();
+    change_->Wait();
     return false;
   }
-  if (queue_->Chosen() && !StartChosenPicture()) return false;
-  if (tones_->Waiting() && !tones_->Take()) {
-    change_.Wait();
+  if (change_->PreparingPicture() && !StartChosenPicture()) return false;
+  if (change_->Is<PictureChange::AwaitingTone>() && !change_->TakeTone()) {
+    change_->Wait();
     return false;
   }
   return true;
 }
-
-bool Slideshow::Revealing() const { return tick_.index != 0 && tick_.index <= tick_.timing.EffectFrames; }
 
 // Every picture change runs the music check first, whether the picture is chosen anew or comes
 // again from the history.
 void Slideshow::StartNextEntry() {
   RunMusicCheck();
   tick_.chosenOn = tick_.count;
-  bool plainly = change_.ComesPlainly();
-  source_->ChooseNext(*queue_, lists_, *parts_.random, plainly);
-  change_.AskPlainly(plainly);
+  change_->ChooseNext(lists_, *parts_.random);
 }
 
 PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
@@ -285,17 +293,16 @@ PrepareRequest Slideshow::MakeRequest(const QueueEntry& entry) {
   return request;
 }
 
-bool Slideshow::PictureOnItsWay() const { return queue_->Chosen().has_value() || tones_->Waiting(); }
-
 void Slideshow::Command(ShowCommand command, bool repeat) {
   if (lists_.SlideCount() < 1 || command == ShowCommand::None) return;
   const TickScope tick(*preparation_);
   parts_.effects->Settle();
   // A held key repeats faster than the ticks come and the pictures are prepared: it never waits
   // in line.
-  if (repeat && (!keys_.pending.empty() || change_.MovedSinceTick() || PictureOnItsWay())) return;
+  if (repeat && (!keys_.pending.empty() || change_->MovedSinceTick() || change_->OnItsWay())) return;
   keys_.pending.push_back(KeyState::Pending{command, repeat});
   RunPendingCommands();
+  CrossCheckChange();
 }
 
 void Slideshow::RunPendingCommands() {
@@ -303,10 +310,10 @@ void Slideshow::RunPendingCommands() {
     const KeyState::Pending next = keys_.pending.front();
     const bool moves = next.command != ShowCommand::Pause;
     // A move waits for the picture on its way, and for the next tick after another move.
-    if (moves && (change_.MovedSinceTick() || PictureOnItsWay())) {
+    if (moves && (change_->MovedSinceTick() || change_->OnItsWay())) {
       // Walking further back does not wait for the picture of the last step back.
       const bool furtherBack =
-          next.command == ShowCommand::Previous && !change_.MovedSinceTick() && queue_->WalkingBack();
+          next.command == ShowCommand::Previous && !change_->MovedSinceTick() && change_->WalkingBackNow();
       if (!furtherBack) return;
     }
     keys_.pending.pop_front();
@@ -317,18 +324,18 @@ void Slideshow::RunPendingCommands() {
 void Slideshow::Carry(ShowCommand command, bool repeat) {
   switch (command) {
     case ShowCommand::Next:
-      keys_.paused = false;
-      change_.Moved();
-      change_.AskPlainly(repeat);
+      change_->Release();
+      change_->Moved();
+      change_->AskPlainly(repeat);
       ShowNext();
       break;
     case ShowCommand::Previous:
-      keys_.paused = false;
-      change_.Moved();
+      change_->Release();
+      change_->Moved();
       WalkBack();
       break;
     case ShowCommand::Pause:
-      keys_.paused = !keys_.paused;
+      change_->ToggleHold();
       break;
     case ShowCommand::None:
       break;
@@ -337,33 +344,32 @@ void Slideshow::Carry(ShowCommand command, bool repeat) {
 
 // As if the current picture's time had run out: the following tick 0, now.
 void Slideshow::ShowNext() {
-  if (PictureOnItsWay()) return;
+  if (change_->OnItsWay()) return;
   tick_.index = 0;
+  change_->TimeUp();
   StepAndRestartTimer();
 }
 
 void Slideshow::WalkBack() {
   // Between a picture's choice and its first frame (its start tone being made) there is nothing
   // to walk back from yet.
-  if (tones_->Waiting()) return;
-  const std::optional<QueueEntry>& chosen = queue_->Chosen();
-  const ShowHistory& history = queue_->History();
+  if (change_->Is<PictureChange::AwaitingTone>()) return;
+  const std::optional<QueueEntry>& chosen = change_->Queue().Chosen();
+  const ShowHistory& history = change_->History();
   if (history.Empty()) {
     parts_.host->Beep();
     return;
   }
-  const size_t from = queue_->WalkingBack() ? *chosen->historyIndex : history.Current();
+  const size_t from = change_->WalkingBackNow() ? *chosen->historyIndex : history.Current();
   const std::optional<size_t> older = history.Older(from);
   if (!older) {
     parts_.host->Beep();
     return;
   }
-  change_.WalkBack(history.Current(), tick_.index);
-  // The picture of the last step back, if it is still being prepared, is not wanted any more.
-  queue_->DropChosen();
+  change_->BeginWalkBack(history.Current(), tick_.index);
   RunMusicCheck();
   tick_.chosenOn = tick_.count;
-  queue_->Recall(*older, true);
+  change_->WalkBackTo(*older);
   tick_.index = 0;
   StepAndRestartTimer();
 }
@@ -372,14 +378,11 @@ void Slideshow::WalkBack() {
 // first tick that finds it ready, as after any tick 0.
 void Slideshow::StepAndRestartTimer() {
   Step();
-  if (!change_.Waited() && shown_.position >= 0) parts_.host->StartTimer(settings_.speed);
+  if (!change_->Waited() && shown_.position >= 0) parts_.host->StartTimer(settings_.speed);
 }
 
 std::optional<PictureQueue::Taken> Slideshow::TakeChosenPicture() {
-  // The start tone forecast for this picture is made from its pixels: it is taken once that is
-  // done.
-  if (tones_->ForecastBusyWith(*queue_->Chosen())) return std::nullopt;
-  std::optional<PictureQueue::Taken> taken = queue_->TakeChosen();
+  std::optional<PictureQueue::Taken> taken = change_->TakeChosen();
   if (taken) ThrowOrReport(*taken->picture);
   return taken;
 }
@@ -393,19 +396,20 @@ void Slideshow::ThrowOrReport(PreparedPicture& prepared) {
 bool Slideshow::StartChosenPicture() {
   // The shows that follow this one start the picture with it, once they have it too (or after a
   // while, whatever they have).
-  if (startGate_ && tick_.count - tick_.chosenOn < kFollowersWaitTicks && !startGate_(*queue_->Chosen())) {
-    change_.Wait();
+  if (startGate_ && tick_.count - tick_.chosenOn < kFollowersWaitTicks &&
+      !startGate_(*change_->Queue().Chosen())) {
+    change_->Wait();
     return false;
   }
   std::optional<PictureQueue::Taken> taken = TakeChosenPicture();
   if (!taken) {
-    change_.Wait();
+    change_->Wait();
     return false;
   }
   const QueueEntry entry = std::move(taken->entry);
   std::shared_ptr<PreparedPicture> prepared = std::move(taken->picture);
   if (!prepared->loaded) {
-    queue_->Dispose(std::shared_ptr<const Bitmap>(prepared, &prepared->picture));
+    change_->Dispose(std::shared_ptr<const Bitmap>(prepared, &prepared->picture));
     ChosenFailed(entry);
     return false;
   }
@@ -416,13 +420,13 @@ bool Slideshow::StartChosenPicture() {
   // The entry keeps its partner whether the two paired or not: shown again (Left) or on another
   // monitor, the worker decides again from the same files and that monitor's shape.
   if (prepared->paired && entry.partner && !entry.historyIndex)
-    source_->TookPartner(lists_, *parts_.random, *entry.partner);
+    change_->TookPartner(lists_, *parts_.random, *entry.partner);
   shown_.position = entry.position;
   shown_.prepared = prepared;
   shown_.picture = std::shared_ptr<Bitmap>(prepared, &prepared->picture);
   shown_.decoded = prepared->decoded;
   shown_.partnerDecoded = prepared->partnerDecoded;
-  tones_->KeepMadeWith(*prepared);
+  change_->KeepToneMadeWith(*prepared);
   // From the entry itself: the list may have been shuffled anew since it was chosen.
   BuildInfoTextFor(entry.path, prepared->paired && entry.partner ? &entry.partner->path : nullptr);
   if (entry.historyIndex)
@@ -434,12 +438,12 @@ bool Slideshow::StartChosenPicture() {
 
 void Slideshow::ChosenFailed(const QueueEntry& entry) {
   if (entry.historyIndex) {
-    change_.DropLayOut();
     RecallFailed(entry);
     return;
   }
   // Skipped, and the screen keeps what it shows.
   shown_.position = -1;
+  change_->Failed();
   PassOver();
 }
 
@@ -449,7 +453,7 @@ void Slideshow::ChosenFailed(const QueueEntry& entry) {
 // walking back does, so that every press ends on a picture that loads.
 void Slideshow::PassOver() {
   tick_.index = 0;
-  if (tick_.chosenOn < tick_.count || change_.MovedSinceTick())
+  if (tick_.chosenOn < tick_.count || change_->MovedSinceTick())
     StartNextEntry();
   else
     PrefetchWhenKnown();
@@ -457,31 +461,31 @@ void Slideshow::PassOver() {
 
 // Shown again as it was, without an effect, a start tone or a draw from the generator.
 void Slideshow::StartRecalled(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving) {
-  ShowHistory& history = queue_->History();
+  ShowHistory& history = change_->History();
   PlaceRecalled(placement, history.At(*entry.historyIndex));
   history.SetCurrent(*entry.historyIndex);
-  change_.EndWalkBack();
+  change_->StartRecalled();
   parts_.effects->UsePlainDraw();
   shown_.effectType = 0;
   shown_.plainly = true;
-  tones_->DropMadeWith();
+  change_->DropToneMadeWith();
   KeepLeaving(std::move(leaving), false);
 }
 
 void Slideshow::StartNew(const QueueEntry& entry, PlacementKind placement, LeavingPicture leaving) {
   PlacePicture(placement);
-  queue_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, entry.partner});
+  change_->History().Add(ShownPicture{entry.position, entry.path, layout_.imageRect, entry.partner});
   shown_.effectType = parts_.effects->ChooseEffect();
   const int toneCode = parts_.effects->ChooseStartTone();
-  const bool plainly = change_.TakePlainly();
+  const bool plainly = change_->TakePlainly();
   shown_.plainly = plainly;
   if (plainly) {
     // Asked for by a held key: the same draws, but the picture comes at once.
     parts_.effects->UsePlainDraw();
     shown_.effectType = 0;
-    tones_->UseOrRequest(-1, entry, shown_.picture, layout_.screenBits);
+    change_->StartNew(-1, entry, shown_.picture, layout_.screenBits);
   } else {
-    tones_->UseOrRequest(toneCode, entry, shown_.picture, layout_.screenBits);
+    change_->StartNew(toneCode, entry, shown_.picture, layout_.screenBits);
   }
   KeepLeaving(std::move(leaving), true);
 }
@@ -492,13 +496,13 @@ LeavingPicture Slideshow::LetGoOfCurrent() {
   leaving.picture = std::move(shown_.prepared);
   shown_.prepared.reset();
   shown_.picture = std::make_shared<Bitmap>();
-  const ShowHistory& history = queue_->History();
+  const ShowHistory& history = change_->History();
   leaving.historyIndex = history.Current();
   leaving.historyCount = history.Count();
   const bool overlayInPicture = settings_.fDispFname != 0 && settings_.DispPosistion != 0;
   if (leaving.picture && (overlayInPicture || history.Empty() || !preparation_->Background())) {
     // The overlay was written into it: prepared again from its file when it is wanted.
-    queue_->Dispose(std::shared_ptr<const Bitmap>(leaving.picture, &leaving.picture->picture));
+    change_->Dispose(std::shared_ptr<const Bitmap>(leaving.picture, &leaving.picture->picture));
     leaving.picture.reset();
   }
   return leaving;
@@ -506,27 +510,28 @@ LeavingPicture Slideshow::LetGoOfCurrent() {
 
 void Slideshow::KeepLeaving(LeavingPicture leaving, bool added) {
   if (!preparation_->Background()) return;
-  source_->KeepLeaving(*queue_, std::move(leaving), added);
+  change_->KeepLeaving(std::move(leaving), added);
 }
 
 void Slideshow::RecallFailed(const QueueEntry& entry) {
   const size_t index = *entry.historyIndex;
-  ShowHistory& history = queue_->History();
+  ShowHistory& history = change_->History();
   if (entry.walkingBack) {
     if (const std::optional<size_t> older = history.Older(index)) {
-      queue_->Recall(*older, true);
-      change_.Wait();
+      change_->WalkBackTo(*older);
+      change_->Wait();
       return;
     }
     // Nothing older loads: the picture on the screen stays, with the time it had left.
     parts_.host->Beep();
-    if (const std::optional<PictureChange::WalkingBack> start = change_.GiveUpWalkBack()) {
-      history.SetCurrent(start->shownIndex);
-      tick_.index = start->tick;
-    }
+    const PictureChange::WalkingBack start = change_->GiveUpWalkBack(tick_.timing.EffectFrames);
+    history.SetCurrent(start.shownIndex);
+    tick_.index = start.tick;
     return;
   }
-  // Walking forward: passed over like a picture of the show that fails.
+  // Walking forward (or the picture laid out anew): passed over like a picture of the show that
+  // fails.
+  change_->Failed();
   history.SetCurrent(index);
   PassOver();
 }
@@ -553,11 +558,11 @@ void Slideshow::PlacePicture(PlacementKind placement) {
 void Slideshow::PlaceRecalled(PlacementKind placement, const ShownPicture& shown) {
   const int w = shown_.picture->Width(), h = shown_.picture->Height();
   Point position = CentrePosition(layout_.width, layout_.height, w, h);
-  if (shown.rect.Width() == w && shown.rect.Height() == h && !change_.LaidOut())
+  if (shown.rect.Width() == w && shown.rect.Height() == h && !change_->LaidOut())
     position = Point{shown.rect.left, shown.rect.top};
   PlaceAt(position, placement == PlacementKind::Fit);
   // The old picture may lie anywhere on a screen of another size.
-  if (change_.LaidOut()) layout_.eraseRect = Rect{0, 0, layout_.width, layout_.height};
+  if (change_->LaidOut()) layout_.eraseRect = Rect{0, 0, layout_.width, layout_.height};
 }
 
 void Slideshow::PlaceAt(Point position, bool fitted) {
@@ -586,8 +591,8 @@ void Slideshow::DrawStandIn() {
   if (!standIn_) return;
   std::shared_ptr<const Bitmap> picture = std::exchange(standIn_, nullptr);
   // Not wanted when the picture prepared for the new screen is drawn on this tick.
-  const std::optional<QueueEntry>& chosen = queue_->Chosen();
-  if ((chosen && queue_->HoldsReady(*chosen)) || picture->Empty()) {
+  const std::optional<QueueEntry>& chosen = change_->Queue().Chosen();
+  if ((chosen && change_->Queue().HoldsReady(*chosen)) || picture->Empty()) {
     preparation_->Dispose(std::move(picture));
     return;
   }
@@ -614,50 +619,53 @@ void Slideshow::DrawStandIn() {
 }
 
 void Slideshow::PrefetchWhenKnown() {
-  if (!preparation_->Background() || PictureOnItsWay()) return;
-  source_->PrepareAhead(*queue_, lists_, shown_.entry);
+  if (!preparation_->Background() || change_->OnItsWay()) return;
+  change_->PrepareAhead(lists_, shown_.entry);
 }
 
 bool Slideshow::HoldsReady(const QueueEntry& entry) const {
   const QueueEntry plain = entry.PlainCopy();
-  return (shown_.starts > 0 && shown_.entry.PlainCopy().SameAs(plain)) || queue_->HoldsReady(plain);
+  return (shown_.starts > 0 && shown_.entry.PlainCopy().SameAs(plain)) || change_->Queue().HoldsReady(plain);
 }
 
 void Slideshow::FollowLeaderNow() {
   if (lists_.SlideCount() < 1) return;
   const TickScope tick(*preparation_);
   parts_.effects->Settle();
-  if (FollowLeader() && tick_.index == 0 && !PictureOnItsWay()) {
+  if (FollowLeader() && change_->Is<PictureChange::Due>())
     StepAndRestartTimer();
-    return;
-  }
-  PrefetchWhenKnown();
+  else
+    PrefetchWhenKnown();
+  CrossCheckChange();
 }
 
 bool Slideshow::FollowLeader() {
-  const bool started = source_->Look();
-  if (source_->Owed() && !PictureOnItsWay()) tick_.index = 0;
+  const bool started = change_->LookAtLeader();
+  if (change_->Source().Owed() && !change_->OnItsWay()) {
+    tick_.index = 0;
+    change_->TimeUp();
+  }
   return started;
 }
 
 void Slideshow::ForecastStartTone() {
   if (settings_.StartImage != kRandomStartImage || !preparation_->Background() || layout_.screenBits < 9 ||
-      PictureOnItsWay())
+      change_->OnItsWay())
     return;
-  const std::optional<QueueEntry>& next = queue_->Next();
+  const std::optional<QueueEntry>& next = change_->Queue().Next();
   if (!next || next->historyIndex) return;
-  if (tones_->HasForecastFor(*next)) return;
-  tones_->DropForecast();
+  if (change_->Tones().HasForecastFor(*next)) return;
+  change_->DropToneForecast();
   // Effect 1 draws its cells from the generator until its reveal ends.
-  if (shown_.effectType == 1 && Revealing()) return;
-  std::shared_ptr<PreparedPicture> picture = queue_->HoldNext();
+  if (shown_.effectType == 1 && change_->RevealingNow()) return;
+  std::shared_ptr<PreparedPicture> picture = change_->HoldNext();
   if (!picture || !picture->loaded) return;
   // The draws of that picture's start, on a copy: its position, then its effect and its tone.
   Random generator = *parts_.random;
   const Bitmap& bitmap = picture->picture;
   if (picture->placement == PlacementKind::Random)
     RandomPosition(layout_.width, layout_.height, bitmap.Width(), bitmap.Height(), generator);
-  tones_->Forecast(*next, std::move(picture), generator, layout_.screenBits);
+  change_->ForecastTone(*next, std::move(picture), generator, layout_.screenBits);
 }
 
 void Slideshow::BuildInfoTextFor(const String& path, const String* partnerPath) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 #include "core/bitmap.h"
 #include "core/canvas.h"
@@ -84,9 +85,10 @@ struct SlideshowParts {
 };
 
 // The tick: the timing of each picture, its start (placement, effect, start tone, music), the
-// reveal's steps, the overlay and the keys' commands. Which picture comes is the entry source's
-// (entry_source.h), its preparation the picture queue's (picture_queue.h), its start tone the start
-// tones' (start_tones.h), the lists and the music the show lists' (show_lists.h).
+// reveal's steps, the overlay and the keys' commands. Where the change of picture stands, and the
+// parts that carry it out, are the picture change's (picture_change.h): which picture comes (the
+// entry source), its preparation (the picture queue) and its start tone (the start tones); the
+// lists and the music are the show lists' (show_lists.h).
 //
 // Threads: the window's thread only.
 class Slideshow : public LeaderView {
@@ -121,7 +123,7 @@ class Slideshow : public LeaderView {
   // key is held down; a held key moves at most one picture per tick, never piles up commands, and
   // shows each picture it moves to at once, without a reveal.
   void Command(ShowCommand command, bool repeat = false);
-  bool Paused() const { return keys_.paused; }
+  bool Paused() const { return change_->Held(); }
   // Commands kept until they can be carried out.
   size_t PendingCommands() const { return keys_.pending.size(); }
 
@@ -139,13 +141,13 @@ class Slideshow : public LeaderView {
 
   bool StepReady() const { return tick_.stepReady; }
   // Whether the last tick returned at once because the chosen picture was still being prepared.
-  bool Waiting() const { return change_.Waited(); }
+  bool Waiting() const { return change_->Waited(); }
   int32_t TickIndex() const { return tick_.index; }
   const EffectTiming& Timing() const { return tick_.timing; }
 
   const ShowLists& Lists() const override { return lists_; }
-  const PictureQueue& Queue() const override { return *queue_; }
-  const ShowHistory& History() const { return queue_->History(); }
+  const PictureQueue& Queue() const override { return change_->Queue(); }
+  const ShowHistory& History() const { return change_->History(); }
 
   // Pictures started so far, and the list entry of the one on the screen.
   uint64_t PictureStarts() const override { return shown_.starts; }
@@ -196,9 +198,8 @@ class Slideshow : public LeaderView {
     uint64_t starts = 0;
     String infoText;
   };
-  // The keys' commands: the ones kept until they can be carried out, and the walk back.
+  // The keys' commands kept until they can be carried out.
   struct KeyState {
-    bool paused = false;
     struct Pending {
       ShowCommand command;
       bool repeat;
@@ -223,16 +224,19 @@ class Slideshow : public LeaderView {
   PrepareRequest MakeRequest(const QueueEntry& entry);
   // The tick's work; SlideStep and the commands run it.
   void Step();
-  // The reveal of the current picture is under way (the steps after tick 0 up to EffectFrames).
-  bool Revealing() const;
+  // Moves the phase to the tick the picture reached at the end of a step.
+  void ReachTick();
+  // In the checked builds: the phase agrees with the queue, the start tones and the tick.
+  void CrossCheckChange(const std::source_location& where = std::source_location::current()) const;
   // Tick 0: the next picture chosen, taken and started; false while it (or its start tone) is not
   // ready, or when it failed.
   bool StartPictureOfTickZero();
   void StartNextEntry();
+  // After a change of the screen: the picture on the screen (or the one that started and waited
+  // for its start tone, `startedUndrawn`) comes again, laid out anew.
+  void LayOutAnew(bool startedUndrawn);
   // Carries out the commands kept, in order, while they can be.
   void RunPendingCommands();
-  // A picture change is on its way: its picture or its start tone is being prepared.
-  bool PictureOnItsWay() const;
   void Carry(ShowCommand command, bool repeat);
   void ShowNext();
   void WalkBack();
@@ -280,12 +284,9 @@ class Slideshow : public LeaderView {
   ShowLists lists_;
   InlineDecoding inline_;
   PicturePreparation* preparation_ = nullptr;
-  std::unique_ptr<PictureQueue> queue_;
-  std::unique_ptr<StartTones> tones_;
-  std::unique_ptr<EntrySource> source_;
+  // Where the change of picture stands, with the queue, the start tones and the entry source.
+  std::unique_ptr<PictureChange> change_;
   TickState tick_;
-  // Where the change of picture stands.
-  PictureChange change_;
   Layout layout_;
   OnScreen shown_;
   // The bitmap of the picture on the screen when the screen changed, until DrawStandIn.
