@@ -51,10 +51,13 @@ bool CheckedListing::List(const String& folder, const std::function<void(const D
     old->second.path.clear();
   } else {
     ++listed_;
-    opened = files_.listDirectory(folder, [&](const DirEntry& entry) { record.entries.push_back(entry); });
+    opened = files_.listDirectory(folder, [&](const DirEntry& entry) { record.entries.Add(entry); });
+    record.entries.ShrinkToFit();
   }
   const String prefix = key + u'\\';
-  for (const DirEntry& entry : record.entries) {
+  DirEntry entry;
+  for (size_t i = 0; i < record.entries.size(); ++i) {
+    record.entries.Get(i, entry);
     if (entry.isDirectory) seen_[prefix + entry.name] = Seen{entry.writeTime, trusted};
     visit(entry);
   }

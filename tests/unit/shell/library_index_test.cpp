@@ -14,6 +14,17 @@
 namespace glimm {
 namespace {
 
+// The head's end in an encoded index, from the sizes its header gives: the parts of the paths'
+// folders (4 bytes an end, 2 a unit), the runs (8), the name ends (4) and the names (1).
+size_t HeadEnd(const std::vector<uint8_t>& bytes) {
+  auto count = [&bytes](size_t at) {
+    size_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<size_t>(bytes[at + i]) << (8 * i);
+    return value;
+  };
+  return 44 + 4 * count(28) + 2 * count(32) + 8 * count(36) + 4 * count(20) + count(40);
+}
+
 LibraryIndex SampleIndex(uint64_t key) {
   LibraryIndex index;
   index.listKey = key;
@@ -100,8 +111,7 @@ TEST(LibraryIndex, ThePathsComeFromTheHeadAlone) {
   const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
   const LibraryIndex index = SampleIndex(key);
   const std::vector<uint8_t> good = EncodeLibraryIndex(index);
-  size_t headEnd = 0;
-  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(good[32 + i]) << (8 * i);
+  const size_t headEnd = HeadEnd(good);
   ASSERT_LT(headEnd + 8, good.size());
   const std::vector<String> paths = index.paths.Strings();
   struct Case {
@@ -139,10 +149,9 @@ TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   const uint64_t key = ListKey(false, {}, 0, 0);
   std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}, {}});
   bytes.resize(bytes.size() - 8);
+  const size_t headEnd = HeadEnd(bytes);
   for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
   // Both checksums made to fit: the head's and the whole file's.
-  size_t headEnd = 0;
-  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(bytes[32 + i]) << (8 * i);
   const uint64_t head = LibraryIndexChecksum(bytes.data(), headEnd);
   for (int i = 0; i < 8; ++i) bytes[headEnd + static_cast<size_t>(i)] = static_cast<uint8_t>(head >> (8 * i));
   const uint64_t hash = LibraryIndexChecksum(bytes.data(), bytes.size());
