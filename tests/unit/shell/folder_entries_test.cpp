@@ -39,14 +39,16 @@ TEST(FolderEntries, EveryEntryComesBackAsItWasListed) {
 }
 
 TEST(FolderEntries, PartsThatDoNotFitTogetherMakeNoListing) {
-  const FolderEntries entries{{u"a.jpg", false, false, 1, 2}, {u"b", true, false, 0, 3}, {u"cc.png", false, false, 4, 5}};
+  const FolderEntries entries{
+      {u"a.jpg", false, false, 1, 2}, {u"b", true, false, 0, 3}, {u"cc.png", false, false, 4, 5}};
   using Change = std::function<void(std::vector<uint32_t>&, std::vector<uint8_t>&,
                                     std::vector<FolderEntries::Facts>&, std::string&)>;
   struct Case {
     const char* name;
     Change change;
   } cases[] = {
-      {"a name that ends before the one before it", [](auto& ends, auto&, auto&, auto&) { ends[1] = ends[0] - 1; }},
+      {"a name that ends before the one before it",
+       [](auto& ends, auto&, auto&, auto&) { ends[1] = ends[0] - 1; }},
       {"the last name ending before the block does", [](auto&, auto&, auto&, auto& names) { names += 'x'; }},
       {"the last name ending after the block", [](auto& ends, auto&, auto&, auto&) { ends.back() += 1; }},
       {"a kind missing", [](auto&, auto& kinds, auto&, auto&) { kinds.pop_back(); }},

@@ -289,8 +289,9 @@ TEST(LibraryIndex, AnIndexWrittenInPiecesReadsBackFromTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    folder.Write("Zelvan/Glimm64S/Library/big.idx",
-                 std::vector<uint8_t>(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(c.size)));
+    folder.Write(
+        "Zelvan/Glimm64S/Library/big.idx",
+        std::vector<uint8_t>(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(c.size)));
     why = IndexRefusal::Empty;
     EXPECT_EQ(ReadLibraryIndexPaths(file, key, &why).has_value(), c.head == IndexRefusal::None);
     EXPECT_EQ(why, c.head);

@@ -118,6 +118,8 @@ TEST(ListBuild, TheFirstStartWritesTheIndexBehindTheFirstPicture) {
     ListBuild first(library.Request());
     while (!first.Lists()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(first.Lists()->slides, kOrder);
+    // Time enough for a write that did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(FileExists(library.indexFile)) << "the index waits for the first picture";
     EXPECT_FALSE(first.Finished());
   }
