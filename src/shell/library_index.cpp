@@ -66,6 +66,7 @@ class Fnv {
 class Checksum {
  public:
   void Add(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;  // (an empty part may have no bytes at all)
     if (pending_ > 0) {
       const size_t take = std::min(count, sizeof block_ - pending_);
       std::memcpy(block_ + pending_, bytes, take);
