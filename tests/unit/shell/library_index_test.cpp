@@ -91,6 +91,8 @@ TEST(LibraryIndex, ADamagedForeignOtherVersionOrOtherListsIndexIsRefused) {
       {"torn in an entry", [](auto& b) { b.resize(b.size() / 2); }, key, IndexRefusal::Torn},
       {"torn before the checksum", [](auto& b) { b.resize(b.size() - 3); }, key, IndexRefusal::Torn},
       {"a byte changed", [](auto& b) { b[40] ^= 0x10; }, key, IndexRefusal::Torn},
+      {"the head's count of runs changed", [](auto& b) { b[36] ^= 0x01; }, key, IndexRefusal::Torn},
+      {"a version 3 file", setVersion(3), key, IndexRefusal::Older},
       {"bytes added", [](auto& b) { b.push_back(0); }, key, IndexRefusal::Torn},
       {"another folder list", [](auto&) {}, ListKey(true, {u"E:\\写真", u"F:\\"}, 0, 0),
        IndexRefusal::OtherList},
