@@ -34,6 +34,8 @@ class FileReader {
   // file), or nothing on a read error (a file on a share or stick that went away), with the
   // error text in *error (when given).
   std::optional<size_t> Read(uint8_t* buffer, size_t size, String* error);
+  // The size of the open file, in bytes; nothing when it is not open or the platform cannot say.
+  std::optional<uint64_t> Size() const;
 
  private:
   struct Impl;
@@ -45,6 +47,12 @@ class FileReader {
 // or interrupted write leaves the previous file intact. On failure returns false and puts the
 // platform's error text into *error (when given).
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error);
+// The same for a file made a piece at a time, so that it is never held whole: `write` hands each
+// piece in turn to `put`, which returns false once the file could not take it (then `write` should
+// stop, and its own false also leaves the old file as it was).
+using FilePieces = std::function<bool(const uint8_t* bytes, size_t count)>;
+bool WriteFileReplacing(const String& path, const std::function<bool(const FilePieces& put)>& write,
+                        String* error);
 
 bool FileExists(const String& path);       // an existing file (not a folder)
 bool DirectoryExists(const String& path);  // an existing folder (a link counts as its target)

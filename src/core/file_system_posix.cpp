@@ -53,13 +53,16 @@ std::FILE* OpenForReading(const String& path, int* errorNumber) {
   return opened;
 }
 
-bool WriteAll(const fs::path& file, const std::vector<uint8_t>& bytes, int* errorNumber) {
+bool WriteAll(const fs::path& file, const std::function<bool(const FilePieces& put)>& write,
+              int* errorNumber) {
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) {
     *errorNumber = errno;
     return false;
   }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  bool ok = write([out](const uint8_t* bytes, size_t count) {
+    return count == 0 || std::fwrite(bytes, 1, count, out) == count;
+  });
   ok = ok && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
   if (!ok) *errorNumber = errno != 0 ? errno : EIO;
   if (std::fclose(out) != 0 && ok) {
@@ -132,7 +135,19 @@ std::optional<size_t> FileReader::Read(uint8_t* buffer, size_t size, String* err
   return count;
 }
 
+std::optional<uint64_t> FileReader::Size() const {
+  struct stat status {};
+  if (!impl_->file || fstat(fileno(impl_->file), &status) != 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
+}
+
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {
+  return WriteFileReplacing(
+      path, [&bytes](const FilePieces& put) { return put(bytes.data(), bytes.size()); }, error);
+}
+
+bool WriteFileReplacing(const String& path, const std::function<bool(const FilePieces& put)>& write,
+                        String* error) {
   const fs::path target = HostPath(path);
   // Renaming over a file needs only a writable folder here; refuse a file without write
   // permission as Windows refuses a read-only one, so that both builds keep such a file as it is.
@@ -144,7 +159,7 @@ bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, S
   fs::path temp = target;
   temp += ".tmp" + std::to_string(static_cast<long>(getpid()));
   int errorNumber = 0;
-  if (!WriteAll(temp, bytes, &errorNumber) || std::rename(temp.c_str(), target.c_str()) != 0) {
+  if (!WriteAll(temp, write, &errorNumber) || std::rename(temp.c_str(), target.c_str()) != 0) {
     if (errorNumber == 0) errorNumber = errno;
     std::remove(temp.c_str());
     if (error) *error = ErrorText(path, errorNumber);

@@ -85,12 +85,12 @@ String ReadErrorText(const String& path, DWORD code) {
   return u"Cannot open file \"" + path + u"\". " + SystemMessage(code);
 }
 
-bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
+bool WriteAll(HANDLE file, const uint8_t* bytes, size_t count) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+  while (done < count) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(file, bytes + done, chunk, &written, nullptr) || written == 0) return false;
     done += written;
   }
   return true;
@@ -99,11 +99,18 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes) {
 // The temporary file lies beside the target so that the final step is a rename within one volume.
 String TempNameBeside(const String& path) { return path + u".tmp" + IntToString(GetCurrentProcessId()); }
 
-bool WriteTempFile(const String& temp, const std::vector<uint8_t>& bytes) {
+bool WriteTempFile(const String& temp, const std::function<bool(const FilePieces& put)>& write) {
   FileHandle file(
       CreateFileW(WidePtr(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return false;
-  if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) return false;
+  HANDLE handle = file.get();
+  const bool written =
+      write([handle](const uint8_t* bytes, size_t count) { return WriteAll(handle, bytes, count); });
+  if (!written) {
+    if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  if (!FlushFileBuffers(handle)) return false;
   return file.Close();
 }
 
@@ -218,13 +225,26 @@ std::optional<size_t> FileReader::Read(uint8_t* buffer, size_t size, String* err
   return static_cast<size_t>(read);
 }
 
+std::optional<uint64_t> FileReader::Size() const {
+  LARGE_INTEGER size{};
+  if (!impl_->file.valid() || !GetFileSizeEx(impl_->file.get(), &size) || size.QuadPart < 0)
+    return std::nullopt;
+  return static_cast<uint64_t>(size.QuadPart);
+}
+
 bool WriteFileReplacing(const String& path, const std::vector<uint8_t>& bytes, String* error) {
+  return WriteFileReplacing(
+      path, [&bytes](const FilePieces& put) { return put(bytes.data(), bytes.size()); }, error);
+}
+
+bool WriteFileReplacing(const String& path, const std::function<bool(const FilePieces& put)>& write,
+                        String* error) {
   if (!TargetCanBeReplaced(path)) {
     if (error) *error = WriteErrorText(path, GetLastError());
     return false;
   }
   const String temp = TempNameBeside(path);
-  if (WriteTempFile(temp, bytes) && ReplaceWithTemp(path, temp)) return true;
+  if (WriteTempFile(temp, write) && ReplaceWithTemp(path, temp)) return true;
   const DWORD code = GetLastError();
   DeleteFileW(WidePtr(temp));
   if (error) *error = WriteErrorText(path, code);

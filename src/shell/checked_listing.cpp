@@ -45,18 +45,29 @@ bool CheckedListing::List(const String& folder, const std::function<void(const D
   // folders that meet it again list it again.
   const bool unchanged = !top && trusted && old != recorded_.end() && !old->second.path.empty() &&
                          old->second.writeTime == record.writeTime;
+  const String prefix = key + u'\\';
+  // Each entry is visited as it comes (a subfolder is walked before the next entry), recorded on
+  // the way; a folder served from the index gives its entries back the same way.
+  auto pass = [&](const DirEntry& entry) {
+    if (entry.isDirectory) seen_[prefix + entry.name] = Seen{entry.writeTime, trusted};
+    visit(entry);
+  };
   bool opened = true;
   if (unchanged) {
     record.entries = std::move(old->second.entries);
     old->second.path.clear();
+    DirEntry entry;
+    for (size_t i = 0; i < record.entries.size(); ++i) {
+      record.entries.Get(i, entry);
+      pass(entry);
+    }
   } else {
     ++listed_;
-    opened = files_.listDirectory(folder, [&](const DirEntry& entry) { record.entries.push_back(entry); });
-  }
-  const String prefix = key + u'\\';
-  for (const DirEntry& entry : record.entries) {
-    if (entry.isDirectory) seen_[prefix + entry.name] = Seen{entry.writeTime, trusted};
-    visit(entry);
+    opened = files_.listDirectory(folder, [&](const DirEntry& entry) {
+      record.entries.Add(entry);
+      pass(entry);
+    });
+    record.entries.ShrinkToFit();
   }
   if (opened) walked_.push_back(std::move(record));
   return opened;

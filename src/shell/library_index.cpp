@@ -1,24 +1,40 @@
 #include "shell/library_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/file_system.h"
 
 namespace glimm {
 
+// The file, all numbers little-endian:
+//
+//   the header: "GLIMMIDX", the version (4 bytes), the list key (8), then the sizes of the head's
+//     parts, so that each is read straight into the buffer the show keeps it in: the entries, the
+//     folders of the listings, the folders of the paths, the UTF-16 units of those folders, the
+//     runs and the bytes of the names (4 each);
+//   the head: where each folder of the paths ends in their units, the units, the runs (first
+//     entry, folder), where each name ends, the names (slide_paths.h); then the head's checksum;
+//   the rest: each entry's facts, then each folder's listing (its path, its time, its entry
+//     count and the bytes of its names, then where each name ends, each entry's kind, each
+//     entry's size and time, the names: folder_entries.h); then the checksum of the whole file.
+
 namespace {
 
 constexpr char kMagic[8] = {'G', 'L', 'I', 'M', 'M', 'I', 'D', 'X'};
-constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 4 + 4 + 4 + 8;
+constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 6 * 4;
 constexpr size_t kChecksumBytes = 8;
 // The least an entry or a folder takes, so that a count read from a damaged file cannot ask for
 // more memory than the file could describe.
 constexpr size_t kFactsBytes = 8 + 8 + 8 + 4 + 4 + 2 + 2 + 8;
-constexpr size_t kDirectoryMinBytes = 4;
-constexpr size_t kFolderMinBytes = 4 + 8 + 4;
+constexpr size_t kFolderMinBytes = 4 + 8 + 4 + 4;
 constexpr size_t kFolderEntryMinBytes = 4 + 1 + 8 + 8;
+// The parts are read and written as they are in memory: the processors the program runs on
+// (x86, and ARM as Windows runs it) are little-endian, as the file is.
+static_assert(std::endian::native == std::endian::little);
 
 // FNV-1a, 64 bits: the list key and the index file's name.
 class Fnv {
@@ -45,55 +61,173 @@ class Fnv {
 
 // The file's checksum, against torn and damaged files (not against tampering): FNV-1a's step over
 // eight bytes at a time, in four lanes that the processor runs side by side, so that the head of
-// a 100,000-entry index is checked in a fraction of a millisecond.
-}  // namespace
+// a 100,000-entry index is checked in a fraction of a millisecond. Taken piece by piece as the
+// file is written or read, the same as over the whole.
+class Checksum {
+ public:
+  void Add(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;  // (an empty part may have no bytes at all)
+    if (pending_ > 0) {
+      const size_t take = std::min(count, sizeof block_ - pending_);
+      std::memcpy(block_ + pending_, bytes, take);
+      pending_ += take;
+      bytes += take;
+      count -= take;
+      if (pending_ < sizeof block_) return;
+      Step(block_);
+      pending_ = 0;
+    }
+    for (; count >= sizeof block_; bytes += sizeof block_, count -= sizeof block_) Step(bytes);
+    std::memcpy(block_, bytes, count);
+    pending_ = count;
+  }
+  uint64_t Value() const {
+    uint64_t hash = lanes_[0];
+    for (size_t lane = 1; lane < 4; ++lane) hash = (hash ^ lanes_[lane]) * kPrime;
+    for (size_t i = 0; i < pending_; ++i) hash = (hash ^ block_[i]) * kPrime;
+    return hash;
+  }
 
-uint64_t LibraryIndexChecksum(const uint8_t* bytes, size_t count) {
-  uint64_t lanes[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
-                       0x2325cbf29ce48422ull};
-  auto word = [bytes](size_t at) {
-    uint64_t value = 0;
-    for (int b = 0; b < 8; ++b) value |= static_cast<uint64_t>(bytes[at + static_cast<size_t>(b)]) << (8 * b);
-    return value;
-  };
-  size_t i = 0;
-  for (; i + 32 <= count; i += 32) {
+ private:
+  static constexpr uint64_t kPrime = 0x100000001b3ull;
+  void Step(const uint8_t* bytes) {
     for (size_t lane = 0; lane < 4; ++lane) {
-      uint64_t& hash = lanes[lane];
-      hash = (hash ^ word(i + 8 * lane)) * 0x100000001b3ull;
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + 8 * lane, 8);
+      uint64_t& hash = lanes_[lane];
+      hash = (hash ^ word) * kPrime;
       hash ^= hash >> 32;
     }
   }
-  uint64_t hash = lanes[0];
-  for (size_t lane = 1; lane < 4; ++lane) hash = (hash ^ lanes[lane]) * 0x100000001b3ull;
-  for (; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-  return hash;
+
+  uint64_t lanes_[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
+                        0x2325cbf29ce48422ull};
+  uint8_t block_[32] = {};
+  size_t pending_ = 0;
+};
+
+}  // namespace
+
+uint64_t LibraryIndexChecksum(const uint8_t* bytes, size_t count) {
+  Checksum sum;
+  sum.Add(bytes, count);
+  return sum.Value();
 }
 
 namespace {
 
+// Writes the file a piece at a time through `put`, taking both checksums on the way: the file is
+// never held whole.
 class Writer {
  public:
+  explicit Writer(const FilePieces& put) : put_(put) { buffer_.reserve(kBufferBytes); }
+
   void Bytes(const void* data, size_t count) {
     const auto* p = static_cast<const uint8_t*>(data);
-    out_.insert(out_.end(), p, p + count);
+    if (buffer_.size() + count <= kBufferBytes) {
+      buffer_.insert(buffer_.end(), p, p + count);
+      return;
+    }
+    Flush();
+    if (count < kBufferBytes) {
+      buffer_.insert(buffer_.end(), p, p + count);
+      return;
+    }
+    Put(p, count);
   }
   void Number(uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    uint8_t out[8];
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    Bytes(out, static_cast<size_t>(bytes));
   }
   void Text(StringView text) {
     Number(text.size(), 4);
-    for (char16_t c : text) Number(c, 2);
+    Units(text);
   }
-  void NumberAt(size_t at, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-      out_[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+  void Units(StringView text) { Bytes(text.data(), text.size() * 2); }
+  template <class T>
+  void Items(const std::vector<T>& values) {
+    Bytes(values.data(), values.size() * sizeof(T));
   }
-  std::vector<uint8_t>& Out() { return out_; }
+  // Ends the head: its checksum follows it.
+  void EndHead() {
+    Flush();
+    Number(sum_.Value(), 8);
+  }
+  // Ends the file with the checksum of all of it; false when a piece could not be written.
+  bool End() {
+    Flush();
+    Number(sum_.Value(), 8);
+    Flush();
+    return ok_;
+  }
 
  private:
-  std::vector<uint8_t> out_;
+  static constexpr size_t kBufferBytes = size_t{64} << 10;
+  void Flush() {
+    Put(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+  void Put(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;
+    sum_.Add(bytes, count);
+    if (ok_) ok_ = put_(bytes, count);
+  }
+
+  const FilePieces& put_;
+  std::vector<uint8_t> buffer_;
+  Checksum sum_;
+  bool ok_ = true;
 };
+
+void WriteIndex(Writer& w, const LibraryIndex& index, const SlidePaths& paths) {
+  w.Bytes(kMagic, sizeof kMagic);
+  w.Number(kLibraryIndexVersion, 4);
+  w.Number(index.listKey, 8);
+  // The head: what the show starts from, the paths in the show's order as the show holds them,
+  // with a checksum of its own so that it is known good before the rest is read.
+  size_t folderUnits = 0;
+  for (const String& folder : paths.Folders()) folderUnits += folder.size();
+  w.Number(paths.size(), 4);
+  w.Number(index.folders.size(), 4);
+  w.Number(paths.Folders().size(), 4);
+  w.Number(folderUnits, 4);
+  w.Number(paths.Runs().size(), 4);
+  w.Number(paths.Names().size(), 4);
+  size_t end = 0;
+  for (const String& folder : paths.Folders()) w.Number(end += folder.size(), 4);
+  for (const String& folder : paths.Folders()) w.Units(folder);
+  static_assert(sizeof(SlidePaths::Run) == 8);
+  w.Items(paths.Runs());
+  w.Items(paths.NameEnds());
+  w.Bytes(paths.Names().data(), paths.Names().size());
+  w.EndHead();
+  // The rest, which only the check behind the show needs: each entry's facts, then the folders.
+  // One record for each path; a path without facts has those of no file seen yet.
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const IndexEntry e = i < index.entries.size() ? index.entries[i] : IndexEntry{};
+    w.Number(e.size, 8);
+    w.Number(static_cast<uint64_t>(e.writeTime), 8);
+    w.Number(static_cast<uint64_t>(e.age), 8);
+    w.Number(e.width, 4);
+    w.Number(e.height, 4);
+    w.Number(e.orientation, 2);
+    w.Number(0, 2);  // kept free
+    w.Number(static_cast<uint64_t>(e.taken), 8);
+  }
+  for (const IndexFolder& f : index.folders) {
+    const FolderEntries& entries = f.entries;
+    w.Text(f.path);
+    w.Number(static_cast<uint64_t>(f.writeTime), 8);
+    w.Number(entries.size(), 4);
+    w.Number(entries.Names().size(), 4);
+    w.Items(entries.NameEnds());
+    w.Items(entries.Kinds());
+    static_assert(sizeof(FolderEntries::Facts) == 16);
+    w.Items(entries.AllFacts());
+    w.Bytes(entries.Names().data(), entries.Names().size());
+  }
+}
 
 // Reads from a byte range; every read checks the bytes left, and a failed read sets `failed`
 // (and returns 0) so that a torn file ends the decode without reading past its end.
@@ -122,46 +256,16 @@ class Reader {
     left_ -= text.size() * 2;
     return text;
   }
-  // The same into `text`, whose room is used again.
-  void TextInto(String& text) {
-    const uint64_t units = Number(4);
-    if (failed || units > left_ / 2) {
+  // `count` items of `bytes` bytes each into `to`, as they are (little-endian).
+  bool Into(void* to, size_t count, size_t bytes) {
+    if (failed || count > left_ / bytes) {
       failed = true;
-      text.clear();
-      return;
+      return false;
     }
-    text.resize(static_cast<size_t>(units));
-    for (char16_t& c : text) c = static_cast<char16_t>(p_[0] | (p_[1] << 8)), p_ += 2;
-    left_ -= text.size() * 2;
-  }
-  // `count` numbers of four bytes each.
-  std::vector<uint32_t> Numbers32(uint64_t count) {
-    std::vector<uint32_t> values;
-    if (failed || count > left_ / 4) {
-      failed = true;
-      return values;
-    }
-    values.resize(static_cast<size_t>(count));
-    if constexpr (std::endian::native == std::endian::little) {
-      if (!values.empty()) std::memcpy(values.data(), p_, values.size() * 4);
-    } else {
-      for (size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<uint32_t>(p_[4 * i] | (p_[4 * i + 1] << 8) | (p_[4 * i + 2] << 16)) |
-                    (static_cast<uint32_t>(p_[4 * i + 3]) << 24);
-    }
-    p_ += values.size() * 4;
-    left_ -= values.size() * 4;
-    return values;
-  }
-  std::string Block(uint64_t count) {
-    if (failed || count > left_) {
-      failed = true;
-      return std::string();
-    }
-    std::string block(reinterpret_cast<const char*>(p_), static_cast<size_t>(count));
-    p_ += block.size();
-    left_ -= block.size();
-    return block;
+    if (count > 0) std::memcpy(to, p_, count * bytes);
+    p_ += count * bytes;
+    left_ -= count * bytes;
+    return true;
   }
   void Skip(size_t bytes) {
     if (failed || left_ < bytes) {
@@ -178,6 +282,156 @@ class Reader {
   const uint8_t* p_;
   size_t left_;
 };
+
+bool ReadFolders(Reader& r, uint64_t count, std::vector<IndexFolder>& folders) {
+  folders.resize(static_cast<size_t>(count));
+  for (IndexFolder& f : folders) {
+    f.path = r.Text();
+    f.writeTime = static_cast<int64_t>(r.Number(8));
+    const uint64_t entries = r.Number(4);
+    const uint64_t nameBytes = r.Number(4);
+    if (r.failed || entries > r.Left() / kFolderEntryMinBytes ||
+        nameBytes > r.Left() - entries * kFolderEntryMinBytes)
+      return false;
+    const size_t n = static_cast<size_t>(entries);
+    std::vector<uint32_t> nameEnds(n);
+    std::vector<uint8_t> kinds(n);
+    std::vector<FolderEntries::Facts> facts(n);
+    std::string names(static_cast<size_t>(nameBytes), '\0');
+    r.Into(nameEnds.data(), n, 4);
+    r.Into(kinds.data(), n, 1);
+    r.Into(facts.data(), n, sizeof(FolderEntries::Facts));
+    r.Into(names.data(), names.size(), 1);
+    if (r.failed) return false;
+    std::optional<FolderEntries> parts =
+        FolderEntries::FromParts(std::move(nameEnds), std::move(kinds), std::move(facts), std::move(names));
+    if (!parts) return false;
+    f.entries = std::move(*parts);
+  }
+  return r.Left() == 0;
+}
+
+// Where the head's bytes come from: the file itself, or bytes read before. `read` fills its
+// buffer whole or fails.
+struct HeadSource {
+  uint64_t size = 0;  // of the whole file (or of the bytes there are)
+  std::function<bool(uint8_t* to, size_t count)> read;
+};
+
+struct Header {
+  uint64_t listKey = 0;
+  uint64_t entries = 0;
+  uint64_t folders = 0;
+  uint64_t directories = 0;
+  uint64_t folderUnits = 0;
+  uint64_t runs = 0;
+  uint64_t nameBytes = 0;
+
+  uint64_t HeadEnd() const {
+    return kHeaderBytes + 4 * directories + 2 * folderUnits + 8 * runs + 4 * entries + nameBytes;
+  }
+};
+
+// The head read straight into the buffers the show keeps it in, its checksum taken on the way and
+// checked; the version is read before anything a later version may lay out otherwise.
+class HeadReading {
+ public:
+  explicit HeadReading(const HeadSource& source) : source_(source) {}
+
+  IndexRefusal Read(uint64_t listKey, std::optional<SlidePaths>& paths) {
+    if (source_.size == 0) return IndexRefusal::Empty;
+    uint8_t header[kHeaderBytes];
+    if (source_.size < sizeof kMagic || !Take(header, sizeof kMagic) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0)
+      return IndexRefusal::Foreign;
+    if (source_.size < sizeof kMagic + 4 || !Take(header + sizeof kMagic, 4)) return IndexRefusal::Torn;
+    if (source_.size < kHeaderBytes || !Take(header + sizeof kMagic + 4, kHeaderBytes - sizeof kMagic - 4)) {
+      // A torn header still says whether it is of another version.
+      const IndexRefusal version = VersionRefusal(header + sizeof kMagic);
+      return version != IndexRefusal::None ? version : IndexRefusal::Torn;
+    }
+    if (const IndexRefusal version = VersionRefusal(header + sizeof kMagic); version != IndexRefusal::None)
+      return version;
+    Reader r(header + sizeof kMagic + 4, kHeaderBytes - sizeof kMagic - 4);
+    h_.listKey = r.Number(8);
+    h_.entries = r.Number(4);
+    h_.folders = r.Number(4);
+    h_.directories = r.Number(4);
+    h_.folderUnits = r.Number(4);
+    h_.runs = r.Number(4);
+    h_.nameBytes = r.Number(4);
+    // Nothing is made larger than the file could describe.
+    if (h_.HeadEnd() + kChecksumBytes > source_.size) return IndexRefusal::Torn;
+    std::vector<uint32_t> folderEnds(static_cast<size_t>(h_.directories));
+    String units(static_cast<size_t>(h_.folderUnits), u'\0');
+    std::vector<SlidePaths::Run> runs(static_cast<size_t>(h_.runs));
+    std::vector<uint32_t> nameEnds(static_cast<size_t>(h_.entries));
+    std::string names(static_cast<size_t>(h_.nameBytes), '\0');
+    uint8_t stored[kChecksumBytes];
+    if (!Take(folderEnds.data(), folderEnds.size() * 4) || !Take(units.data(), units.size() * 2) ||
+        !Take(runs.data(), runs.size() * sizeof(SlidePaths::Run)) ||
+        !Take(nameEnds.data(), nameEnds.size() * 4) || !Take(names.data(), names.size()))
+      return IndexRefusal::Torn;
+    const uint64_t sum = sum_.Value();
+    if (!source_.read(stored, sizeof stored) || Reader(stored, sizeof stored).Number(8) != sum)
+      return IndexRefusal::Torn;
+    if (h_.listKey != listKey) return IndexRefusal::OtherList;
+    std::optional<std::vector<String>> folders = FoldersOf(folderEnds, units);
+    if (!folders) return IndexRefusal::Torn;
+    paths =
+        SlidePaths::FromParts(std::move(*folders), std::move(runs), std::move(nameEnds), std::move(names));
+    return paths ? IndexRefusal::None : IndexRefusal::Torn;
+  }
+  const Header& Head() const { return h_; }
+
+ private:
+  bool Take(void* to, size_t count) {
+    auto* bytes = static_cast<uint8_t*>(to);
+    if (count > 0 && !source_.read(bytes, count)) return false;
+    sum_.Add(bytes, count);
+    return true;
+  }
+  static IndexRefusal VersionRefusal(const uint8_t* at) {
+    const uint64_t version = Reader(at, 4).Number(4);
+    if (version < kLibraryIndexVersion) return IndexRefusal::Older;
+    if (version > kLibraryIndexVersion) return IndexRefusal::Newer;
+    return IndexRefusal::None;
+  }
+  // The folders of the paths, each from the end of the one before to its own end.
+  static std::optional<std::vector<String>> FoldersOf(const std::vector<uint32_t>& ends,
+                                                      const String& units) {
+    std::vector<String> folders;
+    folders.reserve(ends.size());
+    size_t begin = 0;
+    for (uint32_t end : ends) {
+      if (end < begin || end > units.size()) return std::nullopt;
+      folders.emplace_back(units, begin, end - begin);
+      begin = end;
+    }
+    if (begin != units.size()) return std::nullopt;
+    return folders;
+  }
+
+  const HeadSource& source_;
+  Header h_;
+  Checksum sum_;
+};
+
+HeadSource BytesSource(const uint8_t* bytes, size_t size) {
+  return HeadSource{size, [bytes, size, at = size_t{0}](uint8_t* to, size_t count) mutable {
+                      if (count > size - at) return false;
+                      std::memcpy(to, bytes + at, count);
+                      at += count;
+                      return true;
+                    }};
+}
+
+// Whether the file's checksum holds, over a file long enough for the head `h` and the rest.
+bool WholeIsGood(const std::vector<uint8_t>& bytes, const Header& h) {
+  if (bytes.size() < h.HeadEnd() + 2 * kChecksumBytes) return false;
+  const size_t body = bytes.size() - kChecksumBytes;
+  return Reader(bytes.data() + body, kChecksumBytes).Number(8) == LibraryIndexChecksum(bytes.data(), body);
+}
 
 }  // namespace
 
@@ -196,159 +450,25 @@ uint64_t ListKey(bool folders, const std::vector<String>& lines, int32_t sortKey
 }
 
 std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
-  Writer w;
-  w.Bytes(kMagic, sizeof kMagic);
-  w.Number(kLibraryIndexVersion, 4);
-  w.Number(index.listKey, 8);
-  // The head: what the show starts from, the paths in the show's order as the show holds them
-  // (slide_paths.h), with a checksum of its own so that it is known good before the rest is read.
-  const SlidePaths& paths = index.paths;
-  // Room for the whole file at once, so that it is not copied as it grows.
-  size_t estimate = kHeaderBytes + 3 * kChecksumBytes + 8 * paths.Runs().size() + 4 * paths.size() +
-                    paths.Names().size() + kFactsBytes * paths.size();
-  for (const String& folder : paths.Folders()) estimate += 4 + 2 * folder.size();
-  for (const IndexFolder& f : index.folders) {
-    estimate += kFolderMinBytes + 2 * f.path.size();
-    for (const DirEntry& e : f.entries) estimate += kFolderEntryMinBytes + 2 * e.name.size();
-  }
-  w.Out().reserve(estimate);
-  w.Number(paths.size(), 4);
-  w.Number(index.folders.size(), 4);
-  w.Number(paths.Folders().size(), 4);
-  const size_t headEndAt = w.Out().size();
-  w.Number(0, 8);
-  for (const String& folder : paths.Folders()) w.Text(folder);
-  w.Number(paths.Runs().size(), 4);
-  for (const SlidePaths::Run& run : paths.Runs()) {
-    w.Number(run.first, 4);
-    w.Number(run.folder, 4);
-  }
-  for (uint32_t end : paths.NameEnds()) w.Number(end, 4);
-  w.Number(paths.Names().size(), 4);
-  w.Bytes(paths.Names().data(), paths.Names().size());
-  w.NumberAt(headEndAt, w.Out().size(), 8);
-  w.Number(LibraryIndexChecksum(w.Out().data(), w.Out().size()), 8);
-  // The rest, which only the check behind the show needs: each entry's facts, then the folders.
-  // One record for each path; a path without facts has those of no file seen yet.
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const IndexEntry e = i < index.entries.size() ? index.entries[i] : IndexEntry{};
-    w.Number(e.size, 8);
-    w.Number(static_cast<uint64_t>(e.writeTime), 8);
-    w.Number(static_cast<uint64_t>(e.age), 8);
-    w.Number(e.width, 4);
-    w.Number(e.height, 4);
-    w.Number(e.orientation, 2);
-    w.Number(0, 2);  // kept free
-    w.Number(static_cast<uint64_t>(e.taken), 8);
-  }
-  for (const IndexFolder& f : index.folders) {
-    w.Text(f.path);
-    w.Number(static_cast<uint64_t>(f.writeTime), 8);
-    w.Number(f.entries.size(), 4);
-    for (const DirEntry& e : f.entries) {
-      w.Text(e.name);
-      w.Number((e.isDirectory ? 1u : 0u) | (e.isDirectoryLink ? 2u : 0u), 1);
-      w.Number(e.size, 8);
-      w.Number(static_cast<uint64_t>(e.writeTime), 8);
-    }
-  }
-  w.Number(LibraryIndexChecksum(w.Out().data(), w.Out().size()), 8);
-  return std::move(w.Out());
+  std::vector<uint8_t> bytes;
+  const FilePieces put = [&bytes](const uint8_t* piece, size_t count) {
+    bytes.insert(bytes.end(), piece, piece + count);
+    return true;
+  };
+  Writer w(put);
+  WriteIndex(w, index, index.paths);
+  w.End();
+  return bytes;
 }
-
-namespace {
-
-bool ReadFolders(Reader& r, uint64_t count, std::vector<IndexFolder>& folders) {
-  folders.resize(static_cast<size_t>(count));
-  for (IndexFolder& f : folders) {
-    f.path = r.Text();
-    f.writeTime = static_cast<int64_t>(r.Number(8));
-    const uint64_t entries = r.Number(4);
-    if (r.failed || entries > r.Left() / kFolderEntryMinBytes) return false;
-    f.entries.resize(static_cast<size_t>(entries));
-    for (DirEntry& e : f.entries) {
-      e.name = r.Text();
-      const uint64_t flags = r.Number(1);
-      e.isDirectory = (flags & 1) != 0;
-      e.isDirectoryLink = (flags & 2) != 0;
-      e.size = r.Number(8);
-      e.writeTime = static_cast<int64_t>(r.Number(8));
-    }
-    if (r.failed) return false;
-  }
-  return r.Left() == 0;
-}
-
-}  // namespace
-
-namespace {
-
-struct Header {
-  uint64_t listKey = 0;
-  uint64_t entries = 0;
-  uint64_t folders = 0;
-  uint64_t directories = 0;
-  uint64_t headEnd = 0;  // where the head's checksum is
-};
-
-// The header of the file that begins `bytes` (the whole file or its head), with the head's
-// checksum checked; the version is read before anything a later version may lay out otherwise.
-IndexRefusal ReadHeader(const uint8_t* bytes, size_t size, Header& h) {
-  if (size == 0) return IndexRefusal::Empty;
-  if (size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return IndexRefusal::Foreign;
-  Reader r(bytes + sizeof kMagic, size - sizeof kMagic);
-  const uint64_t version = r.Number(4);
-  if (r.failed) return IndexRefusal::Torn;
-  if (version < kLibraryIndexVersion) return IndexRefusal::Older;
-  if (version > kLibraryIndexVersion) return IndexRefusal::Newer;
-  h.listKey = r.Number(8);
-  h.entries = r.Number(4);
-  h.folders = r.Number(4);
-  h.directories = r.Number(4);
-  h.headEnd = r.Number(8);
-  if (r.failed || h.headEnd < kHeaderBytes || h.headEnd > size || size - h.headEnd < kChecksumBytes)
-    return IndexRefusal::Torn;
-  const size_t head = static_cast<size_t>(h.headEnd);
-  const size_t body = head - kHeaderBytes;
-  if (h.entries > body / 4 || h.directories > body / kDirectoryMinBytes) return IndexRefusal::Torn;
-  Reader sum(bytes + head, kChecksumBytes);
-  if (sum.Number(8) != LibraryIndexChecksum(bytes, head)) return IndexRefusal::Torn;
-  return IndexRefusal::None;
-}
-
-// The head's paths; nothing when its parts do not fill it exactly or do not fit together.
-std::optional<SlidePaths> ReadHead(const uint8_t* bytes, const Header& h) {
-  Reader r(bytes + kHeaderBytes, static_cast<size_t>(h.headEnd) - kHeaderBytes);
-  std::vector<String> folders(static_cast<size_t>(h.directories));
-  for (String& folder : folders) r.TextInto(folder);
-  const uint64_t runCount = r.Number(4);
-  if (r.failed || runCount > r.Left() / 8) return std::nullopt;
-  std::vector<SlidePaths::Run> runs(static_cast<size_t>(runCount));
-  for (SlidePaths::Run& run : runs) {
-    run.first = static_cast<uint32_t>(r.Number(4));
-    run.folder = static_cast<uint32_t>(r.Number(4));
-  }
-  std::vector<uint32_t> nameEnds = r.Numbers32(h.entries);
-  std::string names = r.Block(r.Number(4));
-  if (r.failed || r.Left() != 0) return std::nullopt;
-  return SlidePaths::FromParts(std::move(folders), std::move(runs), std::move(nameEnds), std::move(names));
-}
-
-}  // namespace
 
 std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
                                                   IndexRefusal* why) {
-  auto refuse = [why](IndexRefusal reason) -> std::optional<SlidePaths> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
-  if (why) *why = IndexRefusal::None;
-  Header h;
-  if (const IndexRefusal refusal = ReadHeader(bytes, size, h); refusal != IndexRefusal::None)
-    return refuse(refusal);
-  if (h.listKey != listKey) return refuse(IndexRefusal::OtherList);
-  std::optional<SlidePaths> paths = ReadHead(bytes, h);
-  if (!paths) return refuse(IndexRefusal::Torn);
+  const HeadSource source = BytesSource(bytes, size);
+  HeadReading head(source);
+  std::optional<SlidePaths> paths;
+  const IndexRefusal refusal = head.Read(listKey, paths);
+  if (why) *why = refusal;
+  if (refusal != IndexRefusal::None) return std::nullopt;
   return paths;
 }
 
@@ -359,25 +479,24 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
     return std::nullopt;
   };
   if (why) *why = IndexRefusal::None;
-  Header h;
-  if (const IndexRefusal refusal = ReadHeader(bytes.data(), bytes.size(), h); refusal != IndexRefusal::None)
-    return refuse(refusal);
-  if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return refuse(IndexRefusal::Torn);
+  const HeadSource source = BytesSource(bytes.data(), bytes.size());
+  HeadReading head(source);
+  std::optional<SlidePaths> paths;
+  const IndexRefusal refusal = head.Read(listKey, paths);
+  // A head that is whole but of another list is still refused as torn when the rest is not whole.
+  if (refusal != IndexRefusal::None && refusal != IndexRefusal::OtherList) return refuse(refusal);
+  const Header& h = head.Head();
+  if (!WholeIsGood(bytes, h)) return refuse(IndexRefusal::Torn);
+  if (refusal == IndexRefusal::OtherList) return refuse(refusal);
+  const size_t restAt = static_cast<size_t>(h.HeadEnd()) + kChecksumBytes;
   const size_t body = bytes.size() - kChecksumBytes;
-  Reader tail(bytes.data() + body, kChecksumBytes);
-  if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return refuse(IndexRefusal::Torn);
-  LibraryIndex index;
-  index.listKey = h.listKey;
-  if (index.listKey != listKey) return refuse(IndexRefusal::OtherList);
-  const size_t restAt = static_cast<size_t>(h.headEnd) + kChecksumBytes;
   Reader r(bytes.data() + restAt, body - restAt);
   if (h.entries > r.Left() / kFactsBytes || h.folders > r.Left() / kFolderMinBytes)
     return refuse(IndexRefusal::Torn);
-  std::optional<SlidePaths> paths = ReadHead(bytes.data(), h);
-  if (!paths) return refuse(IndexRefusal::Torn);
+  LibraryIndex index;
+  index.listKey = h.listKey;
   index.entries.resize(paths->size());
-  for (size_t i = 0; i < index.entries.size(); ++i) {
-    IndexEntry& e = index.entries[i];
+  for (IndexEntry& e : index.entries) {
     e.size = r.Number(8);
     e.writeTime = static_cast<int64_t>(r.Number(8));
     e.age = static_cast<int64_t>(r.Number(8));
@@ -397,7 +516,9 @@ std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes
 
 std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
                                                                   const LibraryIndex& index) {
-  if (index.foldersAt < kHeaderBytes || index.foldersAt > bytes.size() - kChecksumBytes) return std::nullopt;
+  if (bytes.size() < kHeaderBytes + kChecksumBytes || index.foldersAt < kHeaderBytes ||
+      index.foldersAt > bytes.size() - kChecksumBytes)
+    return std::nullopt;
   Reader r(bytes.data() + index.foldersAt, bytes.size() - kChecksumBytes - index.foldersAt);
   std::vector<IndexFolder> folders;
   if (!ReadFolders(r, index.folderCount, folders)) return std::nullopt;
@@ -406,14 +527,23 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
 
 std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vector<uint8_t>& bytes,
                                                                   uint64_t listKey) {
-  Header h;
-  if (ReadHeader(bytes.data(), bytes.size(), h) != IndexRefusal::None || h.listKey != listKey)
+  // The header and the whole file's checksum are checked; the head's parts are not made again.
+  Reader header(bytes.data(), bytes.size());
+  header.Skip(sizeof kMagic);
+  if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
+      header.Number(4) != kLibraryIndexVersion || header.Number(8) != listKey)
     return std::nullopt;
-  if (bytes.size() < h.headEnd + 2 * kChecksumBytes) return std::nullopt;
+  Header h;
+  h.listKey = listKey;
+  h.entries = header.Number(4);
+  h.folders = header.Number(4);
+  h.directories = header.Number(4);
+  h.folderUnits = header.Number(4);
+  h.runs = header.Number(4);
+  h.nameBytes = header.Number(4);
+  if (header.failed || !WholeIsGood(bytes, h)) return std::nullopt;
+  const size_t restAt = static_cast<size_t>(h.HeadEnd()) + kChecksumBytes;
   const size_t body = bytes.size() - kChecksumBytes;
-  Reader tail(bytes.data() + body, kChecksumBytes);
-  if (tail.Number(8) != LibraryIndexChecksum(bytes.data(), body)) return std::nullopt;
-  const size_t restAt = static_cast<size_t>(h.headEnd) + kChecksumBytes;
   Reader r(bytes.data() + restAt, body - restAt);
   if (h.entries > r.Left() / kFactsBytes) return std::nullopt;
   r.Skip(static_cast<size_t>(h.entries) * kFactsBytes);
@@ -425,29 +555,28 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
 
 std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t listKey, IndexRefusal* why) {
   FileReader reader;
-  if (!reader.Open(file, nullptr)) {
+  const std::optional<uint64_t> size = reader.Open(file, nullptr) ? reader.Size() : std::nullopt;
+  if (!size) {
     if (why) *why = IndexRefusal::Empty;
     return std::nullopt;
   }
-  // Reads until `want` bytes are there or the file ends.
-  std::vector<uint8_t> bytes;
-  auto readTo = [&](size_t want) {
-    while (bytes.size() < want) {
-      const size_t had = bytes.size();
-      bytes.resize(want);
-      const std::optional<size_t> got = reader.Read(bytes.data() + had, want - had, nullptr);
-      bytes.resize(had + (got ? *got : 0));
-      if (!got || *got == 0) return;
-    }
-  };
-  readTo(kHeaderBytes);
-  if (bytes.size() == kHeaderBytes) {
-    Reader r(bytes.data() + kHeaderBytes - 8, 8);
-    const uint64_t headEnd = r.Number(8);
-    if (headEnd >= kHeaderBytes && headEnd <= kMaxIndexBytes)
-      readTo(static_cast<size_t>(headEnd) + kChecksumBytes);
-  }
-  return DecodeLibraryIndexPaths(bytes.data(), bytes.size(), listKey, why);
+  // Each part of the head is read straight into its buffer: nothing is read twice, and nothing
+  // of the rest is read at all.
+  const HeadSource source{*size, [&reader](uint8_t* to, size_t count) {
+                            while (count > 0) {
+                              const std::optional<size_t> got = reader.Read(to, count, nullptr);
+                              if (!got || *got == 0) return false;
+                              to += *got;
+                              count -= *got;
+                            }
+                            return true;
+                          }};
+  HeadReading head(source);
+  std::optional<SlidePaths> paths;
+  const IndexRefusal refusal = head.Read(listKey, paths);
+  if (why) *why = refusal;
+  if (refusal != IndexRefusal::None) return std::nullopt;
+  return paths;
 }
 
 String LibraryIndexFile(const String& localAppData, const String& programFolder, const String& listFile) {
@@ -470,8 +599,19 @@ std::optional<LibraryIndex> ReadLibraryIndex(const String& file, uint64_t listKe
 }
 
 bool WriteLibraryIndex(const String& file, const LibraryIndex& index) {
+  return WriteLibraryIndex(file, index, index.paths);
+}
+
+bool WriteLibraryIndex(const String& file, const LibraryIndex& index, const SlidePaths& paths) {
   if (!ForceDirectories(ExtractFileDir(file))) return false;
-  return WriteFileReplacing(file, EncodeLibraryIndex(index), nullptr);
+  return WriteFileReplacing(
+      file,
+      [&](const FilePieces& put) {
+        Writer w(put);
+        WriteIndex(w, index, paths);
+        return w.End();
+      },
+      nullptr);
 }
 
 }  // namespace glimm

@@ -17,6 +17,7 @@
 
 #include "core/file_system.h"
 #include "core/text.h"
+#include "shell/folder_entries.h"
 #include "shell/slide_paths.h"
 
 namespace glimm {
@@ -42,7 +43,7 @@ struct IndexEntry {
 struct IndexFolder {
   String path;
   int64_t writeTime = 0;
-  std::vector<DirEntry> entries;
+  FolderEntries entries;
 
   bool operator==(const IndexFolder&) const = default;
 };
@@ -66,7 +67,9 @@ struct LibraryIndex {
   }
 };
 
-inline constexpr uint32_t kLibraryIndexVersion = 3;
+// 4: the header gives the size of every part of the head, so that the show reads each straight
+// into the buffer it keeps it in; the folders' listings are kept as compactly as in memory.
+inline constexpr uint32_t kLibraryIndexVersion = 4;
 // An index of a million entries is some 150 MB; a larger file is not one of ours.
 inline constexpr size_t kMaxIndexBytes = size_t{256} << 20;
 
@@ -96,11 +99,13 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
 
 // The file begins with a head that holds the paths of the entries, in the show's order, and a
 // checksum of its own: the show starts from it before the rest (each entry's size and times, and
-// the folders) is read. `bytes` is the head (or more of the file); nothing, and *why, when it is
+// the folders) is read. The header before it gives the size of each of its parts, so that each
+// is read straight into the buffer the show's list keeps it in (SlidePaths::FromParts), with no
+// work for each path. `bytes` is the head (or more of the file); nothing, and *why, when it is
 // not whole, of this version and of the list `listKey`.
 std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
                                                   IndexRefusal* why = nullptr);
-// Reads only the head of the index file and decodes its paths.
+// Reads only the head of the index file, each part straight into its buffer.
 std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t listKey,
                                                 IndexRefusal* why = nullptr);
 
@@ -112,7 +117,10 @@ String LibraryIndexFile(const String& localAppData, const String& programFolder,
 std::optional<LibraryIndex> ReadLibraryIndex(const String& file, uint64_t listKey,
                                              IndexRefusal* why = nullptr);
 // Writes it completely beside the old file and renames it over that (its folder made when
-// missing); false when it could not be written, the old file then as it was.
+// missing), a piece at a time, so that the file's bytes are never held whole; false when it could
+// not be written, the old file then as it was.
 bool WriteLibraryIndex(const String& file, const LibraryIndex& index);
+// The same with `paths` in place of index.paths: the list the show holds, not copied.
+bool WriteLibraryIndex(const String& file, const LibraryIndex& index, const SlidePaths& paths);
 
 }  // namespace glimm

@@ -41,6 +41,12 @@ struct ListBuild::State {
     }
     finishedChanged.notify_all();
   }
+  // Gives the show's first picture a moment (request.checkAfter) before the thread reads or
+  // writes the index file again; no wait once a stop is asked for.
+  void WaitForFirstPicture() {
+    std::unique_lock<std::mutex> hold(mutex);
+    stopAsked.wait_for(hold, request.checkAfter, [&] { return stop.load(); });
+  }
   // The request's files, with every directory call refused once a stop is asked for, so that a
   // scan ends within one call.
   ShowFiles StoppableFiles() const {
@@ -164,12 +170,8 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
       fromIndex = ListsFromIndex(std::move(*paths), request.settings, request.files, request.settingsFolder);
       outcome.fromIndex = true;
       state->Publish(fromIndex);
-      {
-        // The show's first picture goes first: the rest of the index and the check wait a moment
-        // (not while leaving).
-        std::unique_lock<std::mutex> hold(state->mutex);
-        state->stopAsked.wait_for(hold, request.checkAfter, [&] { return state->stop.load(); });
-      }
+      // The show's first picture goes first: the rest of the index and the check wait a moment.
+      state->WaitForFirstPicture();
       // Folders that do not decode are listed again, every one.
       const std::optional<std::vector<uint8_t>> bytes =
           ReadFileBytes(request.indexFile, nullptr, kMaxIndexBytes);
@@ -194,8 +196,12 @@ void ListBuild::Run(const std::shared_ptr<State>& state) {
     if (!fromIndex || outcome.changed) state->Publish(built);
     // A folder that could not be opened keeps the index as it was: the disk may come back.
     if (!request.indexFile.empty() && built->unopenedFolders.empty() &&
-        (!fromIndex || outcome.changed || restTorn))
-      outcome.indexWritten = WriteLibraryIndex(request.indexFile, scanned);
+        (!fromIndex || outcome.changed || restTorn)) {
+      // The scan was whole: the index is written, behind the first picture of lists just
+      // published (and at once when the show is leaving).
+      if (!fromIndex) state->WaitForFirstPicture();
+      outcome.indexWritten = WriteLibraryIndex(request.indexFile, scanned, built->slides);
+    }
   }
   state->Finish(outcome);
 }

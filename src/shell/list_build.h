@@ -40,7 +40,8 @@ struct ListBuildRequest {
   String settingsFolder;  // where the list files are when WorkFolder is empty
   // The index file of the list (LibraryIndexFile); empty: no index is read or written.
   String indexFile;
-  // With the lists from the index: how long the check waits for the show's first picture.
+  // How long the thread waits for the show's first picture before it reads the rest of the index
+  // and checks (with the lists from the index), or writes the index (with the lists of a scan).
   std::chrono::milliseconds checkAfter{150};
 };
 

@@ -63,19 +63,13 @@ std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, cons
     } else if (!lines.empty()) {
       ScanFolderEntries(lines, paths, entries, files, &built->unopenedFolders);
     }
-    if (index) {
-      index->paths = paths;
-      index->entries = std::move(entries);
-    }
+    if (index) index->entries = std::move(entries);
     built->slides = std::move(paths);
   } else {
     StringList slides =
         LoadSortedList(folder + kPictureFileList, settings.SortType, settings.fKoujyun, files);
     built->slides = SlidePaths(slides);
-    if (index) {
-      index->paths = built->slides;
-      index->entries.resize(slides.size());
-    }
+    if (index) index->entries.resize(slides.size());
   }
   built->musicLines = MusicLines(settings, files, folder);
   return built;

@@ -44,7 +44,8 @@ String SlideListFileOf(const SaverSettings& settings, const String& settingsFold
 uint64_t CurrentListKey(const SaverSettings& settings, const ShowFiles& files, const String& settingsFolder);
 
 // Reads the lists and scans the picture folders; with `index`, also what the library index keeps
-// of them (its list key, each entry in the slide list's order, and the folders as listed). With
+// of them (its list key, each entry in the slide list's order, and the folders as listed), all but
+// the paths, which are the built slide list's and are not copied (WriteLibraryIndex with them). With
 // `previous` (the folders of the index read at the start), folders that did not change are served
 // from it instead of being listed again (checked_listing.h).
 std::shared_ptr<const BuiltLists> BuildLists(const SaverSettings& settings, const ShowFiles& files,

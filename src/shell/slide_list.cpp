@@ -217,7 +217,10 @@ void ScanFolderEntries(const StringList& folders, SlidePaths& paths, std::vector
     if (Trim(folder).empty()) continue;
     walk.Clear();
     if (!WalkTree(folder, files, masks, walk) && unopened) unopened->push_back(folder);
-    facts.reserve(facts.size() + walk.found.size());
+    // The names' units as bytes: most of them one byte each.
+    paths.Reserve(paths.size() + walk.found.size(), paths.Names().size() + walk.names.size());
+    if (facts.size() + walk.found.size() > facts.capacity())
+      facts.reserve(std::max(facts.size() + walk.found.size(), facts.capacity() * 3 / 2));
     for (size_t mask = 0; mask < maskCount; ++mask) {
       const uint32_t bit = 1u << mask;
       for (const FoundFile& file : walk.found) {

@@ -3,46 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/name_bytes.h"
+
 namespace glimm {
 
 namespace {
 
 StringView FolderPart(StringView path) { return path.substr(0, path.rfind(u'\\') + 1); }
-
-// Each UTF-16 unit on its own as one to three bytes (below 0x80: one; below 0x800: two; else
-// three), surrogates too, so that any sequence of units comes back unchanged.
-void AppendName(std::string& out, StringView name) {
-  for (char16_t c : name) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-}
-
-// The reverse; bytes that are no such sequence (a damaged block) read as units of their own.
-void AppendUnits(String& out, std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    auto next = [&](size_t k) { return static_cast<unsigned char>(bytes[i + k]) & 0x3F; };
-    if (b >= 0xE0 && i + 2 < bytes.size()) {
-      out.push_back(static_cast<char16_t>(((b & 0x0F) << 12) | (next(1) << 6) | next(2)));
-      i += 3;
-    } else if (b >= 0xC0 && b < 0xE0 && i + 1 < bytes.size()) {
-      out.push_back(static_cast<char16_t>(((b & 0x1F) << 6) | next(1)));
-      i += 2;
-    } else {
-      out.push_back(static_cast<char16_t>(b));
-      ++i;
-    }
-  }
-}
 
 }  // namespace
 
@@ -82,8 +49,15 @@ void SlidePaths::Add(StringView path) {
     folders_.emplace_back(folder);
     runs_.push_back(Run{static_cast<uint32_t>(size()), static_cast<uint32_t>(folders_.size() - 1)});
   }
-  AppendName(names_, path.substr(folder.size()));
+  AppendNameBytes(names_, path.substr(folder.size()));
   nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
+}
+
+void SlidePaths::Reserve(size_t entries, size_t nameBytes) {
+  // Never less than half as much again as there is room for: a list reserved for piece after
+  // piece still grows in few steps.
+  if (entries > nameEnds_.capacity()) nameEnds_.reserve(std::max(entries, nameEnds_.capacity() * 3 / 2));
+  if (nameBytes > names_.capacity()) names_.reserve(std::max(nameBytes, names_.capacity() * 3 / 2));
 }
 
 uint32_t SlidePaths::FolderOf(size_t i) const {
@@ -103,7 +77,7 @@ String SlidePaths::operator[](size_t i) const {
   String path;
   path.reserve(folder.size() + name.size());
   path = folder;
-  AppendUnits(path, name);
+  AppendNameUnits(path, name);
   return path;
 }
 
@@ -117,7 +91,7 @@ std::vector<String> SlidePaths::Strings() const {
 std::optional<size_t> SlidePaths::Find(StringView path) const {
   const StringView folder = FolderPart(path);
   std::string name;
-  AppendName(name, path.substr(folder.size()));
+  AppendNameBytes(name, path.substr(folder.size()));
   for (size_t r = 0; r < runs_.size(); ++r) {
     if (folders_[runs_[r].folder] != folder) continue;
     const size_t end = r + 1 < runs_.size() ? runs_[r + 1].first : size();

@@ -38,6 +38,9 @@ class SlidePaths {
 
   // Appends a path: its folder is the part up to its last backslash, its name the rest.
   void Add(StringView path);
+  // Room for `entries` entries in all and `nameBytes` bytes of names, so that a list that grows
+  // by a known count is not moved (and held twice) as it grows.
+  void Reserve(size_t entries, size_t nameBytes);
 
   size_t size() const { return nameEnds_.size(); }
   bool empty() const { return nameEnds_.empty(); }

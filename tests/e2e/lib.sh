@@ -25,9 +25,11 @@ fail() {
 
 source "$SRC_DIR/scripts/xvfb.sh"
 
-# start_xvfb XVFB_ARGS...: a fresh Xvfb with those screens on a free display number; sets DISPLAY.
+# start_xvfb XVFB_ARGS...: a fresh Xvfb with those screens on a free display number (from 40 to 90,
+# or from GLIMM_E2E_DISPLAY_FIRST to GLIMM_E2E_DISPLAY_LAST); sets DISPLAY.
 start_xvfb() {
-  start_virtual_display 40 90 "$@" || fail "no virtual display could be started"
+  start_virtual_display "${GLIMM_E2E_DISPLAY_FIRST:-40}" "${GLIMM_E2E_DISPLAY_LAST:-90}" "$@" ||
+    fail "no virtual display could be started"
   E2E_PIDS+=("$XVFB_PID")
 }
 

@@ -14,6 +14,17 @@
 namespace glimm {
 namespace {
 
+// The head's end in an encoded index, from the sizes its header gives: the parts of the paths'
+// folders (4 bytes an end, 2 a unit), the runs (8), the name ends (4) and the names (1).
+size_t HeadEnd(const std::vector<uint8_t>& bytes) {
+  auto count = [&bytes](size_t at) {
+    size_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<size_t>(bytes[at + i]) << (8 * i);
+    return value;
+  };
+  return 44 + 4 * count(28) + 2 * count(32) + 8 * count(36) + 4 * count(20) + count(40);
+}
+
 LibraryIndex SampleIndex(uint64_t key) {
   LibraryIndex index;
   index.listKey = key;
@@ -80,6 +91,8 @@ TEST(LibraryIndex, ADamagedForeignOtherVersionOrOtherListsIndexIsRefused) {
       {"torn in an entry", [](auto& b) { b.resize(b.size() / 2); }, key, IndexRefusal::Torn},
       {"torn before the checksum", [](auto& b) { b.resize(b.size() - 3); }, key, IndexRefusal::Torn},
       {"a byte changed", [](auto& b) { b[40] ^= 0x10; }, key, IndexRefusal::Torn},
+      {"the head's count of runs changed", [](auto& b) { b[36] ^= 0x01; }, key, IndexRefusal::Torn},
+      {"a version 3 file", setVersion(3), key, IndexRefusal::Older},
       {"bytes added", [](auto& b) { b.push_back(0); }, key, IndexRefusal::Torn},
       {"another folder list", [](auto&) {}, ListKey(true, {u"E:\\写真", u"F:\\"}, 0, 0),
        IndexRefusal::OtherList},
@@ -100,8 +113,7 @@ TEST(LibraryIndex, ThePathsComeFromTheHeadAlone) {
   const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
   const LibraryIndex index = SampleIndex(key);
   const std::vector<uint8_t> good = EncodeLibraryIndex(index);
-  size_t headEnd = 0;
-  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(good[32 + i]) << (8 * i);
+  const size_t headEnd = HeadEnd(good);
   ASSERT_LT(headEnd + 8, good.size());
   const std::vector<String> paths = index.paths.Strings();
   struct Case {
@@ -139,10 +151,9 @@ TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   const uint64_t key = ListKey(false, {}, 0, 0);
   std::vector<uint8_t> bytes = EncodeLibraryIndex(LibraryIndex{key, {}, {}, {}});
   bytes.resize(bytes.size() - 8);
+  const size_t headEnd = HeadEnd(bytes);
   for (int i = 0; i < 4; ++i) bytes[20 + i] = 0xFF;  // entries: 2^32 - 1
   // Both checksums made to fit: the head's and the whole file's.
-  size_t headEnd = 0;
-  for (int i = 0; i < 8; ++i) headEnd |= static_cast<size_t>(bytes[32 + i]) << (8 * i);
   const uint64_t head = LibraryIndexChecksum(bytes.data(), headEnd);
   for (int i = 0; i < 8; ++i) bytes[headEnd + static_cast<size_t>(i)] = static_cast<uint8_t>(head >> (8 * i));
   const uint64_t hash = LibraryIndexChecksum(bytes.data(), bytes.size());
@@ -150,6 +161,146 @@ TEST(LibraryIndex, ACountLargerThanTheFileIsRefusedBeforeAnythingIsMade) {
   IndexRefusal why = IndexRefusal::None;
   EXPECT_FALSE(DecodeLibraryIndex(bytes, key, &why).has_value());
   EXPECT_EQ(why, IndexRefusal::Torn);
+}
+
+// The header gives the size of every part of the head; a size the disk changed, or parts whose
+// checksums were made to fit but that do not fit together, are refused before the show starts
+// from them, by the head alone and by the whole file.
+TEST(LibraryIndex, AHeadWhoseSizesOrPartsDoNotFitIsRefused) {
+  const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
+  const std::vector<uint8_t> good = EncodeLibraryIndex(SampleIndex(key));
+  const size_t headEnd = HeadEnd(good);
+  auto number = [](std::vector<uint8_t>& b, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+    return value;
+  };
+  auto set = [](std::vector<uint8_t>& b, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  // Both checksums made to fit again, the head's where it was.
+  auto resign = [headEnd](std::vector<uint8_t>& b) {
+    const uint64_t head = LibraryIndexChecksum(b.data(), headEnd);
+    for (size_t i = 0; i < 8; ++i) b[headEnd + i] = static_cast<uint8_t>(head >> (8 * i));
+    const uint64_t whole = LibraryIndexChecksum(b.data(), b.size() - 8);
+    for (size_t i = 0; i < 8; ++i) b[b.size() - 8 + i] = static_cast<uint8_t>(whole >> (8 * i));
+  };
+  std::vector<uint8_t> copy = good;
+  const size_t directories = number(copy, 28), units = number(copy, 32), runs = number(copy, 36),
+               entries = number(copy, 20);
+  const size_t unitsAt = 44 + 4 * directories, runsAt = unitsAt + 2 * units, nameEndsAt = runsAt + 8 * runs;
+  ASSERT_EQ(directories, 3u);
+  ASSERT_EQ(entries, 3u);
+  using Damage = std::function<void(std::vector<uint8_t>&)>;
+  struct Case {
+    const char* name;
+    Damage damage;
+  } cases[] = {
+      {"one entry more", [&](auto& b) { set(b, 20, number(b, 20) + 1); }},
+      {"one listed folder more", [&](auto& b) { set(b, 24, number(b, 24) + 1); }},
+      {"one folder of the paths fewer", [&](auto& b) { set(b, 28, number(b, 28) - 1); }},
+      {"one unit of the folders more", [&](auto& b) { set(b, 32, number(b, 32) + 1); }},
+      {"one run fewer", [&](auto& b) { set(b, 36, number(b, 36) - 1); }},
+      {"a byte of the names more", [&](auto& b) { set(b, 40, number(b, 40) + 1); }},
+      {"a folder that ends past the units, signed anew",
+       [&](auto& b) {
+         set(b, 44, static_cast<uint32_t>(units + 1));
+         resign(b);
+       }},
+      {"folders that end before they begin, signed anew",
+       [&](auto& b) {
+         set(b, 48, number(b, 44) - 1);
+         resign(b);
+       }},
+      {"a run of no folder, signed anew",
+       [&](auto& b) {
+         set(b, runsAt + 8 * (runs - 1) + 4, static_cast<uint32_t>(directories));
+         resign(b);
+       }},
+      {"a name that ends past the names, signed anew",
+       [&](auto& b) {
+         set(b, nameEndsAt + 4 * (entries - 1), number(b, nameEndsAt + 4 * (entries - 1)) + 1);
+         resign(b);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    IndexRefusal why = IndexRefusal::None;
+    EXPECT_FALSE(DecodeLibraryIndexPaths(bytes.data(), bytes.size(), key, &why).has_value());
+    EXPECT_EQ(why, IndexRefusal::Torn);
+    why = IndexRefusal::None;
+    EXPECT_FALSE(DecodeLibraryIndex(bytes, key, &why).has_value());
+    EXPECT_EQ(why, IndexRefusal::Torn);
+  }
+  // A listing of the rest whose parts do not fit, signed anew: the head is good, the rest is not.
+  std::vector<uint8_t> bytes = good;
+  const size_t firstListing = headEnd + 8 + 44 * entries;
+  const size_t pathUnits = number(bytes, firstListing);
+  const size_t listingEndsAt = firstListing + 4 + 2 * pathUnits + 8 + 4 + 4;
+  set(bytes, listingEndsAt, 1000);
+  resign(bytes);
+  EXPECT_TRUE(DecodeLibraryIndexPaths(bytes.data(), bytes.size(), key).has_value());
+  IndexRefusal why = IndexRefusal::None;
+  EXPECT_FALSE(DecodeLibraryIndex(bytes, key, &why).has_value());
+  EXPECT_EQ(why, IndexRefusal::Torn);
+  EXPECT_FALSE(DecodeLibraryIndexFolders(bytes, key).has_value());
+}
+
+// An index larger than the pieces it is written in: the file is the same bytes as the index
+// encoded whole, its head is read from the file alone, and a file torn in its head or after it
+// is refused where it is torn.
+TEST(LibraryIndex, AnIndexWrittenInPiecesReadsBackFromTheFile) {
+  test::TempFolder folder;
+  const String file = folder.Path("Zelvan/Glimm64S/Library/big.idx");
+  const uint64_t key = ListKey(true, {u"E:\\写真"}, 0, 0);
+  LibraryIndex index;
+  index.listKey = key;
+  for (int f = 0; f < 40; ++f) {
+    const String path = u"E:\\写真\\f" + IntToString(f);
+    IndexFolder listing{path, f, {}};
+    for (int i = 0; i < 250; ++i) {
+      const String name = u"p" + IntToString(i) + u".jpg";
+      index.paths.Add(path + u"\\" + name);
+      index.entries.push_back(IndexEntry{static_cast<uint64_t>(i), f * 1000 + i, i, 0, 0, 0, -1});
+      listing.entries.Add(DirEntry{name, false, false, static_cast<uint64_t>(i), f * 1000 + i});
+    }
+    index.folders.push_back(std::move(listing));
+  }
+  const std::vector<uint8_t> encoded = EncodeLibraryIndex(index);
+  ASSERT_GT(encoded.size(), size_t{3} << 16) << "more than a few of the pieces it is written in";
+  ASSERT_TRUE(WriteLibraryIndex(file, index));
+  EXPECT_TRUE(ReadFileBytes(file) == encoded);
+  EXPECT_EQ(ReadLibraryIndex(file, key), index);
+  IndexRefusal why = IndexRefusal::Empty;
+  const std::optional<SlidePaths> paths = ReadLibraryIndexPaths(file, key, &why);
+  EXPECT_EQ(why, IndexRefusal::None);
+  ASSERT_TRUE(paths.has_value());
+  EXPECT_EQ(*paths, index.paths);
+  const size_t headEnd = HeadEnd(encoded);
+  struct Case {
+    const char* name;
+    size_t size;
+    IndexRefusal head;
+    IndexRefusal whole;
+  } cases[] = {
+      {"torn in the names", headEnd - 100, IndexRefusal::Torn, IndexRefusal::Torn},
+      {"torn in the head's checksum", headEnd + 4, IndexRefusal::Torn, IndexRefusal::Torn},
+      {"torn after the head", headEnd + 8 + 1000, IndexRefusal::None, IndexRefusal::Torn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write(
+        "Zelvan/Glimm64S/Library/big.idx",
+        std::vector<uint8_t>(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(c.size)));
+    why = IndexRefusal::Empty;
+    EXPECT_EQ(ReadLibraryIndexPaths(file, key, &why).has_value(), c.head == IndexRefusal::None);
+    EXPECT_EQ(why, c.head);
+    why = IndexRefusal::Empty;
+    EXPECT_FALSE(ReadLibraryIndex(file, key, &why).has_value());
+    EXPECT_EQ(why, c.whole);
+  }
 }
 
 TEST(LibraryIndex, TheListKeyFollowsWhatTheListsOrderDependsOn) {

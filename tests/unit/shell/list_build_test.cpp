@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "show_fakes.h"
 #include "support/temp_folder.h"
@@ -105,6 +106,30 @@ TEST(ListBuild, TheFirstStartScansAndWritesTheIndexTheNextStartsFromIt) {
   EXPECT_FALSE(second.Result().changed);
   EXPECT_FALSE(second.Result().indexWritten) << "an unchanged index is left as it is";
   EXPECT_EQ(second.Lists(), known);
+}
+
+// Without an index the lists are published as soon as the scan ends, and the index is written
+// only a moment later, behind the show's first picture; a show that ends meanwhile has it written
+// at once, as it leaves.
+TEST(ListBuild, TheFirstStartWritesTheIndexBehindTheFirstPicture) {
+  Library library;
+  library.checkAfter = std::chrono::hours(1);
+  {
+    ListBuild first(library.Request());
+    while (!first.Lists()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(first.Lists()->slides, kOrder);
+    // Time enough for a write that did not wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(FileExists(library.indexFile)) << "the index waits for the first picture";
+    EXPECT_FALSE(first.Finished());
+  }
+  ListBuild::JoinLeftThreads();  // should the write have outlasted the owner's wait
+  EXPECT_TRUE(FileExists(library.indexFile)) << "the index is written as the show leaves";
+  library.checkAfter = std::chrono::milliseconds(0);
+  ListBuild second(library.Request());
+  second.WaitFinished();
+  EXPECT_TRUE(second.Result().fromIndex);
+  EXPECT_FALSE(second.Result().changed);
 }
 
 TEST(ListBuild, WhatTheCheckBehindTheShowFindsIsPublishedAndKept) {
