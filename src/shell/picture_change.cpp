@@ -68,6 +68,8 @@ bool PictureChange::TakeTone(const std::source_location& where) {
 
 void PictureChange::StartRecalled(const std::source_location& where) {
   Expect<Preparing, WalkingBack, LaidOutAnew>("a picture of the history starts", where);
+  // It comes plainly whoever asked: a held key's ask was for this picture, not the next new one.
+  plainly_ = false;
   if (!LaidOut()) phase_.stage = Revealing{};
 }
 

@@ -174,7 +174,7 @@ class PictureChange {
   // The start tone waited for, handed to the effects once made: Revealing then (false: not yet).
   bool TakeTone(const std::source_location& where = std::source_location::current());
   // A picture of the history taken starts plainly: a walk back ends there; a picture laid out
-  // anew stays so until it was drawn (GoOn).
+  // anew stays so until it was drawn (GoOn). A held key's ask to come plainly is spent on it.
   void StartRecalled(const std::source_location& where = std::source_location::current());
   // The picture on the screen reached its tick `tick` at the end of a step: Revealing up to
   // `effectFrames`, Shown after, Due at 0 (its time is up).

@@ -160,6 +160,25 @@ TEST(NextCommand, AHeldKeyCountsOncePerTick) {
   EXPECT_EQ(Shown(show), 2);
 }
 
+// A held key that walks forward through the history shows each picture plainly, as the history
+// does; the next new picture, when its time runs out, comes with its effect again.
+TEST(NextCommand, AHeldKeyOntoAPictureOfTheHistoryLeavesTheNextNewPictureItsEffect) {
+  CommandShow s(6);
+  Slideshow show = s.Make();
+  show.PrepareShow();
+  show.SlideStep();
+  Press(show, ShowCommand::Next);
+  Press(show, ShowCommand::Previous);
+  ASSERT_EQ(Shown(show), 0);
+  show.Command(ShowCommand::Next, true);  // held: onto picture 1 of the history
+  ASSERT_EQ(Shown(show), 1);
+  EXPECT_TRUE(show.StartedPlainly());
+  for (int i = 0; i < 41 && Shown(show) == 1; ++i) show.SlideStep();
+  ASSERT_EQ(Shown(show), 2);
+  EXPECT_FALSE(show.StartedPlainly());
+  EXPECT_NE(show.EffectType(), 0);
+}
+
 // Presses between two ticks (not a held key) are all carried out, one picture per tick.
 TEST(NextCommand, PressesBetweenTwoTicksAreKeptAndCarriedOutOnePerTick) {
   CommandShow s(6);
