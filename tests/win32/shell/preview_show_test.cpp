@@ -12,28 +12,13 @@
 #include "shell/platform.h"
 #include "shell/preview_show_win32.h"
 #include "support/temp_folder.h"
+#include "preview_window.h"
 
 namespace glimm {
 namespace {
 
-HWND MakeWindow(int width, int height) {
-  return CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-// Pumps the thread's messages until WM_QUIT or `ms` pass; true when WM_QUIT came.
-bool QuitWithin(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return true;
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return false;
-}
+using test::MakeWindow;
+using test::QuitWithin;
 
 class PreviewShowTest : public ::testing::Test {
  protected:
