@@ -330,6 +330,15 @@ struct Header {
   uint64_t HeadEnd() const {
     return kHeaderBytes + 4 * directories + 2 * folderUnits + 8 * runs + 4 * entries + nameBytes;
   }
+  // The counts and sizes of the head's parts, as the header gives them after the list key.
+  void ReadSizes(Reader& r) {
+    entries = r.Number(4);
+    folders = r.Number(4);
+    directories = r.Number(4);
+    folderUnits = r.Number(4);
+    runs = r.Number(4);
+    nameBytes = r.Number(4);
+  }
 };
 
 // The head read straight into the buffers the show keeps it in, its checksum taken on the way and
@@ -354,12 +363,7 @@ class HeadReading {
       return version;
     Reader r(header + sizeof kMagic + 4, kHeaderBytes - sizeof kMagic - 4);
     h_.listKey = r.Number(8);
-    h_.entries = r.Number(4);
-    h_.folders = r.Number(4);
-    h_.directories = r.Number(4);
-    h_.folderUnits = r.Number(4);
-    h_.runs = r.Number(4);
-    h_.nameBytes = r.Number(4);
+    h_.ReadSizes(r);
     // Nothing is made larger than the file could describe.
     if (h_.HeadEnd() + kChecksumBytes > source_.size) return IndexRefusal::Torn;
     std::vector<uint32_t> folderEnds(static_cast<size_t>(h_.directories));
@@ -535,12 +539,7 @@ std::optional<std::vector<IndexFolder>> DecodeLibraryIndexFolders(const std::vec
     return std::nullopt;
   Header h;
   h.listKey = listKey;
-  h.entries = header.Number(4);
-  h.folders = header.Number(4);
-  h.directories = header.Number(4);
-  h.folderUnits = header.Number(4);
-  h.runs = header.Number(4);
-  h.nameBytes = header.Number(4);
+  h.ReadSizes(header);
   if (header.failed || !WholeIsGood(bytes, h)) return std::nullopt;
   const size_t restAt = static_cast<size_t>(h.HeadEnd()) + kChecksumBytes;
   const size_t body = bytes.size() - kChecksumBytes;
