@@ -52,7 +52,7 @@ struct ListBuildRequest {
   // and checks (with the lists from the index), or writes the index (with the lists of a scan).
   std::chrono::milliseconds checkAfter{150};
   // Called on the build's thread when the first lists are published (see above); it must return
-  // at once and not call the build. Null: nobody is told.
+  // at once and must not end the build (it may read Lists). Null: nobody is told.
   std::function<void()> listsKnown = nullptr;
 };
 
