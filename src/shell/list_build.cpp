@@ -18,6 +18,8 @@ struct ListBuild::State {
 
   const ListBuildRequest request;
   std::atomic<bool> stop{false};
+  // Held while request.listsKnown is called, and by the destructor while it asks for the stop.
+  std::mutex telling;
 
   mutable std::mutex mutex;
   mutable std::condition_variable finishedChanged;
@@ -28,9 +30,17 @@ struct ListBuild::State {
   // Set once the thread was handed to the process's holder: Finish sets it.
   std::shared_ptr<std::atomic<bool>> endedFlag;  // under mutex
 
+  // Publishes the lists; the first are told to the owner, unless it is ending the build.
   void Publish(std::shared_ptr<const BuiltLists> built) {
-    std::lock_guard<std::mutex> hold(mutex);
-    lists = std::move(built);
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      first = lists == nullptr;
+      lists = std::move(built);
+    }
+    if (!first || !request.listsKnown) return;
+    std::lock_guard<std::mutex> hold(telling);
+    if (!stop) request.listsKnown();
   }
   void Finish(const Outcome& result) {
     {
@@ -127,6 +137,8 @@ ListBuild::ListBuild(ListBuildRequest request) : state_(std::make_shared<State>(
 ListBuild::~ListBuild() {
   if (!thread_.joinable()) return;
   {
+    // After this the thread tells nobody: a call to listsKnown under way ends first.
+    std::lock_guard<std::mutex> telling(state_->telling);
     std::lock_guard<std::mutex> hold(state_->mutex);
     state_->stop = true;
   }

@@ -17,8 +17,16 @@
 // detached) until it ends, when the next hand-over joins it, or until the process ends around it.
 // Everything the thread touches is its own or shared through State, so nothing it reads or writes
 // goes away with its owner.
+//
+// Telling: the request's listsKnown is called on the build's thread once, when the first lists are
+// published (from the index or at the end of the first scan), so that the show can start at once
+// rather than on its next tick; the lists the check publishes later take effect where the show's
+// order allows, on the ticks, and are not told. It is never called once the destructor has begun:
+// the destructor waits for a call under way, and the build's thread looks at the stop request
+// under the same lock before it calls.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -43,6 +51,9 @@ struct ListBuildRequest {
   // How long the thread waits for the show's first picture before it reads the rest of the index
   // and checks (with the lists from the index), or writes the index (with the lists of a scan).
   std::chrono::milliseconds checkAfter{150};
+  // Called on the build's thread when the first lists are published (see above); it must return
+  // at once and must not end the build (it may read Lists). Null: nobody is told.
+  std::function<void()> listsKnown = nullptr;
 };
 
 class ListBuild {

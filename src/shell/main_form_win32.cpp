@@ -102,6 +102,10 @@ LRESULT TGlimmMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kGuardedKeyMessage:
       GuardedKey(static_cast<UINT>(wp), lp);
       return 0;
+    case kListsKnownMessage:
+      // From the list build's thread: the show starts now rather than on its next tick.
+      if (ShowsTakeEvents()) shows_->ListsKnown();
+      return 0;
     case WM_APPCOMMAND:
       if (const ShowCommand command = CommandForAppCommand(GET_APPCOMMAND_LPARAM(lp));
           command != ShowCommand::None) {

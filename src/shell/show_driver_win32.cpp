@@ -98,6 +98,11 @@ bool ShowDriver::Tick() {
   return Run([&] { show_.SlideStep(); });
 }
 
+bool ShowDriver::ListsKnown() {
+  if (!show_.StepReady()) return false;
+  return Run([&] { show_.ListsKnown(); });
+}
+
 bool ShowDriver::Command(ShowCommand command, bool repeat) {
   return Run([&] { show_.Command(command, repeat); });
 }

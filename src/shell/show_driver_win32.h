@@ -54,6 +54,9 @@ class ShowDriver {
   bool Start();
   // The slideshow timer's tick, when the show is ready for it.
   bool Tick();
+  // The lists built elsewhere were just published: before the first picture, the step at once
+  // (Slideshow::ListsKnown), when the show is ready for one.
+  bool ListsKnown();
   // A key's command, carried out at once.
   bool Command(ShowCommand command, bool repeat);
   // The window covers its monitor anew: the show is laid out for its area and colour profile now.

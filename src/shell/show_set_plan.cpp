@@ -29,6 +29,7 @@ bool IsMainStep(SetAction action) {
   switch (action) {
     case SetAction::StartMain:
     case SetAction::MainTick:
+    case SetAction::MainListsKnown:
     case SetAction::MainCommand:
     case SetAction::MainReshape:
     case SetAction::MainResume:
@@ -72,6 +73,11 @@ std::vector<SetStep> StepsOf(const ShowSetPlan& plan, ShowEvent event) {
       break;
     case ShowEvent::Tick:
       steps.Add(main, SetAction::MainTick).Add(followers, SetAction::FollowersFollow, true);
+      break;
+    case ShowEvent::ListsKnown:
+      // The further shows take the main show's lists: own pictures on their own next ticks, the
+      // followers right after the main show's step.
+      steps.Add(main, SetAction::MainListsKnown).Add(followers, SetAction::FollowersFollow, true);
       break;
     case ShowEvent::Command:
       steps.Add(main, SetAction::MainCommand)

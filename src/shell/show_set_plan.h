@@ -36,7 +36,8 @@ struct ShowSetPlan {
 
 ShowSetPlan PlanShowSet(RunMode mode, MonitorMode monitors);
 
-enum class ShowEvent { Start, Tick, Command, DisplayChange, Wake, Exit };
+// ListsKnown: the main show's list build published its first lists (told from its thread).
+enum class ShowEvent { Start, Tick, ListsKnown, Command, DisplayChange, Wake, Exit };
 
 // What the set does to its members, one step of an event.
 enum class SetAction {
@@ -45,6 +46,7 @@ enum class SetAction {
   OpenFurtherShows,       // a window and a show on each further monitor
   OpenPreview,            // the preview's child window and its show
   MainTick,               // the main show's tick, when it is ready for one
+  MainListsKnown,         // the main show's step at once for its first lists, as its tick would
   MainCommand,            // the key's command, carried out by the main show
   FurtherCommand,         // the same command, carried out by every further show
   FollowersFollow,        // every follower starts what the main show started, and prepares ahead

@@ -1,5 +1,7 @@
 #include "shell/show_set_win32.h"
 
+#include <utility>
+
 #include "imgcont/img_container.h"
 #include "shell/cover_windows_win32.h"
 #include "shell/list_build.h"
@@ -26,6 +28,7 @@ ShowSet::~ShowSet() { events_.Run(SetEvent{ShowEvent::Exit}); }
 
 void ShowSet::Start() { events_.Run(SetEvent{ShowEvent::Start}); }
 void ShowSet::Tick() { events_.Run(SetEvent{ShowEvent::Tick}); }
+void ShowSet::ListsKnown() { events_.Run(SetEvent{ShowEvent::ListsKnown}); }
 void ShowSet::Command(ShowCommand command, bool repeat) {
   events_.Run(SetEvent{ShowEvent::Command, command, repeat});
 }
@@ -36,12 +39,18 @@ void ShowSet::Exit() { events_.Run(SetEvent{ShowEvent::Exit}); }
 bool ShowSet::PreviewShown() const { return preview_ && preview_->Shown(); }
 
 // The list files lie in the settings folder when WorkFolder is empty. The lists are built on a
-// thread of their own (from the library index at once where it is good); the show starts with its
-// first tick after they are known. Where the show stopped is kept beside the index.
+// thread of their own (from the library index at once where it is good); the show starts as soon
+// as they are known: the build's thread posts kListsKnownMessage to the window (PostMessage may be
+// called from any thread), and the window's thread runs the main show's step for it. The window
+// going away is safe: the build is ended (EndLists) before the window is destroyed, and once its
+// destructor has begun the build posts nothing (list_build.h); a message already posted goes with
+// the window, or reaches a set that has ended, which takes no more events. Where the show stopped
+// is kept beside the index.
 void ShowSet::OpenMain() {
   const String indexFile = DefaultIndexFile(settings_, settingsFolder_);
-  lists_ =
-      std::make_unique<ListBuild>(ListBuildRequest{settings_, RealShowFiles(), settingsFolder_, indexFile});
+  ListBuildRequest request{settings_, RealShowFiles(), settingsFolder_, indexFile};
+  request.listsKnown = [window = window_] { PostMessageW(window, kListsKnownMessage, 0, 0); };
+  lists_ = std::make_unique<ListBuild>(std::move(request));
   ListBuild* lists = lists_.get();
   main_ = std::make_unique<ShowDriver>(
       window_, settings_, images_, settingsFolder_, true, [lists] { return lists->Lists(); },
@@ -73,6 +82,8 @@ bool ShowSet::Carry(SetAction action, const SetEvent& event) {
       return preview_->Shown();
     case SetAction::MainTick:
       return main_->Tick();
+    case SetAction::MainListsKnown:
+      return main_->ListsKnown();
     case SetAction::MainCommand:
       return main_->Command(event.command, event.repeat);
     case SetAction::FurtherCommand:

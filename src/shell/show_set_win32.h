@@ -30,6 +30,9 @@ class MonitorShows;
 class PreviewShow;
 class ShowDriver;
 
+// Posted to the main window by the list build's thread when the first lists are known.
+inline constexpr UINT kListsKnownMessage = WM_APP + 0x4C;
+
 class ShowSet : private ShowSetMembers {
  public:
   // window: the main window ("/s"); previewParent: the window given after the preview switch.
@@ -45,6 +48,8 @@ class ShowSet : private ShowSetMembers {
   void Start();
   // The main window's slideshow timer.
   void Tick();
+  // The main show's list build published its first lists (kListsKnownMessage).
+  void ListsKnown();
   // A key's command; `repeat`: the key is held down and repeats.
   void Command(ShowCommand command, bool repeat);
   // The monitors, a resolution, the DPI or a colour profile changed; the main window covers its

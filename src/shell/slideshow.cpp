@@ -153,6 +153,15 @@ void Slideshow::SlideStep() {
   CrossCheckChange();
 }
 
+bool Slideshow::ListsKnown() {
+  if (!parts_.builtLists || shown_.starts > 0) return false;
+  // Lists taken by PrepareShow with no tick since are still awaited by the first picture.
+  if (tick_.count > 0 && KnownLists() == lists_.Built()) return false;
+  SlideStep();
+  parts_.host->StartTimer(settings_.speed);
+  return true;
+}
+
 void Slideshow::CrossCheckChange(const std::source_location& where) const {
   if constexpr (kChangeChecks) change_->CrossCheck(tick_.index, tick_.timing.EffectFrames, where);
 }

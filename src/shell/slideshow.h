@@ -103,6 +103,12 @@ class Slideshow : public LeaderView {
   void PrepareShow();
   // One timer tick.
   void SlideStep();
+  // The lists built elsewhere were just published (ListBuildRequest::listsKnown). Before the first
+  // picture, while no tick has found the lists, the show steps at once as its tick would (it takes
+  // them and starts its first picture) and its timer starts again, so that the next tick comes a
+  // whole period later, as after Next; true then. Otherwise nothing: a tick took them already, or
+  // takes these later lists where the order allows.
+  bool ListsKnown();
   // The screen changed (resolution, monitors, DPI or colour profile): the show is laid out for the
   // new area and profile. Pictures prepared for the old ones are prepared again; the picture on the
   // screen comes again laid out anew, plainly, and keeps the time it had left; the history, the

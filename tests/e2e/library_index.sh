@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The library index under Wine: the second start of a show of 20,000 pictures in 400 folders
+# The library index under Wine: the second start of a show of 100,000 pictures in 400 folders
 # reaches its first picture as soon as a show of 10 pictures does, since it starts from the index
 # and scans behind the show; a start whose index is gone (a full scan before the first picture)
 # is clearly later, so the comparison would catch an index that is not used. Times are from the
@@ -12,18 +12,28 @@ make_work
 
 # How much later the large show may come than the small one: the middle pixel is read some 20 ms
 # apart, and Wine's start varies by some tens of ms; a start that scans first comes later by the
-# whole scan (some 150 ms more under Wine), which must exceed it for the comparison to tell.
+# scan, which must exceed it for the comparison to tell. The show starts the moment its lists are
+# known, so the scan of the start that has no index overlaps Wine's start of the window: 20,000
+# pictures came only some 40 ms later than 10; 100,000 come some 500 ms later.
 tolerance_ms=${GLIMM_E2E_INDEX_TOLERANCE_MS:-60}
 
 # Every file a hard link to one small green picture (never black: black is the screen before it).
 convert -size 64x48 "xc:rgb(0,200,0)" "BMP3:$work/picture.bmp"
+# A file system takes some 65,000 links to one file: every 200 folders the files are copied anew.
 make_library() {  # FOLDER FOLDERS FILES_PER_FOLDER
-  local f i
+  local f i from=f1
   mkdir -p "$1/f1"
   for i in $(seq 1 "$3"); do ln "$work/picture.bmp" "$1/f1/p$i.bmp"; done
-  for f in $(seq 2 "$2"); do cp -al "$1/f1" "$1/f$f"; done
+  for f in $(seq 2 "$2"); do
+    if [ $(((f - 1) % 200)) -eq 0 ]; then
+      cp -r "$1/f1" "$1/f$f"
+      from=f$f
+    else
+      cp -al "$1/$from" "$1/f$f"
+    fi
+  done
 }
-make_library "$work/large" 400 50
+make_library "$work/large" 400 250
 make_library "$work/small" 1 10
 for show in large small; do
   mkdir -p "$work/$show-work"
@@ -68,7 +78,7 @@ for _ in 1 2 3; do
   large+=("$(first_picture large)")
 done
 best_small=$(best "${small[@]}") best_large=$(best "${large[@]}")
-echo "first picture, best of 3: 10 pictures $best_small ms (${small[*]}), 20,000 from the index $best_large ms (${large[*]})"
+echo "first picture, best of 3: 10 pictures $best_small ms (${small[*]}), 100,000 from the index $best_large ms (${large[*]})"
 
 # The same start without its index: the scan comes before the first picture.
 scanned=()
@@ -78,10 +88,10 @@ for _ in 1 2; do
 done
 best_scanned=$(best "${scanned[@]}")
 stop_wine
-echo "20,000 without the index (scanned first): $best_scanned ms (${scanned[*]})"
+echo "100,000 without the index (scanned first): $best_scanned ms (${scanned[*]})"
 
 [ $((best_scanned - best_small)) -gt "$tolerance_ms" ] ||
-  fail "a scan of 20,000 pictures is not clearly later ($best_scanned ms) than 10 pictures ($best_small ms): the comparison could not tell"
+  fail "a scan of 100,000 pictures is not clearly later ($best_scanned ms) than 10 pictures ($best_small ms): the comparison could not tell"
 [ $((best_large - best_small)) -le "$tolerance_ms" ] ||
-  fail "the second start of 20,000 pictures ($best_large ms) is more than $tolerance_ms ms later than 10 pictures ($best_small ms)"
+  fail "the second start of 100,000 pictures ($best_large ms) is more than $tolerance_ms ms later than 10 pictures ($best_small ms)"
 echo "library_index: all cases passed"

@@ -4,6 +4,8 @@
 #include "bench_start_library.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "command_registry.h"
@@ -82,6 +83,31 @@ void ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The main window's queue as the show sees it: the list build's word that the lists are known
+// (posted from its thread, as the program posts kListsKnownMessage), and the timer's ticks.
+class ListsKnownNotice {
+ public:
+  void Tell() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      told_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Waits up to a tick's period for the word; true once when it came.
+  bool WaitTick(std::chrono::milliseconds period) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    if (!changed_.wait_for(hold, period, [&] { return told_; })) return false;
+    told_ = false;
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool told_ = false;
+};
+
 struct Start {
   double peakGrowthMb = 0;    // the peak above what the process held before the start, when known
   size_t listBytes = 0;       // what the slide list holds
@@ -117,6 +143,7 @@ Start TimeStart(const fs::path& base, const String& indexFile, bool background, 
   if (measureMemory) ResetPeakMemory();
   const long long peakBefore = PeakMemoryBytes();
   const auto launch = Clock::now();
+  ListsKnownNotice notice;  // outlives the build, which tells it
   std::unique_ptr<ListBuild> build;
   SlideshowParts parts;
   parts.host = &host;
@@ -125,17 +152,24 @@ Start TimeStart(const fs::path& base, const String& indexFile, bool background, 
   parts.random = &random;
   parts.files = RealShowFiles();
   if (background) {
-    build = std::make_unique<ListBuild>(ListBuildRequest{settings, RealShowFiles(), u"", indexFile});
+    ListBuildRequest request{settings, RealShowFiles(), u"", indexFile};
+    request.listsKnown = [&notice] { notice.Tell(); };
+    build = std::make_unique<ListBuild>(std::move(request));
     ListBuild* lists = build.get();
     parts.builtLists = [lists] { return lists->Lists(); };
   }
   Slideshow show(settings, parts);
   show.PrepareShow();
   result.windowMs = MillisecondsSince(launch);
-  // The timer's ticks, as fast as they come (a millisecond apart), until the first picture starts.
+  // The timer's ticks, the first at once, then as fast as they come (a millisecond apart), until the
+  // first picture starts; the word that the lists are known steps the show at once, and the next
+  // tick comes a period after that step, as in the program's window.
+  show.SlideStep();
   while (show.PictureStarts() == 0) {
-    show.SlideStep();
-    if (show.PictureStarts() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (notice.WaitTick(std::chrono::milliseconds(1)))
+      show.ListsKnown();
+    else
+      show.SlideStep();
   }
   result.firstPictureMs = MillisecondsSince(launch);
   result.entries = static_cast<size_t>(show.Lists().SlideCount());

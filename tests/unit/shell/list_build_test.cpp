@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -38,6 +39,21 @@ struct DirectoryGate {
         --waiting;
       }
       return list(folder, visit);
+    };
+    return files;
+  }
+  // The same for the reads of the list file, which come before the index is read.
+  ShowFiles AroundReads(ShowFiles files) {
+    const auto read = files.readLines;
+    files.readLines = [this, read](const String& path) {
+      {
+        std::unique_lock<std::mutex> hold(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(hold, [&] { return open; });
+        --waiting;
+      }
+      return read(path);
     };
     return files;
   }
@@ -252,6 +268,100 @@ TEST(ListBuild, TheCheckListsOnlyTheFoldersThatChanged) {
     EXPECT_EQ(third.Result().foldersListed, library.files.folderTimesFollow ? 2 : 3);
     EXPECT_FALSE(third.Result().changed);
   }
+}
+
+// What the owner is told: each call, on which thread, and whether the lists were published then.
+struct Told {
+  std::mutex mutex;
+  int calls = 0;
+  bool onAnotherThread = true;
+  std::thread::id owner = std::this_thread::get_id();
+
+  std::function<void()> Callback() {
+    return [this] {
+      std::lock_guard<std::mutex> hold(mutex);
+      ++calls;
+      onAnotherThread = onAnotherThread && std::this_thread::get_id() != owner;
+    };
+  }
+  int Calls() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return calls;
+  }
+};
+
+// The owner is told once, on the build's thread, when the first lists are published: from the
+// index before the check's first directory call returns, without one when the scan has ended; the
+// lists the check finds later are published without a word.
+TEST(ListBuild, TheOwnerIsToldOnceWhenTheFirstListsArePublished) {
+  struct Case {
+    const char* name;
+    bool indexBefore;
+    std::function<void(Library&)> change;
+    bool toldWhileTheScanIsHeld;
+    bool changed;  // the check published other lists
+  } cases[] = {
+      {"no index", false, [](Library&) {}, false, false},
+      {"from the index", true, [](Library&) {}, true, false},
+      {"from the index, the check finds a picture added", true,
+       [](Library& l) { l.files.AddFile(u"E:\\pics\\sub\\e.jpg"); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Library library;
+    if (c.indexBefore) {
+      ListBuild first(library.Request());
+      first.WaitFinished();
+    }
+    c.change(library);
+    Told told;
+    DirectoryGate gate;
+    ListBuildRequest request = library.Request(gate.Around(library.files.Files()));
+    request.listsKnown = told.Callback();
+    ListBuild build(std::move(request));
+    gate.WaitForACall();
+    // Published before told: the lists are there whenever the word has come.
+    EXPECT_EQ(told.Calls(), c.toldWhileTheScanIsHeld ? 1 : 0);
+    if (told.Calls() > 0) {
+      EXPECT_NE(build.Lists(), nullptr);
+    }
+    const auto atFirst = build.Lists();
+    gate.Open();
+    build.WaitFinished();
+    EXPECT_EQ(told.Calls(), 1);
+    EXPECT_TRUE(told.onAnotherThread);
+    ASSERT_NE(build.Lists(), nullptr);
+    EXPECT_EQ(build.Result().changed, c.changed);
+    if (c.indexBefore) {
+      EXPECT_EQ(atFirst != build.Lists(), c.changed);
+    }
+  }
+}
+
+// Lists that come once the owner has begun to end the build are published to nobody: the owner,
+// and the window it would post to, may be gone.
+TEST(ListBuild, NobodyIsToldOnceTheBuildIsEnded) {
+  Library library;
+  {
+    ListBuild first(library.Request());
+    first.WaitFinished();
+  }
+  // Held in the read of the list file, before the index (and its lists) are read; the gate and the
+  // word live on with the thread, which outlasts its owner.
+  auto gate = std::make_shared<DirectoryGate>();
+  auto calls = std::make_shared<std::atomic<int>>(0);
+  auto tree = std::make_shared<FakeFiles>(library.files);
+  ShowFiles held = gate->AroundReads(tree->Files());
+  held.readLines = [gate, tree, inner = held.readLines](const String& path) { return inner(path); };
+  ListBuildRequest request = library.Request(held);
+  request.listsKnown = [calls] { ++*calls; };
+  {
+    ListBuild build(std::move(request));
+    gate->WaitForACall();
+  }
+  gate->Open();
+  ListBuild::JoinLeftThreads();
+  EXPECT_EQ(*calls, 0);
 }
 
 // The owner ends while a directory call hangs: it does not wait for the call; the thread goes on

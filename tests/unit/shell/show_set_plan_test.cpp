@@ -96,6 +96,12 @@ TEST(ShowSetPlan, EachEventReachesTheMembersInItsOrder) {
       {"tick, own", own, ShowEvent::Tick, {A::MainTick}},
       {"tick, same", same, ShowEvent::Tick, {A::MainTick, A::FollowersFollow}},
       {"tick, preview", preview, ShowEvent::Tick, {}},
+      // The first lists known: the main show steps at once; own pictures take them on their own
+      // ticks, followers follow its step.
+      {"lists known, alone", alone, ShowEvent::ListsKnown, {A::MainListsKnown}},
+      {"lists known, own", own, ShowEvent::ListsKnown, {A::MainListsKnown}},
+      {"lists known, same", same, ShowEvent::ListsKnown, {A::MainListsKnown, A::FollowersFollow}},
+      {"lists known, preview", preview, ShowEvent::ListsKnown, {}},
       {"command, alone", alone, ShowEvent::Command, {A::MainCommand}},
       {"command, own", own, ShowEvent::Command, {A::MainCommand, A::FurtherCommand}},
       {"command, same", same, ShowEvent::Command, {A::MainCommand, A::FollowersFollow}},
@@ -140,6 +146,7 @@ TEST(ShowSetEvents, AMainShowThatDidNotStepLeavesTheFollowersWhereTheyAre) {
   const Case cases[] = {
       {MonitorMode::SamePicture, ShowEvent::Tick, {A::MainTick}},
       {MonitorMode::SamePicture, ShowEvent::Command, {A::MainCommand}},
+      {MonitorMode::SamePicture, ShowEvent::ListsKnown, {A::MainListsKnown}},
       {MonitorMode::OwnPictures, ShowEvent::Command, {A::MainCommand}},
       {MonitorMode::OwnPictures, ShowEvent::Wake, {A::MainResume}},
       // The monitors are followed all the same.
@@ -160,9 +167,11 @@ TEST(ShowSetEvents, AMainShowThatDidNotStepLeavesTheFollowersWhereTheyAre) {
 TEST(ShowSetEvents, ATickDuringAnotherGivesTheMainShowNoStepAndAChangeOfTheScreensComesAfterIt) {
   FakeMembers members;
   ShowSetEvents events(PlanShowSet(RunMode::Screensaver, MonitorMode::SamePicture), members);
-  // While the main show's tick shows a box, its timer ticks again and the screens change twice.
+  // While the main show's tick shows a box, its timer ticks again, its first lists are told (the
+  // next tick takes them) and the screens change twice.
   members.during = [&] {
     events.Run(SetEvent{ShowEvent::Tick});
+    events.Run(SetEvent{ShowEvent::ListsKnown});
     events.Run(SetEvent{ShowEvent::DisplayChange});
     events.Run(SetEvent{ShowEvent::DisplayChange});
   };
@@ -239,6 +248,7 @@ TEST(ShowSetEvents, TheEndWaitsForTheEventUnderWayAndComesOnce) {
   // Nothing reaches the members after the end, and the end does not come twice.
   members.carried.clear();
   events.Run(SetEvent{ShowEvent::Tick});
+  events.Run(SetEvent{ShowEvent::ListsKnown});  // posted by the list build before it was ended
   events.Run(SetEvent{ShowEvent::Exit});
   EXPECT_TRUE(members.carried.empty());
 }

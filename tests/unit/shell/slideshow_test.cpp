@@ -132,6 +132,62 @@ TEST(PrepareShow, ListsBuiltElsewhereStartTheShowOnceKnown) {
   }
 }
 
+// The word that lists built elsewhere are known steps the show at once while its first picture
+// waits for them, and starts its timer again; once a tick has started the picture, or has taken
+// the lists, the word changes nothing.
+TEST(PrepareShow, ListsKnownStartTheFirstPictureAtOnceAndTheTimerAgain) {
+  struct Case {
+    const char* name;
+    bool knownAtPrepare;  // published before PrepareShow took them
+    int ticksBefore;      // before the word comes
+    bool lastTickTakes;   // published before the last of those ticks
+    bool empty;           // the lists hold no picture
+    bool laterLists;      // the check published other lists before the word was handled
+    bool steps;
+  } cases[] = {
+      {"known after three ticks", false, 3, false, false, false, true},
+      {"known before the show was prepared, no tick yet", true, 0, false, false, false, true},
+      {"a tick started the first picture", true, 1, false, false, false, false},
+      {"a tick started the first picture, other lists since", true, 1, false, false, true, false},
+      {"a tick took lists without pictures", false, 2, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show s;
+    s.AddPicture(u"C:\\p\\a.jpg", {10, 10});
+    s.AddPicture(u"C:\\p\\b.jpg", {10, 10});
+    auto built = std::make_shared<BuiltLists>();
+    if (!c.empty) built->slides = {u"C:\\p\\a.jpg", u"C:\\p\\b.jpg"};
+    std::shared_ptr<const BuiltLists> known;
+    if (c.knownAtPrepare) known = built;
+    SlideshowParts parts = s.Parts();
+    parts.builtLists = [&known] { return known; };
+    Slideshow show(s.settings, std::move(parts));
+    show.PrepareShow();
+    for (int i = 0; i < c.ticksBefore; ++i) {
+      if (c.lastTickTakes && i == c.ticksBefore - 1) known = built;
+      show.SlideStep();
+    }
+    known = c.laterLists ? std::make_shared<BuiltLists>(*built) : built;
+    const uint64_t startsBefore = show.PictureStarts();
+    const int32_t tickBefore = show.TickIndex();
+    s.host.events.clear();
+    EXPECT_EQ(show.ListsKnown(), c.steps);
+    if (c.steps) {
+      EXPECT_EQ(s.loader.loads, (std::vector<String>{u"C:\\p\\a.jpg"}));
+      EXPECT_EQ(show.PictureStarts(), 1u);
+      EXPECT_EQ(show.TickIndex(), 1);
+      // The next tick comes a whole period after this step.
+      ASSERT_FALSE(s.host.events.empty());
+      EXPECT_EQ(s.host.events.back(), "timer 125");
+    } else {
+      EXPECT_EQ(show.PictureStarts(), startsBefore);
+      EXPECT_EQ(show.TickIndex(), tickBefore);
+      EXPECT_TRUE(s.host.events.empty());
+    }
+  }
+}
+
 TEST(PrepareShow, RandomTableShufflesTheListOnce) {
   Show s;
   s.settings.order = 1;

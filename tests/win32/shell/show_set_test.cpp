@@ -1,6 +1,7 @@
 // The set of shows in preview mode, as "/p HWND" runs it: its one member, the little preview, is a
 // child window filling the given window; the set's events other than the end do not reach it, and
-// the end leaves nothing behind.
+// the end leaves nothing behind. In "/s" mode the main show's list build tells the main window
+// when the lists are known.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "imgcont/com_session.h"
 #include "imgcont/img_container.h"
+#include "settings/list_files.h"
 #include "settings/saver_settings.h"
 #include "shell/platform.h"
 #include "shell/show_set_win32.h"
@@ -83,6 +85,66 @@ TEST_F(PreviewSetTest, NoWindowShowsNothing) {
   ShowSet shows(RunMode::Preview, nullptr, nullptr, settings, TheImgContainer(), folder.Path());
   shows.Start();
   EXPECT_FALSE(shows.PreviewShown());
+}
+
+// A grey picture of 2 x 2 pixels, as a 24-bit BMP file.
+std::string TinyBmp() {
+  std::string bytes(54 + 16, static_cast<char>(0x80));  // rows of 6 bytes padded to 8
+  const auto put = [&bytes](size_t at, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4);
+  put(6, 0, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, 2, 4);
+  put(22, 2, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (size_t at = 30; at < 54; at += 4) put(at, at == 34 ? 16 : 0, 4);
+  return bytes;
+}
+
+// Takes the main window's kListsKnownMessage within `ms`, handing the thread's other messages on.
+bool ListsKnownWithin(HWND window, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MSG msg;
+    if (PeekMessageW(&msg, window, kListsKnownMessage, kListsKnownMessage, PM_REMOVE)) return true;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == kListsKnownMessage && msg.hwnd == window) return true;
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return false;
+}
+
+// "/s": the list build's thread posts the word to the main window once, when the first lists are
+// known, and the set takes the step it asks for; the check behind the show posts nothing more.
+class MainSetTest : public PreviewSetTest {};
+
+TEST_F(MainSetTest, TheMainWindowIsToldOnceWhenTheListsAreKnown) {
+  folder.Put("a.bmp", TinyBmp());
+  ASSERT_TRUE(WriteListFile(folder.Path("ImgSlst1.lst"), {folder.Path("a.bmp")}, nullptr));
+  settings.MonitorMode = 0;
+  settings.fUseBGM = false;
+  settings.fDispFname = 0;
+  HWND window = MakeWindow(320, 240);
+  ASSERT_TRUE(window);
+  {
+    ShowSet shows(RunMode::Screensaver, window, nullptr, settings, TheImgContainer(), folder.Path());
+    shows.Start();
+    ASSERT_TRUE(shows.Plan().mainShow);
+    EXPECT_TRUE(ListsKnownWithin(window, 3000)) << "no word of the lists";
+    shows.ListsKnown();
+    // The scan behind the show, the index written 150 ms later: no second word.
+    EXPECT_FALSE(ListsKnownWithin(window, 600));
+    shows.Exit();
+  }
+  DestroyWindow(window);
 }
 
 }  // namespace
