@@ -108,6 +108,9 @@ class ListsKnownNotice {
   bool told_ = false;
 };
 
+// The program's tick with the default settings ("speed").
+constexpr std::chrono::milliseconds kProgramTick{125};
+
 struct Start {
   double peakGrowthMb = 0;    // the peak above what the process held before the start, when known
   size_t listBytes = 0;       // what the slide list holds
@@ -161,12 +164,14 @@ Start TimeStart(const fs::path& base, const String& indexFile, bool background, 
   Slideshow show(settings, parts);
   show.PrepareShow();
   result.windowMs = MillisecondsSince(launch);
-  // The timer's ticks, the first at once, then as fast as they come (a millisecond apart), until the
-  // first picture starts; the word that the lists are known steps the show at once, and the next
-  // tick comes a period after that step, as in the program's window.
+  // The timer's ticks, the first at once, then a tick's period apart as in the program's window
+  // (the default 125 ms), until the first picture starts; the word that the lists are known steps
+  // the show at once, and the next tick comes a period after that step. (Ticks a millisecond apart
+  // woke the window's thread a thousand times a second, which under Wine delays the list thread's
+  // own waits: a scan with slow directory calls came some 5% later than on the window's thread.)
   show.SlideStep();
   while (show.PictureStarts() == 0) {
-    if (notice.WaitTick(std::chrono::milliseconds(1)))
+    if (notice.WaitTick(kProgramTick))
       show.ListsKnown();
     else
       show.SlideStep();
