@@ -32,8 +32,8 @@ uint64_t SeedOf(uint64_t mainSeed, int index) {
   return mainSeed + static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull;
 }
 
-int32_t DelayOf(int index, int count, int32_t pictureTime, MonitorMode mode) {
-  if (mode == MonitorMode::SamePicture || count <= 0 || index <= 0 || pictureTime <= 0) return 0;
+int32_t DelayOf(int index, int count, int32_t pictureTime, FurtherRole role) {
+  if (role == FurtherRole::Follower || count <= 0 || index <= 0 || pictureTime <= 0) return 0;
   return static_cast<int32_t>(int64_t{index} * pictureTime / count);
 }
 

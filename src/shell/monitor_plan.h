@@ -14,6 +14,13 @@
 
 namespace glimm {
 
+// What the shows on the further monitors do.
+enum class FurtherRole {
+  None,         // no show there: black covers, or nothing at all
+  OwnPictures,  // each shows its own pictures and takes the keys' commands itself
+  Follower,     // each shows the main show's pictures, following it after each of its steps
+};
+
 // The monitors but the main one (whose rectangle is `main`), each once and none empty, in the
 // order the system lists them: the further monitors' shows and the covers go on these.
 std::vector<Rect> FurtherMonitors(const std::vector<Rect>& monitors, const Rect& main);
@@ -27,7 +34,7 @@ int MainMonitor(const std::vector<Rect>& monitors, Point pointer);
 // picture stays that much longer).
 int32_t FirstEntryOf(int index, int count, int32_t entries);
 uint64_t SeedOf(uint64_t mainSeed, int index);
-int32_t DelayOf(int index, int count, int32_t pictureTime, MonitorMode mode);
+int32_t DelayOf(int index, int count, int32_t pictureTime, FurtherRole role);
 
 // How the further monitors' shows follow a change of the monitors. A show whose monitor is still
 // there with the same rectangle keeps it untouched. The other shows take the monitors no show kept

@@ -57,8 +57,7 @@ MonitorShows::MonitorShows(HWND mainWindow, ShowDriver& main, const SaverSetting
       settings_(settings),
       images_(images),
       settingsFolder_(settingsFolder),
-      role_(role),
-      mode_(role == FurtherRole::Follower ? MonitorMode::SamePicture : MonitorMode::OwnPictures) {
+      role_(role) {
   const std::vector<Rect> monitors = FurtherMonitors(MonitorRects(), MonitorOfWindow(main_));
   const int count = static_cast<int>(monitors.size()) + 1;
   for (size_t i = 0; i < monitors.size(); ++i) OpenWindow(static_cast<int>(i) + 1, count, monitors[i]);
@@ -120,7 +119,7 @@ void MonitorShows::OpenWindow(int index, int count, const Rect& monitor) {
   const int32_t ticksPerImage = mainShow_.Show().Timing().TicksPerImage;
   window->Drive(std::make_unique<ShowDriver>(window->Hwnd(), settings_, images_, settingsFolder_, mainShow_,
                                              index, count, role_,
-                                             DelayOf(index, count, ticksPerImage, mode_)));
+                                             DelayOf(index, count, ticksPerImage, role_)));
   windows_.push_back(std::move(window));
 }
 

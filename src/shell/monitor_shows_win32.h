@@ -65,7 +65,6 @@ class MonitorShows {
   ImgContainer& images_;
   String settingsFolder_;
   FurtherRole role_;
-  MonitorMode mode_;  // the role as the timing of the monitors (monitor_plan.h) names it
   Ready readiness_{*this};
   std::vector<std::unique_ptr<MonitorShowWindow>> windows_;
 };

@@ -22,7 +22,7 @@ SlideshowParts WithMonitor(SlideshowParts parts, int index, int count, FurtherRo
                            const Slideshow& main, int32_t firstPictureExtraTicks) {
   parts.monitorIndex = index;
   parts.monitorCount = count;
-  parts.monitorMode = role == FurtherRole::Follower ? MonitorMode::SamePicture : MonitorMode::OwnPictures;
+  parts.role = role;
   parts.mainShow = &main;
   parts.firstPictureExtraTicks = firstPictureExtraTicks;
   return parts;

@@ -12,17 +12,11 @@
 #include <vector>
 
 #include "settings/monitor_mode.h"
+#include "shell/monitor_plan.h"
 #include "shell/run_mode.h"
 #include "shell/show_keys.h"
 
 namespace glimm {
-
-// What the shows on the further monitors do.
-enum class FurtherRole {
-  None,         // no show there: black covers, or nothing at all
-  OwnPictures,  // each shows its own pictures and takes the keys' commands itself
-  Follower,     // each shows the main show's pictures, following it after each of its steps
-};
 
 // The members of a run's set of shows.
 struct ShowSetPlan {

@@ -31,7 +31,7 @@ Slideshow::Slideshow(const SaverSettings& settings, SlideshowParts parts)
   }
   layout_.display = OrSrgb(parts_.display);
   tick_.extraLeft = parts_.firstPictureExtraTicks;
-  const bool follows = parts_.mainShow && parts_.monitorMode == MonitorMode::SamePicture;
+  const bool follows = parts_.mainShow && parts_.role == FurtherRole::Follower;
   change_ = std::make_unique<PictureChange>(
       *preparation_, [this](const QueueEntry& entry) { return MakeRequest(entry); }, *parts_.effects,
       [this](PreparedPicture& prepared) { ThrowOrReport(prepared); },

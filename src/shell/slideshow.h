@@ -63,10 +63,10 @@ struct SlideshowParts {
   // generator from the seed and its number, and in turn starts further on in the list.
   int monitorIndex = 0;
   int monitorCount = 1;
-  // How the monitors share the show, and, for a further monitor's show, the main show: with
-  // SamePicture the show shows the main show's pictures, each as soon as that show starts it, with
-  // its own placement, effect and start tone.
-  MonitorMode monitorMode = MonitorMode::OwnPictures;
+  // A further monitor's show: what it does (the set of shows decides it once from MonitorMode),
+  // and the main show. A Follower shows the main show's pictures, each as soon as that show starts
+  // it, with its own placement, effect and start tone.
+  FurtherRole role = FurtherRole::OwnPictures;
   const LeaderView* mainShow = nullptr;
   // The first picture stays this many ticks longer, so that the pictures of the monitors change
   // at different times.

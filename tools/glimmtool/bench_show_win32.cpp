@@ -223,7 +223,7 @@ int RunBenchShow(const Args& args) {
     const int index = static_cast<int>(i), count = static_cast<int>(monitors.size());
     f->window->Drive(std::make_unique<ShowDriver>(
         f->window->Hwnd(), settings, images, folder, main.Driver(), index, count, FurtherRole::OwnPictures,
-        DelayOf(index, count, main.Show().Timing().TicksPerImage, MonitorMode::OwnPictures)));
+        DelayOf(index, count, main.Show().Timing().TicksPerImage, FurtherRole::OwnPictures)));
     f->window->Show().PrepareShow();
     ShowWindow(f->window->Hwnd(), SW_SHOWNOACTIVATE);
     UpdateWindow(f->window->Hwnd());

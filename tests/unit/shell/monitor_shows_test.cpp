@@ -42,10 +42,10 @@ TEST(MonitorPlan, FurtherMonitorsStartFurtherOnAndLaterInTheInterval) {
     SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.count));
     EXPECT_EQ(FirstEntryOf(c.index, c.count, c.entries), c.first);
   }
-  EXPECT_EQ(DelayOf(1, 2, 5000, MonitorMode::OwnPictures), 2500);
-  EXPECT_EQ(DelayOf(2, 3, 6000, MonitorMode::OwnPictures), 4000);
-  EXPECT_EQ(DelayOf(1, 2, 5000, MonitorMode::SamePicture), 0);  // they change together
-  EXPECT_EQ(SeedOf(1234, 0), 1234u);                            // the main show's own seed
+  EXPECT_EQ(DelayOf(1, 2, 5000, FurtherRole::OwnPictures), 2500);
+  EXPECT_EQ(DelayOf(2, 3, 6000, FurtherRole::OwnPictures), 4000);
+  EXPECT_EQ(DelayOf(1, 2, 5000, FurtherRole::Follower), 0);  // they change together
+  EXPECT_EQ(SeedOf(1234, 0), 1234u);                         // the main show's own seed
   std::set<uint64_t> seeds;
   for (int i = 0; i < 8; ++i) seeds.insert(SeedOf(1234, i));
   EXPECT_EQ(seeds.size(), 8u);
@@ -73,7 +73,7 @@ struct MonitorShow : test::FakeShow {
     parts.monitorCount = monitors;
     // A show that follows another is a further monitor's show with SamePicture.
     parts.mainShow = leader;
-    parts.monitorMode = leader ? MonitorMode::SamePicture : MonitorMode::OwnPictures;
+    parts.role = leader ? FurtherRole::Follower : FurtherRole::OwnPictures;
     return Slideshow(settings, std::move(parts));
   }
 };
@@ -240,7 +240,7 @@ struct SamePictureShows {
     followerParts.monitorCount = 2;
     main = std::make_unique<Slideshow>(mainSide.settings, mainParts);
     followerParts.mainShow = main.get();
-    followerParts.monitorMode = MonitorMode::SamePicture;
+    followerParts.role = FurtherRole::Follower;
     follower = std::make_unique<Slideshow>(followerSide.settings, followerParts);
     main->SetStartGate([this](const QueueEntry& entry) { return follower->HoldsReady(entry); });
     main->PrepareShow();

@@ -229,7 +229,7 @@ TEST(PairsOnSeveralMonitors, AMonitorOfTheOtherShapeShowsTheLeftPictureAlone) {
     parts.monitorIndex = index;
     parts.monitorCount = 3;
     parts.mainShow = &main;
-    parts.monitorMode = MonitorMode::SamePicture;
+    parts.role = FurtherRole::Follower;
     return Slideshow(side.settings, std::move(parts));
   };
   Slideshow wide = follow(wideSide, 1), tall = follow(tallSide, 2);
@@ -266,7 +266,7 @@ TEST(PairsOnSeveralMonitors, AMainMonitorOfTheOtherShapeLeavesThePairToTheMonito
   parts.monitorIndex = 1;
   parts.monitorCount = 2;
   parts.mainShow = &main;
-  parts.monitorMode = MonitorMode::SamePicture;
+  parts.role = FurtherRole::Follower;
   Slideshow wide(wideSide.settings, std::move(parts));
   main.PrepareShow();
   wide.PrepareShow();
