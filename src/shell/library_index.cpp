@@ -465,15 +465,24 @@ std::vector<uint8_t> EncodeLibraryIndex(const LibraryIndex& index) {
   return bytes;
 }
 
-std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
-                                                  IndexRefusal* why) {
-  const HeadSource source = BytesSource(bytes, size);
+namespace {
+
+// The show's list from the head `source` gives, or nothing with the reason in `why`.
+std::optional<SlidePaths> ReadHead(const HeadSource& source, uint64_t listKey, IndexRefusal* why) {
   HeadReading head(source);
   std::optional<SlidePaths> paths;
   const IndexRefusal refusal = head.Read(listKey, paths);
   if (why) *why = refusal;
   if (refusal != IndexRefusal::None) return std::nullopt;
   return paths;
+}
+
+}  // namespace
+
+std::optional<SlidePaths> DecodeLibraryIndexPaths(const uint8_t* bytes, size_t size, uint64_t listKey,
+                                                  IndexRefusal* why) {
+  const HeadSource source = BytesSource(bytes, size);
+  return ReadHead(source, listKey, why);
 }
 
 std::optional<LibraryIndex> DecodeLibraryIndex(const std::vector<uint8_t>& bytes, uint64_t listKey,
@@ -570,12 +579,7 @@ std::optional<SlidePaths> ReadLibraryIndexPaths(const String& file, uint64_t lis
                             }
                             return true;
                           }};
-  HeadReading head(source);
-  std::optional<SlidePaths> paths;
-  const IndexRefusal refusal = head.Read(listKey, paths);
-  if (why) *why = refusal;
-  if (refusal != IndexRefusal::None) return std::nullopt;
-  return paths;
+  return ReadHead(source, listKey, why);
 }
 
 String LibraryIndexFile(const String& localAppData, const String& programFolder, const String& listFile) {
