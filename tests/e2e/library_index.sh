@@ -65,7 +65,12 @@ first_picture() {
 }
 
 # The first starts scan and write each show's index (a moment after the first picture).
-first_picture large >/dev/null
+# This start is not timed; a Wine start that hangs on its way up (seen once in several runs, with
+# the screen black for 30 s) is tried once more, so that only the timed starts decide.
+if ! (first_picture large >/dev/null); then
+  echo "the first start of the large show showed nothing; once more" >&2
+  first_picture large >/dev/null
+fi
 for _ in $(seq 1 100); do ls "$library"/*.idx >/dev/null 2>&1 && break; sleep 0.1; done
 large_index=$(ls "$library"/*.idx 2>/dev/null) || fail "the first start of the large show wrote no index"
 first_picture small >/dev/null
